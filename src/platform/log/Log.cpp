@@ -1,0 +1,21 @@
+#include "platform/log/Log.h"
+
+#include <cstdio>
+
+namespace tl::Log {
+
+namespace {
+LogLevel g_level = LogLevel::Info;
+const char* const LEVEL_NAMES[] = {"debug", "info", "warning", "error", "off"};
+} // namespace
+
+void SetLevel(LogLevel level) { g_level = level; }
+LogLevel Level() { return g_level; }
+
+void Write(LogLevel level, std::string_view message) {
+    if (level < g_level) return;
+    std::fprintf(stderr, "[%s] %.*s\n", LEVEL_NAMES[static_cast<int>(level)], static_cast<int>(message.size()),
+                 message.data());
+}
+
+} // namespace tl::Log
