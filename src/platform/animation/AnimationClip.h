@@ -1,0 +1,100 @@
+#pragma once
+// A keyframed animation of a small node tree: per child path, tracks of local position, rotation,
+// scale and the active flag, plus events at times that name a method to call.
+//
+// Position and scale interpolate linearly. Rotation keys are Euler degrees (the convention of
+// platform/math/Euler.h) and interpolate linearly per angle before the result becomes a
+// quaternion, so a key pair 0 -> 360 turns once around instead of standing still; authors key
+// rotations the way they want them to sweep. The active flag is a step track: a key holds until
+// the next one. Before the first key and after the last a track holds the end value.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tl {
+
+struct Vec3Key {
+    float time = 0.0f;
+    glm::vec3 value{0.0f};
+};
+
+struct BoolKey {
+    float time = 0.0f;
+    bool value = true;
+};
+
+// Bits naming the channels a track (or a pose node) carries.
+enum AnimationChannel : uint8_t {
+    CHANNEL_POSITION = 1,
+    CHANNEL_ROTATION = 2,
+    CHANNEL_SCALE = 4,
+    CHANNEL_ACTIVE = 8,
+};
+
+struct AnimationTrack {
+    std::string path; // relative to the animated root; "" is the root itself
+    std::vector<Vec3Key> position;
+    std::vector<Vec3Key> rotation; // Euler degrees
+    std::vector<Vec3Key> scale;
+    std::vector<BoolKey> active;
+
+    uint8_t Channels() const;
+};
+
+enum class AnimationEventArgType : uint8_t { None, Float, Int, String };
+
+struct AnimationEvent {
+    float time = 0.0f;
+    std::string method;
+    AnimationEventArgType argType = AnimationEventArgType::None;
+    float floatArg = 0.0f;
+    int intArg = 0;
+    std::string stringArg;
+};
+
+// Local position, rotation, scale and active flag of one animated node.
+struct NodePose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    bool active = true;
+};
+
+class AnimationClip {
+public:
+    AnimationClip() = default;
+    AnimationClip(std::string name, float length, float frameRate, bool looping,
+                  std::vector<AnimationTrack> tracks, std::vector<AnimationEvent> events);
+
+    const std::string& Name() const { return _name; }
+    float Length() const { return _length; }
+    float FrameRate() const { return _frameRate; }
+    bool Looping() const { return _looping; }
+
+    const std::vector<AnimationTrack>& Tracks() const { return _tracks; }
+    int FindTrack(std::string_view path) const; // -1 if the clip does not animate that path
+    // Events sorted by time; events at the same time keep their authored order.
+    const std::vector<AnimationEvent>& Events() const { return _events; }
+
+    // Samples track `track` at clip time `time` (seconds, not wrapped: callers wrap loops) into
+    // `out`; channels the track lacks are left as they were.
+    void Sample(size_t track, float time, NodePose& out) const;
+
+    static glm::vec3 SampleVec3(const std::vector<Vec3Key>& keys, float time);
+    static bool SampleBool(const std::vector<BoolKey>& keys, float time);
+
+private:
+    std::string _name;
+    float _length = 0.0f;
+    float _frameRate = 30.0f;
+    bool _looping = false;
+    std::vector<AnimationTrack> _tracks;
+    std::vector<AnimationEvent> _events;
+};
+
+} // namespace tl

@@ -1,0 +1,54 @@
+#pragma once
+// The input of one frame, filled by whoever drives the engine (the window's events, the headless
+// bot or a test script) before the frame runs. Positions are in window pixels, origin top-left.
+
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstdint>
+
+namespace tl {
+
+enum class Key : uint8_t {
+    Num1, Num2, Num3, Num4, Escape, Space, F1, F11, Count
+};
+
+class InputState {
+public:
+    // Pointer (mouse button or first touch).
+    bool PointerDown() const { return _pointerDown; }         // went down this frame
+    bool PointerUp() const { return _pointerUp; }             // went up this frame
+    bool PointerHeld() const { return _pointerHeld; }
+    glm::vec2 PointerPosition() const { return _pointerPosition; }
+
+    bool KeyHeld(Key k) const { return _keys[static_cast<size_t>(k)]; }
+
+    // Called by the driver.
+    void SetPointerPosition(glm::vec2 p) { _pointerPosition = p; }
+    void PressPointer(glm::vec2 p);
+    void ReleasePointer(glm::vec2 p);
+    void SetKey(Key k, bool held) { _keys[static_cast<size_t>(k)] = held; }
+    // Clears the one-frame edges; the frame loop calls it after each frame.
+    void EndFrame() { _pointerDown = _pointerUp = false; }
+
+private:
+    bool _pointerDown = false;
+    bool _pointerUp = false;
+    bool _pointerHeld = false;
+    glm::vec2 _pointerPosition{0.0f};
+    std::array<bool, static_cast<size_t>(Key::Count)> _keys{};
+};
+
+inline void InputState::PressPointer(glm::vec2 p) {
+    _pointerPosition = p;
+    _pointerDown = true;
+    _pointerHeld = true;
+}
+
+inline void InputState::ReleasePointer(glm::vec2 p) {
+    _pointerPosition = p;
+    _pointerUp = true;
+    _pointerHeld = false;
+}
+
+} // namespace tl

@@ -1,0 +1,44 @@
+#pragma once
+// The game's record of what happened: one JSON object per line, {"frame": F, "event": name,
+// ...fields}. Each line is flushed as it is written, so a crash keeps everything before it.
+// With no file open, events are only kept in memory when recording is on (tests read them).
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tl {
+
+class EventLog {
+public:
+    using Json = nlohmann::ordered_json;
+
+    EventLog() = default;
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    // Opens (truncates) the events file. False if it cannot be created.
+    bool Open(const std::string& path);
+    void SetRecording(bool on) { _recording = on; }
+    // The frame number stamped on the following events.
+    void SetFrame(uint64_t frame) { _frame = frame; }
+
+    void Emit(std::string_view event, const Json& fields = Json::object());
+
+    const std::vector<Json>& Recorded() const { return _recorded; }
+    bool Enabled() const { return _file || _recording; }
+
+private:
+    std::FILE* _file = nullptr;
+    bool _recording = false;
+    uint64_t _frame = 0;
+    std::vector<Json> _recorded;
+};
+
+} // namespace tl

@@ -1,0 +1,354 @@
+#include "platform/navigation/NavCrowd.h"
+
+#include "platform/log/Log.h"
+#include "platform/navigation/NavMesh.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace tl {
+
+namespace {
+
+constexpr float COLLISION_QUERY_RADII = 8.0f;
+constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
+constexpr unsigned char UPDATE_FLAGS = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                       DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+constexpr float INF = std::numeric_limits<float>::infinity();
+
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float BandT(int band) { return static_cast<float>(band) / static_cast<float>(NavCrowd::AVOIDANCE_BANDS - 1); }
+
+dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool held) {
+    const int band = NavCrowd::AvoidanceBand(p.avoidancePriority);
+    dtCrowdAgentParams dp{};
+    dp.radius = std::max(0.0f, p.radius);
+    dp.height = std::max(0.01f, p.height);
+    dp.maxAcceleration = std::max(0.0f, p.acceleration);
+    dp.maxSpeed = held ? 0.0f : std::max(0.0f, p.speed);
+    dp.collisionQueryRange = dp.radius * COLLISION_QUERY_RADII;
+    dp.pathOptimizationRange = dp.radius * PATH_OPTIMIZATION_RADII;
+    dp.separationWeight = Lerp(0.0f, 3.0f, BandT(band));
+    dp.updateFlags = UPDATE_FLAGS;
+    dp.obstacleAvoidanceType = static_cast<unsigned char>(band);
+    dp.queryFilterType = 0;
+    dp.userData = nullptr;
+    return dp;
+}
+
+} // namespace
+
+void NavCrowd::DetourDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+
+NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings) : _mesh(mesh), _settings(settings) {
+    const int capacity = std::max(1, settings.capacity);
+    std::unique_ptr<dtCrowd, DetourDeleter> crowd(dtAllocCrowd());
+    if (!crowd || !crowd->init(capacity, settings.maxAgentRadius, mesh._mesh.get())) {
+        Log::Error("navigation: could not create a crowd of {} agents", capacity);
+        return;
+    }
+    for (int band = 0; band < AVOIDANCE_BANDS; ++band) {
+        dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(band);
+        const float t = BandT(band);
+        p.velBias = 0.5f;
+        p.weightDesVel = Lerp(3.0f, 1.5f, t);
+        p.weightCurVel = 0.75f;
+        p.weightSide = Lerp(0.25f, 1.25f, t);
+        p.weightToi = Lerp(1.0f, 3.5f, t);
+        p.horizTime = 2.5f;
+        p.adaptiveDivs = static_cast<unsigned char>(std::clamp(settings.avoidanceDivisions, 1, 32));
+        p.adaptiveRings = static_cast<unsigned char>(std::clamp(settings.avoidanceRings, 1, 4));
+        p.adaptiveDepth = static_cast<unsigned char>(std::clamp(settings.avoidanceDepth, 1, 8));
+        crowd->setObstacleAvoidanceParams(band, &p);
+    }
+    _crowd = std::move(crowd);
+    _agents.resize(static_cast<size_t>(capacity));
+    _freeSlots.reserve(static_cast<size_t>(capacity));
+    for (int slot = capacity - 1; slot >= 0; --slot) _freeSlots.push_back(static_cast<uint32_t>(slot));
+    _straightPath.resize(NavMesh::MAX_PATH_POLYS * 3);
+}
+
+NavCrowd::~NavCrowd() = default;
+
+int NavCrowd::AvoidanceBand(int priority) { return std::clamp(priority, 0, 99) * AVOIDANCE_BANDS / 100; }
+
+void NavCrowd::PushParams(const Agent& agent) {
+    if (agent.crowdIndex < 0) return;
+    const dtCrowdAgentParams dp = ToDetour(agent.params, agent.arrived);
+    _crowd->updateAgentParameters(agent.crowdIndex, &dp);
+}
+
+NavCrowd::Agent* NavCrowd::Find(NavAgentId id) {
+    if (id.slot >= _agents.size()) return nullptr;
+    Agent& agent = _agents[id.slot];
+    return agent.used && agent.generation == id.generation ? &agent : nullptr;
+}
+
+const NavCrowd::Agent* NavCrowd::Find(NavAgentId id) const { return const_cast<NavCrowd*>(this)->Find(id); }
+
+const dtCrowdAgent* NavCrowd::CrowdAgent(const Agent& agent) const {
+    return agent.crowdIndex >= 0 ? _crowd->getAgent(agent.crowdIndex) : nullptr;
+}
+
+// Puts an out-of-crowd agent into the crowd at its stored position and resumes its destination.
+void NavCrowd::Enter(Agent& agent) {
+    agent.arrived = false;
+    const dtCrowdAgentParams dp = ToDetour(agent.params, false);
+    const int index = _crowd->addAgent(&agent.position.x, &dp);
+    if (index < 0) {
+        Log::Error("navigation: the crowd has no room for another agent");
+        return;
+    }
+    agent.crowdIndex = index;
+    if (agent.hasDestination && agent.targetRef) _crowd->requestMoveTarget(index, agent.targetRef, &agent.target.x);
+}
+
+void NavCrowd::Leave(Agent& agent) {
+    if (agent.crowdIndex < 0) return;
+    const dtCrowdAgent* ca = _crowd->getAgent(agent.crowdIndex);
+    agent.position = {ca->npos[0], ca->npos[1], ca->npos[2]};
+    _crowd->removeAgent(agent.crowdIndex);
+    agent.crowdIndex = -1;
+    agent.arrived = false;
+}
+
+NavAgentId NavCrowd::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
+    if (!_crowd || _freeSlots.empty()) return {};
+    const uint32_t slot = _freeSlots.back();
+    _freeSlots.pop_back();
+    Agent& agent = _agents[slot];
+    agent.used = true;
+    agent.enabled = true;
+    agent.hasDestination = false;
+    agent.arrived = false;
+    agent.targetRef = 0;
+    agent.params = params;
+    agent.position = _mesh.NearestPoint(position, _settings.placementHalfExtents).value_or(position);
+    Enter(agent);
+    ++_agentCount;
+    return {slot, agent.generation};
+}
+
+void NavCrowd::RemoveAgent(NavAgentId id) {
+    Agent* agent = Find(id);
+    if (!agent) return;
+    Leave(*agent);
+    agent->used = false;
+    ++agent->generation;
+    // Keep the stack sorted so that the lowest free slot is reused first, whatever the order of
+    // removals: ids then depend only on how many agents are alive, which keeps replays simple.
+    auto at = std::lower_bound(_freeSlots.begin(), _freeSlots.end(), id.slot, std::greater<uint32_t>());
+    _freeSlots.insert(at, id.slot);
+    --_agentCount;
+}
+
+bool NavCrowd::Contains(NavAgentId id) const { return Find(id) != nullptr; }
+
+bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
+    Agent* agent = Find(id);
+    if (!agent) return false;
+    const dtNavMeshQuery* query = _crowd->getNavMeshQuery();
+    dtPolyRef ref = 0;
+    glm::vec3 nearest;
+    if (dtStatusFailed(query->findNearestPoly(&destination.x, &_settings.destinationHalfExtents.x,
+                                              _crowd->getFilter(0), &ref, &nearest.x)) ||
+        !ref)
+        return false;
+    agent->hasDestination = true;
+    agent->target = nearest;
+    agent->targetRef = ref;
+    if (agent->crowdIndex >= 0) {
+        if (agent->arrived) {
+            agent->arrived = false;
+            PushParams(*agent);
+        }
+        _crowd->requestMoveTarget(agent->crowdIndex, ref, &nearest.x);
+    }
+    return true;
+}
+
+void NavCrowd::ClearDestination(NavAgentId id) {
+    Agent* agent = Find(id);
+    if (!agent) return;
+    agent->hasDestination = false;
+    agent->targetRef = 0;
+    if (agent->crowdIndex >= 0) {
+        _crowd->resetMoveTarget(agent->crowdIndex);
+        if (agent->arrived) {
+            agent->arrived = false;
+            PushParams(*agent);
+        }
+    }
+}
+
+bool NavCrowd::Warp(NavAgentId id, const glm::vec3& position) {
+    Agent* agent = Find(id);
+    if (!agent) return false;
+    const std::optional<glm::vec3> onMesh = _mesh.NearestPoint(position, _settings.placementHalfExtents);
+    if (!onMesh) return false;
+    if (agent->crowdIndex >= 0) Leave(*agent);
+    agent->position = *onMesh;
+    if (agent->enabled) Enter(*agent);
+    return true;
+}
+
+void NavCrowd::SetEnabled(NavAgentId id, bool enabled) {
+    Agent* agent = Find(id);
+    if (!agent || agent->enabled == enabled) return;
+    agent->enabled = enabled;
+    if (enabled)
+        Enter(*agent);
+    else
+        Leave(*agent);
+}
+
+void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
+    Agent* agent = Find(id);
+    if (!agent) return;
+    agent->params = params;
+    PushParams(*agent);
+}
+
+void NavCrowd::SetSpeed(NavAgentId id, float speed) {
+    if (const Agent* agent = Find(id)) {
+        NavAgentParams p = agent->params;
+        p.speed = speed;
+        SetParams(id, p);
+    }
+}
+
+void NavCrowd::SetAvoidancePriority(NavAgentId id, int priority) {
+    if (const Agent* agent = Find(id)) {
+        NavAgentParams p = agent->params;
+        p.avoidancePriority = priority;
+        SetParams(id, p);
+    }
+}
+
+void NavCrowd::Update(float dt) {
+    if (!_crowd || !(dt > 0.0f)) return;
+    _crowd->update(dt, nullptr);
+    for (Agent& agent : _agents)
+        if (agent.used && agent.crowdIndex >= 0 && agent.hasDestination) UpdateArrival(agent);
+}
+
+// Straight-line distance along the corners when the path's end is among them; infinite otherwise
+// (the end is further than the next few corners, so the agent is far from arriving).
+float NavCrowd::DistanceToGoal(const Agent& agent) const {
+    const dtCrowdAgent* ca = CrowdAgent(agent);
+    if (!ca || ca->targetState != DT_CROWDAGENT_TARGET_VALID || ca->ncorners == 0) return INF;
+    if (!(ca->cornerFlags[ca->ncorners - 1] & DT_STRAIGHTPATH_END)) return INF;
+    float length = 0.0f;
+    glm::vec3 from{ca->npos[0], ca->npos[1], ca->npos[2]};
+    for (int i = 0; i < ca->ncorners; ++i) {
+        const glm::vec3 corner{ca->cornerVerts[i * 3], ca->cornerVerts[i * 3 + 1], ca->cornerVerts[i * 3 + 2]};
+        length += glm::distance(from, corner);
+        from = corner;
+    }
+    return length;
+}
+
+void NavCrowd::UpdateArrival(Agent& agent) {
+    const float distance = DistanceToGoal(agent);
+    const float stop = std::max(0.0f, agent.params.stoppingDistance);
+    const bool arrived = agent.arrived ? distance <= stop + RESUME_MARGIN : distance <= stop + ARRIVAL_TOLERANCE;
+    if (arrived != agent.arrived) {
+        agent.arrived = arrived;
+        PushParams(agent);
+    }
+}
+
+bool NavCrowd::Enabled(NavAgentId id) const {
+    const Agent* agent = Find(id);
+    return agent && agent->enabled;
+}
+
+bool NavCrowd::OnNavMesh(NavAgentId id) const {
+    const Agent* agent = Find(id);
+    const dtCrowdAgent* ca = agent ? CrowdAgent(*agent) : nullptr;
+    return ca && ca->state == DT_CROWDAGENT_STATE_WALKING;
+}
+
+const NavAgentParams& NavCrowd::Params(NavAgentId id) const {
+    static const NavAgentParams NONE{};
+    const Agent* agent = Find(id);
+    return agent ? agent->params : NONE;
+}
+
+glm::vec3 NavCrowd::Position(NavAgentId id) const {
+    const Agent* agent = Find(id);
+    if (!agent) return glm::vec3(0.0f);
+    if (const dtCrowdAgent* ca = CrowdAgent(*agent)) return {ca->npos[0], ca->npos[1], ca->npos[2]};
+    return agent->position;
+}
+
+glm::vec3 NavCrowd::Velocity(NavAgentId id) const {
+    const Agent* agent = Find(id);
+    const dtCrowdAgent* ca = agent ? CrowdAgent(*agent) : nullptr;
+    return ca ? glm::vec3(ca->vel[0], ca->vel[1], ca->vel[2]) : glm::vec3(0.0f);
+}
+
+bool NavCrowd::HasDestination(NavAgentId id) const {
+    const Agent* agent = Find(id);
+    return agent && agent->hasDestination;
+}
+
+glm::vec3 NavCrowd::Destination(NavAgentId id) const {
+    const Agent* agent = Find(id);
+    return agent && agent->hasDestination ? agent->target : Position(id);
+}
+
+bool NavCrowd::HasPath(NavAgentId id) const {
+    const Agent* agent = Find(id);
+    const dtCrowdAgent* ca = agent ? CrowdAgent(*agent) : nullptr;
+    return ca && agent->hasDestination && ca->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+bool NavCrowd::PathPending(NavAgentId id) const {
+    const Agent* agent = Find(id);
+    const dtCrowdAgent* ca = agent ? CrowdAgent(*agent) : nullptr;
+    if (!ca || !agent->hasDestination) return false;
+    return ca->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           ca->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           ca->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool NavCrowd::PathPartial(NavAgentId id) const {
+    const Agent* agent = Find(id);
+    const dtCrowdAgent* ca = agent ? CrowdAgent(*agent) : nullptr;
+    return HasPath(id) && ca->partial;
+}
+
+float NavCrowd::RemainingDistance(NavAgentId id) const {
+    const Agent* agent = Find(id);
+    if (!agent || !agent->hasDestination) return 0.0f;
+    const dtCrowdAgent* ca = CrowdAgent(*agent);
+    if (!ca || ca->targetState != DT_CROWDAGENT_TARGET_VALID) return INF;
+    if (const float near = DistanceToGoal(*agent); near < INF) return near;
+
+    // The end is beyond the cached corners: lay the straight path along the whole corridor.
+    const dtPathCorridor& corridor = ca->corridor;
+    int count = 0;
+    const dtStatus status = _crowd->getNavMeshQuery()->findStraightPath(
+        corridor.getPos(), corridor.getTarget(), corridor.getPath(), corridor.getPathCount(), _straightPath.data(),
+        nullptr, nullptr, &count, NavMesh::MAX_PATH_POLYS);
+    if (dtStatusFailed(status) || count == 0) return INF;
+    float length = 0.0f;
+    for (int i = 1; i < count; ++i) {
+        const float* a = &_straightPath[(i - 1) * 3];
+        const float* b = &_straightPath[i * 3];
+        length += glm::distance(glm::vec3(a[0], a[1], a[2]), glm::vec3(b[0], b[1], b[2]));
+    }
+    return length;
+}
+
+bool NavCrowd::ReachedDestination(NavAgentId id) const {
+    const Agent* agent = Find(id);
+    return agent && agent->hasDestination && agent->crowdIndex >= 0 && agent->arrived;
+}
+
+} // namespace tl

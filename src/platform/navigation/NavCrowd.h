@@ -1,0 +1,169 @@
+#pragma once
+// Steers a fixed-capacity set of agents over one NavMesh with local avoidance (one Detour crowd).
+// Agents are addressed by generation-checked ids; every buffer is sized at creation, so adding,
+// removing and stepping agents allocate nothing. The same calls give bit-identical positions.
+//
+// Avoidance priority. Detour has none, so it is emulated: a priority in [0, 99] (0 = most
+// important, 50 = usual) falls into one of eight bands, band = priority * 8 / 100. Each band has
+// its own obstacle-avoidance weights and a separation weight, rising from band 0 to band 7:
+//   band                 0     1     2     3     4     5     6     7
+//   desired-velocity   3.00  2.79  2.57  2.36  2.14  1.93  1.71  1.50   (keeps its line)
+//   time-to-impact     1.00  1.36  1.71  2.07  2.43  2.79  3.14  3.50   (gives way early)
+//   side bias          0.25  0.39  0.54  0.68  0.82  0.96  1.11  1.25
+//   separation         0.00  0.43  0.86  1.29  1.71  2.14  2.57  3.00   (steps aside from others)
+// So an important agent holds its course and barely reacts to others, while an unimportant one
+// swerves early and keeps its distance. Overlap resolution between agents stays symmetric.
+//
+// Warp removes the agent from the crowd and adds it again at the new position, with the same
+// parameters; a destination it had is kept and a new path to it is requested from there. The
+// same holds for re-enabling a disabled agent, which comes back where it was disabled or last
+// warped to.
+//
+// Stopping distance. Once the agent is within its stopping distance of the end of its path
+// (plus a small tolerance), it is held with zero speed: it brakes at its acceleration, still takes
+// part in avoidance, and counts as arrived. Pushed further away than that, it walks back.
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class dtCrowd;
+struct dtCrowdAgent;
+
+namespace tl {
+
+class NavMesh;
+
+struct NavAgentParams {
+    float radius = 0.3f;
+    float height = 1.8f;
+    float speed = 3.5f;        // top speed, m/s
+    float acceleration = 8.0f; // m/s^2
+    float stoppingDistance = 0.0f;
+    int avoidancePriority = 50; // 0 (most important) .. 99
+};
+
+struct NavAgentId {
+    uint32_t slot = UINT32_MAX;
+    uint32_t generation = 0;
+    bool Valid() const { return slot != UINT32_MAX; }
+    bool operator==(const NavAgentId&) const = default;
+};
+
+struct NavCrowdSettings {
+    int capacity = 1024;
+    // Sizes the neighbour grid; agents may be larger, at some cost.
+    float maxAgentRadius = 0.6f;
+    // How far from a requested point the surface is looked for: placing (add, warp) and
+    // destinations.
+    glm::vec3 placementHalfExtents{1.0f, 2.0f, 1.0f};
+    glm::vec3 destinationHalfExtents{4.0f, 4.0f, 4.0f};
+    // Avoidance velocity sampling: divisions x rings per refinement step, and refinement steps.
+    int avoidanceDivisions = 7;
+    int avoidanceRings = 2;
+    int avoidanceDepth = 3;
+};
+
+class NavCrowd {
+public:
+    static constexpr int AVOIDANCE_BANDS = 8;
+    // Within stopping distance + this, an agent counts as arrived.
+    static constexpr float ARRIVAL_TOLERANCE = 0.05f;
+    // An arrived agent pushed further than stopping distance + this sets off again.
+    static constexpr float RESUME_MARGIN = 0.25f;
+
+    // `mesh` must outlive the crowd.
+    explicit NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings = {});
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    // False when Detour could not set the crowd up (then every add fails).
+    bool Valid() const { return _crowd != nullptr; }
+    int Capacity() const { return static_cast<int>(_agents.size()); }
+    int AgentCount() const { return _agentCount; }
+    const NavMesh& Mesh() const { return _mesh; }
+
+    // Agents
+    // Adds an enabled agent at the surface point nearest `position`. Invalid id when full. An
+    // agent placed where there is no surface nearby exists but does not move (OnNavMesh false)
+    // until it is warped onto the mesh.
+    NavAgentId AddAgent(const glm::vec3& position, const NavAgentParams& params);
+    void RemoveAgent(NavAgentId id);
+    bool Contains(NavAgentId id) const;
+
+    // Heads for the surface point nearest `destination`. False, and nothing changes, when no
+    // surface is near it or the id is stale. A disabled agent keeps it for when it comes back.
+    bool SetDestination(NavAgentId id, const glm::vec3& destination);
+    // Drops the destination and the path; the agent brakes to a stop.
+    void ClearDestination(NavAgentId id);
+    // Moves the agent to the surface point nearest `position` (see above). False, and the agent
+    // stays, when no surface is near it.
+    bool Warp(NavAgentId id, const glm::vec3& position);
+    // A disabled agent leaves the crowd (others no longer avoid it) but keeps its id, parameters,
+    // position and destination.
+    void SetEnabled(NavAgentId id, bool enabled);
+
+    void SetParams(NavAgentId id, const NavAgentParams& params);
+    void SetSpeed(NavAgentId id, float speed);
+    void SetAvoidancePriority(NavAgentId id, int priority);
+
+    // Stepping: a dt of zero or less changes nothing at all.
+    void Update(float dt);
+
+    // State
+    bool Enabled(NavAgentId id) const;
+    bool OnNavMesh(NavAgentId id) const;
+    const NavAgentParams& Params(NavAgentId id) const;
+    glm::vec3 Position(NavAgentId id) const;
+    glm::vec3 Velocity(NavAgentId id) const;
+    bool HasDestination(NavAgentId id) const;
+    glm::vec3 Destination(NavAgentId id) const; // the surface point it heads for
+    bool HasPath(NavAgentId id) const;
+    bool PathPending(NavAgentId id) const;
+    bool PathPartial(NavAgentId id) const; // the destination is unreachable; the path ends short of it
+    // Along the path to its end; 0 without a destination, infinite while the path is pending or
+    // failed.
+    float RemainingDistance(NavAgentId id) const;
+    bool ReachedDestination(NavAgentId id) const;
+
+    static int AvoidanceBand(int priority);
+
+private:
+    struct DetourDeleter {
+        void operator()(dtCrowd* crowd) const;
+    };
+    struct Agent {
+        uint32_t generation = 0;
+        bool used = false;
+        bool enabled = false;
+        bool hasDestination = false;
+        bool arrived = false;
+        int crowdIndex = -1; // -1 while out of the crowd
+        NavAgentParams params;
+        glm::vec3 position{0.0f}; // while out of the crowd
+        glm::vec3 target{0.0f};
+        uint32_t targetRef = 0;
+    };
+
+    Agent* Find(NavAgentId id);
+    const Agent* Find(NavAgentId id) const;
+    const dtCrowdAgent* CrowdAgent(const Agent& agent) const;
+    void Enter(Agent& agent);
+    void Leave(Agent& agent);
+    void PushParams(const Agent& agent);
+    void UpdateArrival(Agent& agent);
+    float DistanceToGoal(const Agent& agent) const;
+
+    const NavMesh& _mesh;
+    NavCrowdSettings _settings;
+    std::unique_ptr<dtCrowd, DetourDeleter> _crowd;
+    std::vector<Agent> _agents;
+    std::vector<uint32_t> _freeSlots; // a stack; the lowest slot is handed out first
+    int _agentCount = 0;
+    mutable std::vector<float> _straightPath; // scratch for RemainingDistance
+};
+
+} // namespace tl

@@ -1,0 +1,71 @@
+#pragma once
+// Loads data assets (JSON files under the assets folder) once and shares them read-only.
+// A field of type AssetRef<T> is written {"asset": "data/levels.json"}; T is read from the file
+// with FieldIO<T> (a plain record with Reflect, or a type with its own FieldIO).
+
+#include "platform/scene/FieldIO.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+
+namespace tl {
+
+template <class T> using AssetRef = std::shared_ptr<const T>;
+
+class AssetCache {
+public:
+    explicit AssetCache(std::filesystem::path root) : _root(std::move(root)) {}
+
+    const std::filesystem::path& Root() const { return _root; }
+    // The file's path for a name relative to the assets folder; names may not leave the folder.
+    std::optional<std::filesystem::path> Resolve(std::string_view name) const;
+
+    // Parsed JSON of a file, cached. On failure records the error in ctx and returns nullptr.
+    const Json* LoadJson(std::string_view name, LoadContext& ctx);
+
+    template <class T> AssetRef<T> Load(std::string_view name, LoadContext& ctx) {
+        const auto key = std::make_pair(std::string(name), std::type_index(typeid(T)));
+        if (auto it = _assets.find(key); it != _assets.end()) return std::static_pointer_cast<const T>(it->second);
+        const Json* json = LoadJson(name, ctx);
+        if (!json) return nullptr;
+        LoadContext assetCtx(std::string(name), ctx.GetScene(), this);
+        auto value = std::make_shared<T>();
+        if (!FieldIO<T>::Read(*json, *value, assetCtx)) {
+            ctx.Fail(*assetCtx.Error());
+            return nullptr;
+        }
+        _assets.emplace(key, value);
+        return value;
+    }
+    void Clear() {
+        _assets.clear();
+        _json.clear();
+    }
+
+private:
+    std::filesystem::path _root;
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> _assets;
+    std::map<std::string, Json, std::less<>> _json;
+};
+
+template <class T> struct FieldIO<AssetRef<T>> {
+    static bool Read(const Json& v, AssetRef<T>& out, LoadContext& ctx) {
+        if (v.is_null()) {
+            out = nullptr;
+            return true;
+        }
+        if (!v.is_object() || !v.contains("asset") || !v["asset"].is_string())
+            return ctx.Fail("an asset reference {\"asset\": \"folder/file.json\"}");
+        if (!ctx.Assets()) return ctx.Fail("no asset folder to load from");
+        auto k = ctx.Key("asset");
+        out = ctx.Assets()->template Load<T>(v["asset"].template get<std::string>(), ctx);
+        return out != nullptr;
+    }
+    static void Copy(const AssetRef<T>& from, AssetRef<T>& to, const CloneContext&) { to = from; }
+};
+
+} // namespace tl

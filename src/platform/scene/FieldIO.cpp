@@ -1,0 +1,80 @@
+#include "platform/scene/FieldIO.h"
+
+#include "platform/scene/SceneObject.h"
+
+namespace tl {
+
+bool FieldIO<LayerMask>::Read(const Json& v, LayerMask& out, LoadContext& ctx) {
+    if (v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0)) {
+        out.bits = static_cast<uint32_t>(v.get<unsigned long long>());
+        return true;
+    }
+    if (!v.is_array()) return ctx.Fail("a layer mask: a number, or an array of layer numbers or names");
+    LayerMask m;
+    for (size_t i = 0; i < v.size(); ++i) {
+        auto k = ctx.Index(i);
+        int layer = -1;
+        if (v[i].is_number_integer()) layer = v[i].get<int>();
+        else if (v[i].is_string()) layer = Layers::FromName(v[i].get<std::string>());
+        if (layer < 0 || layer > 31) return ctx.Fail("a layer number from 0 to 31 or a known layer name");
+        m.bits |= 1u << layer;
+    }
+    out = m;
+    return true;
+}
+
+bool FieldIO<EasingCurve>::Read(const Json& v, EasingCurve& out, LoadContext& ctx) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if (s == "linear") out = EasingCurve::Linear();
+        else if (s == "easeInOut") out = EasingCurve::EaseInOut();
+        else return ctx.Fail("\"linear\", \"easeInOut\" or an array of keys [time, value, inTangent, outTangent]");
+        return true;
+    }
+    if (!v.is_array() || v.empty()) return ctx.Fail("an array of keys [time, value, inTangent, outTangent]");
+    std::vector<CurveKey> keys;
+    for (size_t i = 0; i < v.size(); ++i) {
+        auto k = ctx.Index(i);
+        const Json& key = v[i];
+        if (!key.is_array() || (key.size() != 2 && key.size() != 4))
+            return ctx.Fail("a key [time, value] or [time, value, inTangent, outTangent]");
+        float f[4] = {0, 0, 0, 0};
+        for (size_t j = 0; j < key.size(); ++j) {
+            if (!key[j].is_number()) {
+                auto kj = ctx.Index(j);
+                return ctx.Fail("a number");
+            }
+            f[j] = key[j].get<float>();
+        }
+        keys.push_back({f[0], f[1], f[2], f[3]});
+    }
+    // Keys given without tangents get straight lines to their neighbours.
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (v[i].size() == 2) {
+            const float slopeIn = i > 0 ? (keys[i].value - keys[i - 1].value) / std::max(1e-6f, keys[i].time - keys[i - 1].time) : 0.0f;
+            const float slopeOut = i + 1 < keys.size() ? (keys[i + 1].value - keys[i].value) / std::max(1e-6f, keys[i + 1].time - keys[i].time) : slopeIn;
+            keys[i].inTangent = i > 0 ? slopeIn : slopeOut;
+            keys[i].outTangent = slopeOut;
+        }
+    out = EasingCurve(std::move(keys));
+    return true;
+}
+
+namespace detail {
+
+SceneObject* ReadObjectRef(const Json& v, LoadContext& ctx, bool& isNull) {
+    isNull = v.is_null();
+    if (isNull) return nullptr;
+    if (!v.is_object() || !v.contains("ref") || !v["ref"].is_string())
+        return ctx.Fail("a reference {\"ref\": \"path/of/object\"} or null"), nullptr;
+    const std::string path = v["ref"].get<std::string>();
+    SceneObject* o = ctx.ResolveObject(path);
+    if (!o) {
+        auto k = ctx.Key("ref");
+        ctx.Fail("the path of an existing object (nothing at \"" + path + "\")");
+    }
+    return o;
+}
+
+} // namespace detail
+} // namespace tl

@@ -1,0 +1,223 @@
+#pragma once
+// How a field of a given C++ type is read from JSON and copied when an object is cloned.
+// `FieldIO<T>::Read(json, value, ctx)` returns false after recording an error in `ctx`;
+// `FieldIO<T>::Copy(from, to, ctx)` copies, re-pointing references into a cloned subtree.
+// Supported: bool, integers, floats, strings, GLM vectors, rotations (Euler degrees), colours
+// ([r,g,b,a] or "#rrggbb"), easing curves, layer masks, enums (by number, or by name where
+// EnumNames<E> is specialised), references to objects and components ({"ref": "A/B"}), vectors
+// of any of these, plain records (a static Reflect) and assets (AssetCache.h).
+
+#include "platform/math/Color.h"
+#include "platform/math/EasingCurve.h"
+#include "platform/math/Euler.h"
+#include "platform/scene/EngineObject.h"
+#include "platform/scene/LayerMask.h"
+#include "platform/scene/LoadContext.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <typeinfo>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace tl {
+
+class Component;
+class SceneObject;
+template <class T> class TypeBuilder;
+
+template <class T, class = void> struct HasReflect : std::false_type {};
+template <class T>
+struct HasReflect<T, std::void_t<decltype(T::Reflect(std::declval<TypeBuilder<T>&>()))>> : std::true_type {};
+
+// Specialise to give an enum's values names in data files:
+//   template <> struct EnumNames<LevelStages> { static constexpr std::array<std::pair<const char*, LevelStages>, 2>
+//       values{{{"Start", LevelStages::Start}, ...}}; };
+template <class E> struct EnumNames {
+    static constexpr std::array<std::pair<const char*, E>, 0> values{};
+};
+
+template <class T, class Enable = void> struct FieldIO; // no default: an unsupported type does not compile
+
+template <class T> struct PlainCopy {
+    static void Copy(const T& from, T& to, const CloneContext&) { to = from; }
+};
+
+template <> struct FieldIO<bool> : PlainCopy<bool> {
+    static bool Read(const Json& v, bool& out, LoadContext& ctx) {
+        if (!v.is_boolean()) return ctx.Fail("true or false");
+        out = v.get<bool>();
+        return true;
+    }
+};
+
+template <class T>
+struct FieldIO<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCopy<T> {
+    static bool Read(const Json& v, T& out, LoadContext& ctx) {
+        if (!v.is_number_integer()) return ctx.Fail("a whole number");
+        if constexpr (std::is_unsigned_v<T>) {
+            if (v.is_number_unsigned() || v.get<long long>() >= 0) {
+                out = static_cast<T>(v.get<unsigned long long>());
+                return true;
+            }
+            return ctx.Fail("a whole number of at least 0");
+        } else {
+            out = static_cast<T>(v.get<long long>());
+            return true;
+        }
+    }
+};
+
+template <class T> struct FieldIO<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
+    static bool Read(const Json& v, T& out, LoadContext& ctx) {
+        if (!v.is_number()) return ctx.Fail("a number");
+        out = v.get<T>();
+        return true;
+    }
+};
+
+template <> struct FieldIO<std::string> : PlainCopy<std::string> {
+    static bool Read(const Json& v, std::string& out, LoadContext& ctx) {
+        if (!v.is_string()) return ctx.Fail("a string");
+        out = v.get<std::string>();
+        return true;
+    }
+};
+
+namespace detail {
+template <int N> bool ReadFloats(const Json& v, float* out, LoadContext& ctx, const char* what) {
+    if (!v.is_array() || v.size() != N) return ctx.Fail(what);
+    for (int i = 0; i < N; ++i) {
+        if (!v[i].is_number()) {
+            auto k = ctx.Index(i);
+            return ctx.Fail("a number");
+        }
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+} // namespace detail
+
+template <> struct FieldIO<glm::vec2> : PlainCopy<glm::vec2> {
+    static bool Read(const Json& v, glm::vec2& out, LoadContext& ctx) {
+        return detail::ReadFloats<2>(v, &out.x, ctx, "an array of 2 numbers");
+    }
+};
+template <> struct FieldIO<glm::vec3> : PlainCopy<glm::vec3> {
+    static bool Read(const Json& v, glm::vec3& out, LoadContext& ctx) {
+        return detail::ReadFloats<3>(v, &out.x, ctx, "an array of 3 numbers");
+    }
+};
+// vec4 doubles as a colour: [r, g, b, a], [r, g, b] (opaque) or "#rrggbb[aa]".
+template <> struct FieldIO<glm::vec4> : PlainCopy<glm::vec4> {
+    static bool Read(const Json& v, glm::vec4& out, LoadContext& ctx) {
+        if (v.is_string()) {
+            auto c = ParseHexColor(v.get<std::string>());
+            if (!c) return ctx.Fail("a colour \"#rrggbb\" or \"#rrggbbaa\"");
+            out = *c;
+            return true;
+        }
+        if (v.is_array() && v.size() == 3) {
+            out.w = 1.0f;
+            return detail::ReadFloats<3>(v, &out.x, ctx, "an array of 3 or 4 numbers");
+        }
+        return detail::ReadFloats<4>(v, &out.x, ctx, "an array of 4 numbers");
+    }
+};
+// Rotations are written as Euler angles in degrees (see Euler.h).
+template <> struct FieldIO<glm::quat> : PlainCopy<glm::quat> {
+    static bool Read(const Json& v, glm::quat& out, LoadContext& ctx) {
+        glm::vec3 e;
+        if (!detail::ReadFloats<3>(v, &e.x, ctx, "Euler angles in degrees [x, y, z]")) return false;
+        out = EulerToQuat(e);
+        return true;
+    }
+};
+
+template <> struct FieldIO<LayerMask> : PlainCopy<LayerMask> {
+    static bool Read(const Json& v, LayerMask& out, LoadContext& ctx);
+};
+
+template <> struct FieldIO<EasingCurve> : PlainCopy<EasingCurve> {
+    static bool Read(const Json& v, EasingCurve& out, LoadContext& ctx);
+};
+
+template <class E> struct FieldIO<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
+    static bool Read(const Json& v, E& out, LoadContext& ctx) {
+        if (v.is_number_integer()) {
+            out = static_cast<E>(v.get<long long>());
+            return true;
+        }
+        if (v.is_string()) {
+            const std::string s = v.get<std::string>();
+            for (const auto& [name, value] : EnumNames<E>::values)
+                if (s == name) {
+                    out = value;
+                    return true;
+                }
+        }
+        std::string expected = "one of";
+        for (const auto& [name, value] : EnumNames<E>::values) expected += std::string(" \"") + name + "\"";
+        return ctx.Fail(EnumNames<E>::values.empty() ? "a whole number" : expected + " or a whole number");
+    }
+};
+
+template <class T> struct FieldIO<std::vector<T>> {
+    static bool Read(const Json& v, std::vector<T>& out, LoadContext& ctx) {
+        if (!v.is_array()) return ctx.Fail("an array");
+        out.clear();
+        out.resize(v.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            auto k = ctx.Index(i);
+            if (!FieldIO<T>::Read(v[i], out[i], ctx)) return false;
+        }
+        return true;
+    }
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, const CloneContext& ctx) {
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i) FieldIO<T>::Copy(from[i], to[i], ctx);
+    }
+};
+
+// References resolve against the objects of the file being loaded: {"ref": "Track/Post1"}; a
+// reference to a component picks the first component of that type on the object. null is none.
+namespace detail {
+SceneObject* ReadObjectRef(const Json& v, LoadContext& ctx, bool& isNull);
+std::string TypeNameFor(const std::type_info& type);
+} // namespace detail
+
+template <class T> struct FieldIO<Ref<T>> {
+    static bool Read(const Json& v, Ref<T>& out, LoadContext& ctx);
+    static void Copy(const Ref<T>& from, Ref<T>& to, const CloneContext& ctx) { to = Ref<T>(ctx.Map(from.Get())); }
+};
+
+} // namespace tl
+
+#include "platform/scene/SceneObject.h"
+
+namespace tl {
+
+template <class T> bool FieldIO<Ref<T>>::Read(const Json& v, Ref<T>& out, LoadContext& ctx) {
+    bool isNull = false;
+    SceneObject* o = detail::ReadObjectRef(v, ctx, isNull);
+    if (isNull) {
+        out = nullptr;
+        return true;
+    }
+    if (!o) return false;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        out = o;
+    } else {
+        T* c = o->Get<T>();
+        if (!c) return ctx.Fail("an object with a " + detail::TypeNameFor(typeid(T)) + " component at \"" + o->Path() + "\"");
+        out = c;
+    }
+    return true;
+}
+
+} // namespace tl

@@ -1,0 +1,72 @@
+#include "platform/scene/TypeRegistry.h"
+
+#include "platform/scene/Component.h"
+
+namespace tl {
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+    // Later entries are the derived type's own: they win over inherited ones of the same name.
+    for (size_t i = fields.size(); i-- > 0;)
+        if (fields[i].name == n) return &fields[i];
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
+    for (size_t i = methods.size(); i-- > 0;)
+        if (methods[i].name == n) return &methods[i];
+    return nullptr;
+}
+
+bool TypeInfo::IsA(std::string_view typeName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t->name == typeName) return true;
+    return false;
+}
+
+TypeRegistry& TypeRegistry::Global() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    for (const auto& t : _types)
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    for (const auto& t : _types)
+        if (t->type == type) return t.get();
+    return nullptr;
+}
+
+const TypeInfo& TypeRegistry::Store(std::unique_ptr<TypeInfo> info) {
+    _types.push_back(std::move(info));
+    return *_types.back();
+}
+
+bool ReadFields(const TypeInfo& type, void* object, const Json& value, LoadContext& ctx) {
+    if (!value.is_object()) return ctx.Fail("an object with the fields of " + type.name);
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const std::string& key = it.key();
+        if (key.empty() || key[0] == '#' || key == "type") continue;
+        auto k = ctx.Key(key);
+        const FieldInfo* f = type.FindField(key);
+        if (!f) return ctx.Fail("a field of " + type.name + " (it has no field \"" + key + "\")");
+        if (!f->read(object, it.value(), ctx)) return false;
+    }
+    return true;
+}
+
+void CopyFields(const TypeInfo& type, const void* from, void* to, const CloneContext& ctx) {
+    for (const FieldInfo& f : type.fields) f.copy(from, to, ctx);
+}
+
+namespace detail {
+std::string TypeNameFor(const std::type_info& type) {
+    if (const TypeInfo* t = TypeRegistry::Global().Find(std::type_index(type))) return t->name;
+    return type.name();
+}
+} // namespace detail
+
+} // namespace tl

@@ -1,0 +1,163 @@
+#pragma once
+// Registration of component types and plain data records so data files can create them by name,
+// set their fields by name and bind their methods by name. Each type registers once, next to the
+// class, from a static `Reflect`:
+//
+//   class Spinner : public Component {
+//   public:
+//       static void Reflect(TypeBuilder<Spinner>& t) {
+//           t.Field("_speed", &Spinner::_speed).Method("Reverse", &Spinner::Reverse);
+//       }
+//   ...
+//   TypeRegistry::Global().Add<Spinner>("Spinner");   // in the folder's Register...Types()
+//
+// Plain records (level tables, presets) use the same `Reflect(TypeBuilder<T>&)` with fields only,
+// and are read wherever they appear as a field or as an asset file.
+
+#include "platform/scene/FieldIO.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+namespace tl {
+
+class Component;
+
+using MethodArg = std::variant<std::monostate, float, int, std::string>;
+
+struct FieldInfo {
+    std::string name;
+    // `object` is a Component* for component types and the record itself for plain records.
+    std::function<bool(void* object, const Json& value, LoadContext& ctx)> read;
+    std::function<void(const void* from, void* to, const CloneContext& ctx)> copy;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component& target, const MethodArg& arg)> invoke;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    const TypeInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create; // empty for plain records
+    std::vector<FieldInfo> fields;                      // own and inherited
+    std::vector<MethodInfo> methods;                    // own and inherited
+
+    const FieldInfo* FindField(std::string_view n) const;
+    const MethodInfo* FindMethod(std::string_view n) const;
+    // True if this type is `typeName` or derives from a registered type of that name.
+    bool IsA(std::string_view typeName) const;
+};
+
+template <class T> class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : _info(info) {}
+
+    template <class F, class C> TypeBuilder& Field(std::string name, F C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [member](void* o, const Json& v, LoadContext& ctx) {
+            return FieldIO<F>::Read(v, Self<C>(o)->*member, ctx);
+        };
+        f.copy = [member](const void* from, void* to, const CloneContext& ctx) {
+            FieldIO<F>::Copy(Self<C>(const_cast<void*>(from))->*member, Self<C>(to)->*member, ctx);
+        };
+        _info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class C> TypeBuilder& Method(std::string name, void (C::*m)()) {
+        return AddMethod(std::move(name), [m](Component& c, const MethodArg&) { (Cast<C>(c)->*m)(); });
+    }
+    template <class C> TypeBuilder& Method(std::string name, void (C::*m)(float)) {
+        return AddMethod(std::move(name), [m](Component& c, const MethodArg& a) {
+            (Cast<C>(c)->*m)(std::holds_alternative<float>(a) ? std::get<float>(a)
+                             : std::holds_alternative<int>(a) ? static_cast<float>(std::get<int>(a)) : 0.0f);
+        });
+    }
+    template <class C> TypeBuilder& Method(std::string name, void (C::*m)(int)) {
+        return AddMethod(std::move(name), [m](Component& c, const MethodArg& a) {
+            (Cast<C>(c)->*m)(std::holds_alternative<int>(a) ? std::get<int>(a)
+                             : std::holds_alternative<float>(a) ? static_cast<int>(std::get<float>(a)) : 0);
+        });
+    }
+    template <class C> TypeBuilder& Method(std::string name, void (C::*m)(const std::string&)) {
+        return AddMethod(std::move(name), [m](Component& c, const MethodArg& a) {
+            static const std::string empty;
+            (Cast<C>(c)->*m)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : empty);
+        });
+    }
+
+private:
+    template <class C> static C* Self(void* o) {
+        if constexpr (std::is_base_of_v<Component, C>) return static_cast<C*>(static_cast<Component*>(o));
+        else return static_cast<C*>(o);
+    }
+    template <class C> static C* Cast(Component& c) { return static_cast<C*>(&c); }
+    TypeBuilder& AddMethod(std::string name, std::function<void(Component&, const MethodArg&)> fn) {
+        _info.methods.push_back({std::move(name), std::move(fn)});
+        return *this;
+    }
+    TypeInfo& _info;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Global();
+
+    // Registers component type T under `name`. Base `B` (already registered) passes its fields
+    // and methods on. Registering a type twice keeps the first registration.
+    template <class T, class B = void> const TypeInfo& Add(std::string name) {
+        if (const TypeInfo* existing = Find(std::type_index(typeid(T)))) return *existing;
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->type = typeid(T);
+        if constexpr (!std::is_void_v<B>) {
+            static_assert(std::is_base_of_v<B, T>);
+            if (const TypeInfo* b = Find(std::type_index(typeid(B)))) {
+                info->base = b;
+                info->fields = b->fields;
+                info->methods = b->methods;
+            }
+        }
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
+            info->create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (HasReflect<T>::value) {
+            TypeBuilder<T> builder(*info);
+            T::Reflect(builder);
+        }
+        return Store(std::move(info));
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    template <class T> const TypeInfo* Find() const { return Find(std::type_index(typeid(T))); }
+
+private:
+    const TypeInfo& Store(std::unique_ptr<TypeInfo> info);
+    std::vector<std::unique_ptr<TypeInfo>> _types;
+};
+
+// Reads the fields of a registered record or component from a JSON object; unknown keys are an
+// error (keys starting with "#" are comments).
+bool ReadFields(const TypeInfo& type, void* object, const Json& value, LoadContext& ctx);
+void CopyFields(const TypeInfo& type, const void* from, void* to, const CloneContext& ctx);
+
+// Plain records: any T with a static Reflect(TypeBuilder<T>&) reads and copies field by field.
+template <class T> struct FieldIO<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v<Component, T>>> {
+    static const TypeInfo& Info() {
+        static const TypeInfo& info = TypeRegistry::Global().Add<T>(typeid(T).name());
+        return info;
+    }
+    static bool Read(const Json& v, T& out, LoadContext& ctx) { return ReadFields(Info(), &out, v, ctx); }
+    static void Copy(const T& from, T& to, const CloneContext& ctx) { CopyFields(Info(), &from, &to, ctx); }
+};
+
+} // namespace tl

@@ -1,0 +1,91 @@
+#include "platform/time/Routine.h"
+
+#include "platform/time/RoutineRunner.h"
+
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <vector>
+
+#include "platform/log/Log.h"
+
+namespace tl {
+
+namespace {
+
+// Coroutine frames are recycled through free lists by size class so that routines started during
+// a wave do not reach the heap once the lists are warm.
+constexpr std::size_t FRAME_GRANULE = 64;
+constexpr std::size_t POOLED_CLASSES = 32; // frames up to 2 KiB are pooled
+
+std::vector<void*>& FreeList(std::size_t sizeClass) {
+    static std::vector<void*> lists[POOLED_CLASSES];
+    return lists[sizeClass];
+}
+
+std::size_t SizeClass(std::size_t size) { return (size + FRAME_GRANULE - 1) / FRAME_GRANULE; }
+
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = SizeClass(size);
+    if (c < POOLED_CLASSES) {
+        auto& list = FreeList(c);
+        if (!list.empty()) {
+            void* p = list.back();
+            list.pop_back();
+            return p;
+        }
+        return ::operator new(c * FRAME_GRANULE);
+    }
+    return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) {
+    const std::size_t c = SizeClass(size);
+    if (c < POOLED_CLASSES) {
+        FreeList(c).push_back(p);
+        return;
+    }
+    ::operator delete(p);
+}
+
+void Routine::promise_type::unhandled_exception() {
+    // Routines of this engine do not throw; an escaping exception is a programming error.
+    Log::Error("a routine let an exception escape");
+    std::terminate();
+}
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    promise_type& p = h.promise();
+    RoutineRun* run = p.run;
+    if (p.parent) {
+        if (run) run->active = Handle::from_address(p.parent.address());
+        return p.parent;
+    }
+    if (run) run->active = {};
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+    promise_type& child = _handle.promise();
+    child.parent = parent;
+    child.run = parent.promise().run;
+    if (child.run) child.run->active = _handle;
+    return _handle;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    if (RoutineRun* run = h.promise().run) run->runner->SetWait(*run, RoutineWait::Kind::Frame, 0.0);
+}
+
+void GameSeconds::await_suspend(Routine::Handle h) const noexcept {
+    if (RoutineRun* run = h.promise().run) run->runner->SetWait(*run, RoutineWait::Kind::GameTime, seconds);
+}
+
+void RealSeconds::await_suspend(Routine::Handle h) const noexcept {
+    if (RoutineRun* run = h.promise().run) run->runner->SetWait(*run, RoutineWait::Kind::RealTime, seconds);
+}
+
+} // namespace tl
