@@ -144,6 +144,10 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavMeshSource& source, const NavM
     cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
 
     rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    // Recast puts a surface on top of the voxel it falls in. Starting the grid half a voxel low
+    // keeps floors at whole voxels above the lowest vertex clear of rounding at voxel borders;
+    // the finished mesh is lowered by the same half voxel (see SURFACE_DROP below).
+    cfg.bmin[1] -= 0.5f * cfg.ch;
     // Room above the highest floor for obstacles and the agent's clearance test.
     float top = cfg.bmax[1];
     for (const NavObstacleBox& box : source.Obstacles()) {
@@ -204,9 +208,14 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavMeshSource& source, const NavM
     if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
         return fail("navmesh: eroding the walkable area failed: " + ctx.lastError);
 
-    if (!rcBuildDistanceField(&ctx, *chf)) return fail("navmesh: building the distance field failed: " + ctx.lastError);
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+    if (s.partition == NavPartition::Watershed) {
+        if (!rcBuildDistanceField(&ctx, *chf))
+            return fail("navmesh: building the distance field failed: " + ctx.lastError);
+        if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+            return fail("navmesh: building regions failed: " + ctx.lastError);
+    } else if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         return fail("navmesh: building regions failed: " + ctx.lastError);
+    }
 
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
@@ -221,6 +230,11 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavMeshSource& source, const NavM
     chf.reset();
     contours.reset();
     if (pmesh->npolys == 0) return fail("navmesh: no walkable area is left after erosion");
+
+    // Lower the surface from the voxel tops to the geometry: exact for floors at whole voxels
+    // above the lowest vertex, within half a voxel elsewhere.
+    const float SURFACE_DROP = 0.5f * cfg.ch;
+    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= SURFACE_DROP;
 
     for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? POLY_FLAG_WALK : 0;
 
@@ -243,6 +257,8 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavMeshSource& source, const NavM
     params.walkableClimb = s.agentMaxClimb;
     std::copy(pmesh->bmin, pmesh->bmin + 3, params.bmin);
     std::copy(pmesh->bmax, pmesh->bmax + 3, params.bmax);
+    params.bmin[1] -= SURFACE_DROP;
+    params.bmax[1] -= SURFACE_DROP;
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
@@ -264,8 +280,8 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavMeshSource& source, const NavM
     if (!mesh->_query || dtStatusFailed(mesh->_query->init(mesh->_mesh.get(), QUERY_MAX_NODES)))
         return fail("navmesh: Detour could not create a query");
     mesh->_settings = s;
-    mesh->_boundsMin = {pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]};
-    mesh->_boundsMax = {pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]};
+    mesh->_boundsMin = {params.bmin[0], params.bmin[1], params.bmin[2]};
+    mesh->_boundsMax = {params.bmax[0], params.bmax[1], params.bmax[2]};
     mesh->_polygonCount = pmesh->npolys;
 
     result.stats.polygons = pmesh->npolys;
