@@ -30,11 +30,16 @@ PreferenceStore& Engine::Preferences() {
     return *_preferences;
 }
 
-std::optional<LoadError> Engine::Start(int index) {
+std::optional<LoadError> Engine::LoadBuildList() {
     LoadError error;
     auto list = BuildList::Load(_assets, _settings.buildListFile, error);
     if (!list) return error;
     _buildList = std::move(*list);
+    return std::nullopt;
+}
+
+std::optional<LoadError> Engine::Start(int index) {
+    if (auto error = LoadBuildList()) return error;
     return LoadSceneNow(index);
 }
 

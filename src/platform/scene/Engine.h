@@ -58,6 +58,8 @@ public:
 
     // Reads the build list and loads its scene `index` at once.
     std::optional<LoadError> Start(int index = 0);
+    // Reads the build list only.
+    std::optional<LoadError> LoadBuildList();
     // Replaces the scene at the end of this frame. Out-of-range indices are a fault.
     void RequestSceneLoad(int index) { _pendingLoad = index; }
     int CurrentSceneIndex() const { return _currentScene; }

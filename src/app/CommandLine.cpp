@@ -1,0 +1,96 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <unistd.h>
+
+namespace tl {
+
+const char* UsageText() {
+    return "usage: trapline [options]\n"
+           "  (no options)          open the game window\n"
+           "  --headless            run without a window (fixed 1/60 s frames)\n"
+           "  --frames N            run N frames, then exit\n"
+           "  --seed S              seed of the gameplay random source (default 1)\n"
+           "  --level L             start level L's scene directly (as a level scene started on its own)\n"
+           "  --autoplay            the built-in bot plays\n"
+           "  --events FILE         write what happens as JSON lines\n"
+           "  --data-dir DIR        where progress is saved (default $XDG_DATA_HOME/trapline)\n"
+           "  --screenshot FILE     render offscreen and write a PNG after the frames\n"
+           "  --size WxH            window or screenshot size (default 540x960)\n"
+           "  --assets DIR          the assets folder\n"
+           "  --verbose             more log lines\n";
+}
+
+namespace {
+
+template <class T> bool ParseNumber(std::string_view text, T& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+} // namespace
+
+std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--headless") o.headless = true;
+        else if (arg == "--autoplay") o.autoplay = true;
+        else if (arg == "--verbose") o.verbose = true;
+        else if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--frames") {
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return "--frames needs a whole number of 0 or more";
+        } else if (arg == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) return "--seed needs a whole number";
+        } else if (arg == "--level") {
+            if (!value(v) || !ParseNumber(v, o.level) || o.level < 1) return "--level needs a level number of 1 or more";
+        } else if (arg == "--events") {
+            if (!value(v)) return "--events needs a file name";
+            o.eventsFile = v;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return "--data-dir needs a folder";
+            o.dataDir = std::string(v);
+        } else if (arg == "--assets") {
+            if (!value(v)) return "--assets needs a folder";
+            o.assetsDir = std::string(v);
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return "--screenshot needs a file name";
+            o.screenshotFile = v;
+        } else if (arg == "--size") {
+            if (!value(v)) return "--size needs WxH, for example 540x960";
+            const size_t x = v.find('x');
+            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
+                !ParseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
+                o.height > 8192)
+                return "--size needs WxH with both from 16 to 8192, for example 540x960";
+        } else {
+            return "unknown option " + std::string(arg) + "\n" + UsageText();
+        }
+    }
+    return o;
+}
+
+std::filesystem::path FindAssetsFolder(const CommandLine& options, const char* argv0) {
+    namespace fs = std::filesystem;
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    if (const char* env = std::getenv("TRAPLINE_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    const fs::path dir = exe.parent_path();
+    for (const fs::path& candidate : {dir / "assets", dir / ".." / "assets", dir / ".." / ".." / "assets",
+                                      dir / ".." / "share" / "trapline" / "assets"})
+        if (fs::exists(candidate / "scenes" / "build.json", ec)) return fs::weakly_canonical(candidate, ec);
+    return dir / "assets";
+}
+
+} // namespace tl

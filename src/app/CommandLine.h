@@ -1,0 +1,36 @@
+#pragma once
+// The program's options. Parse errors come back as a message for the user.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace tl {
+
+struct CommandLine {
+    bool headless = false;
+    bool autoplay = false;
+    bool help = false;
+    int frames = -1;        // -1: run until the window closes (headless: a default)
+    uint64_t seed = 1;
+    int level = 0;          // 0: through the start scene
+    int width = 540;
+    int height = 960;
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir;
+    std::string eventsFile;
+    std::string screenshotFile;
+    bool verbose = false;
+};
+
+// The parsed options, or the message to print.
+std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* const* argv);
+const char* UsageText();
+
+// The assets folder: --assets, else $TRAPLINE_ASSETS, else the first of <exe>/assets,
+// <exe>/../assets, <exe>/../../assets, <exe>/../share/trapline/assets that exists.
+std::filesystem::path FindAssetsFolder(const CommandLine& options, const char* argv0);
+
+} // namespace tl

@@ -1,0 +1,68 @@
+#include "core/GameStatesManager.h"
+
+#include "core/SaveLoadManager.h"
+#include "platform/scene/Engine.h"
+#include "services/SDKEvents.h"
+
+namespace tl {
+
+void GameStatesManager::Reflect(TypeBuilder<GameStatesManager>& t) {
+    t.Method("CallTrapTypeSelectionStart", &GameStatesManager::CallTrapTypeSelectionStart)
+        .Method("CallTrapPostSelectionStart", &GameStatesManager::CallTrapPostSelectionStart)
+        .Method("CallEnemiesWaveStart", &GameStatesManager::CallEnemiesWaveStart);
+}
+
+void GameStatesManager::OnCreate() { SetInstance(this); }
+
+void GameStatesManager::OnStart() {
+    // The guided first level waits for the tutorial to open the post selection.
+    if (SaveLoadManager* saves = SaveLoadManager::Instance(); saves && !saves->GeneralData().TutorialPassed) return;
+    SetStage(LevelStages::TrapPostSelection);
+    _selectionCounter += 1;
+}
+
+void GameStatesManager::SetStage(LevelStages stage) {
+    _stage = stage;
+    GetEngine().Events().Emit("stage", {{"stage", StageName(stage)}});
+}
+
+void GameStatesManager::CallTrapTypeSelectionStart() {
+    SetStage(LevelStages::TrapTypeSelection);
+    _selectionCounter += 1;
+    TrapTypeSelectionStart.Raise();
+}
+
+void GameStatesManager::CallTrapPostSelectionStart() {
+    SetStage(LevelStages::TrapPostSelection);
+    _selectionCounter += 1;
+    TrapPostSelectionStart.Raise();
+}
+
+void GameStatesManager::CallEnemiesWaveStart() {
+    SetStage(LevelStages::EnemiesWave);
+    _selectionCounter = 0;
+    EnemiesWaveStart.Raise();
+    if (_firstWave) {
+        _firstWave = false;
+        if (SDKEvents* sdk = SDKEvents::Instance()) sdk->SendBeginLevelData();
+    }
+}
+
+void GameStatesManager::CallEnemiesWaveCleared() { EnemiesWaveCleared.Raise(); }
+
+void GameStatesManager::CallVictory() {
+    // The report goes out before the stage changes and before any Victory handler runs.
+    if (SDKEvents* sdk = SDKEvents::Instance()) sdk->SendFinishLevelData(LevelFinishedResult::win);
+    SetStage(LevelStages::Endgame);
+    GetEngine().Events().Emit("victory");
+    Victory.Raise();
+}
+
+void GameStatesManager::CallDefeat() {
+    SetStage(LevelStages::Endgame);
+    GetEngine().Events().Emit("defeat");
+    Defeat.Raise();
+    if (SDKEvents* sdk = SDKEvents::Instance()) sdk->SendFinishLevelData(LevelFinishedResult::lose);
+}
+
+} // namespace tl

@@ -1,0 +1,59 @@
+#include "core/JsonGeneralData.h"
+
+#include <limits>
+
+namespace tl {
+
+nlohmann::ordered_json JsonGeneralData::ToJson() const {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["MoneyInitialized"] = MoneyInitialized;
+    j["TutorialPassed"] = TutorialPassed;
+    j["CurrentLevel"] = CurrentLevel;
+    j["ShopIndex"] = ShopIndex;
+    j["Money"] = Money;
+    j["TrapsUpgradesLevels"] = TrapsUpgradesLevels ? *TrapsUpgradesLevels : std::vector<int32_t>{};
+    return j;
+}
+
+namespace {
+
+bool ReadInt(const nlohmann::ordered_json& j, const char* key, int32_t& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_number_integer()) return false;
+    const long long v = it->get<long long>();
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+bool ReadBool(const nlohmann::ordered_json& j, const char* key, bool& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_boolean()) return false;
+    out = it->get<bool>();
+    return true;
+}
+
+} // namespace
+
+std::optional<JsonGeneralData> JsonGeneralData::FromJson(const nlohmann::ordered_json& j) {
+    if (!j.is_object()) return std::nullopt;
+    JsonGeneralData d;
+    if (!ReadBool(j, "MoneyInitialized", d.MoneyInitialized) || !ReadBool(j, "TutorialPassed", d.TutorialPassed) ||
+        !ReadInt(j, "CurrentLevel", d.CurrentLevel) || !ReadInt(j, "ShopIndex", d.ShopIndex) ||
+        !ReadInt(j, "Money", d.Money))
+        return std::nullopt;
+    if (auto it = j.find("TrapsUpgradesLevels"); it != j.end() && !it->is_null()) {
+        if (!it->is_array()) return std::nullopt;
+        auto levels = std::make_shared<std::vector<int32_t>>();
+        for (const auto& v : *it) {
+            if (!v.is_number_integer()) return std::nullopt;
+            levels->push_back(v.get<int32_t>());
+        }
+        d.TrapsUpgradesLevels = std::move(levels);
+    }
+    return d;
+}
+
+} // namespace tl

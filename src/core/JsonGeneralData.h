@@ -1,0 +1,30 @@
+#pragma once
+// The saved record of the player's progress. Copied by value, except the upgrade-levels array,
+// which copies share (a copy's array is the record's array).
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tl {
+
+struct JsonGeneralData {
+    bool MoneyInitialized = false;
+    bool TutorialPassed = false;
+    int32_t CurrentLevel = 0;
+    int32_t ShopIndex = 0;
+    int32_t Money = 0;
+    std::shared_ptr<std::vector<int32_t>> TrapsUpgradesLevels; // none when absent
+
+    // The six keys in field order; an absent array is written as [].
+    nlohmann::ordered_json ToJson() const;
+    // Keys missing from `json` keep their defaults and unknown keys are ignored; a value of the
+    // wrong kind makes the whole text unreadable as the record (nullopt).
+    static std::optional<JsonGeneralData> FromJson(const nlohmann::ordered_json& json);
+};
+
+} // namespace tl

@@ -1,0 +1,40 @@
+#pragma once
+// Holds the player's saved progress: loads it once when the first manager is created and writes
+// the whole record back on every save. Writes are atomic (temporary file, flush, rename), so a
+// crash mid-write never loses progress; an unreadable file is kept beside as "<file>.corrupt"
+// and the game starts from defaults.
+
+#include "core/JsonGeneralData.h"
+#include "core/SaveLoadInfo.h"
+#include "core/SceneInstance.h"
+#include "platform/scene/Component.h"
+
+namespace tl {
+
+class SaveLoadManager : public Component, public SceneInstance<SaveLoadManager> {
+public:
+    using SceneInstance::Instance;
+
+    // A copy of the record (sharing its array).
+    JsonGeneralData GeneralData() const { return _generalData.Data; }
+    // Replaces the record in memory without writing.
+    void SetGeneralData(const JsonGeneralData& data) { _generalData.Data = data; }
+    void SaveGeneralData(const JsonGeneralData& data);
+    void ResetSaves();
+
+    bool HasSave() const { return _generalData.HasSave; }
+    const std::filesystem::path& SavePath() const { return _generalData.SaveDataPath; }
+
+    static void Reflect(TypeBuilder<SaveLoadManager>& t);
+
+protected:
+    void OnCreate() override;
+
+private:
+    void LoadData(SaveLoadInfo<JsonGeneralData>& info);
+    void SaveData(SaveLoadInfo<JsonGeneralData>& info);
+
+    SaveLoadInfo<JsonGeneralData> _generalData;
+};
+
+} // namespace tl

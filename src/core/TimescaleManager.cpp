@@ -1,0 +1,45 @@
+#include "core/TimescaleManager.h"
+
+#include "platform/scene/Engine.h"
+
+namespace tl {
+
+void TimescaleManager::Reflect(TypeBuilder<TimescaleManager>& t) {
+    t.Field("_paused", &TimescaleManager::_paused)
+        .Field("_slowed", &TimescaleManager::_slowed)
+        .Field("_defaultSpeed", &TimescaleManager::_defaultSpeed)
+        .Field("_accelerated", &TimescaleManager::_accelerated)
+        .Field("_maxSpeed", &TimescaleManager::_maxSpeed)
+        .Method("Pause", &TimescaleManager::Pause)
+        .Method("Unpause", &TimescaleManager::Unpause);
+}
+
+void TimescaleManager::SetTimeScale(float scale) { GetEngine().Time().SetTimeScale(scale); }
+
+void TimescaleManager::OnCreate() {
+    SetInstance(this);
+    _currentSpeed = _defaultSpeed;
+    SetTimeScale(_defaultSpeed);
+    _isPaused = false;
+}
+
+void TimescaleManager::Pause() {
+    SetTimeScale(_paused);
+    _isPaused = true;
+}
+
+void TimescaleManager::Unpause() {
+    SetTimeScale(_currentSpeed);
+    _isPaused = false;
+}
+
+void TimescaleManager::OnFrame() {
+    const InputState& input = GetEngine().Input();
+    if (input.KeyHeld(Key::Num1)) _currentSpeed = _slowed;
+    else if (input.KeyHeld(Key::Num2)) _currentSpeed = _defaultSpeed;
+    else if (input.KeyHeld(Key::Num3)) _currentSpeed = _accelerated;
+    else if (input.KeyHeld(Key::Num4)) _currentSpeed = _maxSpeed;
+    if (!_isPaused) SetTimeScale(_currentSpeed);
+}
+
+} // namespace tl

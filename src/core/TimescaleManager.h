@@ -1,0 +1,38 @@
+#pragma once
+// Owns the game speed (the engine's global time scale): frozen between waves, restored at the
+// next wave start, and chosen among four speeds with the keys 1-4.
+
+#include "core/SceneInstance.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace tl {
+
+class TimescaleManager : public Component, public SceneInstance<TimescaleManager> {
+public:
+    using SceneInstance::Instance;
+
+    bool Paused() const { return _isPaused; }
+    void Pause();
+    void Unpause();
+    float CurrentSpeed() const { return _currentSpeed; }
+
+    static void Reflect(TypeBuilder<TimescaleManager>& t);
+
+protected:
+    void OnCreate() override;
+    void OnFrame() override;
+
+private:
+    void SetTimeScale(float scale);
+
+    bool _isPaused = false;
+    float _paused = 0.0f;
+    float _slowed = 0.3f;
+    float _defaultSpeed = 1.0f;
+    float _accelerated = 1.5f;
+    float _maxSpeed = 3.0f;
+    float _currentSpeed = 1.0f;
+};
+
+} // namespace tl

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace tl {
+// Registers the progression-screen components.
+void RegisterScreensTypes();
+} // namespace tl

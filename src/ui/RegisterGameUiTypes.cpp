@@ -1,0 +1,17 @@
+#include "ui/RegisterGameUiTypes.h"
+
+#include "ui/AppearKinds.h"
+
+namespace tl {
+
+void RegisterGameUiTypes() {
+    TypeRegistry& r = TypeRegistry::Global();
+    r.Add<AppearController>("AppearController");
+    r.Add<CanvasAlphaController, AppearController>("CanvasAlphaController");
+    r.Add<GraphicAlphaController, AppearController>("GraphicAlphaController");
+    r.Add<ScaleController, AppearController>("ScaleController");
+    r.Add<SlideController, AppearController>("SlideController");
+    r.Add<UIElement>("UIElement");
+}
+
+} // namespace tl

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace tl {
+// Registers the game's UI toolkit components (appear controllers and friends).
+void RegisterGameUiTypes();
+} // namespace tl
