@@ -1,9 +1,17 @@
 #include "screens/RegisterScreensTypes.h"
 
+#include "screens/FinishMenu.h"
+#include "screens/ShredderStars.h"
 #include "screens/Tutorial.h"
 
 namespace tl {
 
-void RegisterScreensTypes() { TypeRegistry::Global().Add<Tutorial>("Tutorial"); }
+void RegisterScreensTypes() {
+    TypeRegistry& r = TypeRegistry::Global();
+    r.Add<Tutorial>("Tutorial");
+    r.Add<FinishStar>("FinishStar");
+    r.Add<ShredderStars>("ShredderStars");
+    r.Add<FinishMenu>("FinishMenu");
+}
 
 } // namespace tl

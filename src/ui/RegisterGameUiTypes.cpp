@@ -1,6 +1,8 @@
 #include "ui/RegisterGameUiTypes.h"
 
 #include "ui/AppearKinds.h"
+#include "ui/HapticButton.h"
+#include "ui/HapticManager.h"
 
 namespace tl {
 
@@ -12,6 +14,8 @@ void RegisterGameUiTypes() {
     r.Add<ScaleController, AppearController>("ScaleController");
     r.Add<SlideController, AppearController>("SlideController");
     r.Add<UIElement>("UIElement");
+    r.Add<HapticManager>("HapticManager");
+    r.Add<HapticButton>("HapticButton");
 }
 
 } // namespace tl

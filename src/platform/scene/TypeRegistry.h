@@ -150,13 +150,24 @@ private:
 bool ReadFields(const TypeInfo& type, void* object, const Json& value, LoadContext& ctx);
 void CopyFields(const TypeInfo& type, const void* from, void* to, const CloneContext& ctx);
 
+template <class T, class = void> struct HasValidate : std::false_type {};
+template <class T>
+struct HasValidate<T, std::void_t<decltype(T::Validate(std::declval<const T&>(), std::declval<LoadContext&>()))>>
+    : std::true_type {};
+
 // Plain records: any T with a static Reflect(TypeBuilder<T>&) reads and copies field by field.
+// A record with a static `bool Validate(const T&, LoadContext&)` checks itself after reading, so
+// data that would fail at play time is rejected when it loads.
 template <class T> struct FieldIO<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v<Component, T>>> {
     static const TypeInfo& Info() {
         static const TypeInfo& info = TypeRegistry::Global().Add<T>(typeid(T).name());
         return info;
     }
-    static bool Read(const Json& v, T& out, LoadContext& ctx) { return ReadFields(Info(), &out, v, ctx); }
+    static bool Read(const Json& v, T& out, LoadContext& ctx) {
+        if (!ReadFields(Info(), &out, v, ctx)) return false;
+        if constexpr (HasValidate<T>::value) return T::Validate(out, ctx);
+        return true;
+    }
     static void Copy(const T& from, T& to, const CloneContext& ctx) { CopyFields(Info(), &from, &to, ctx); }
 };
 

@@ -1,0 +1,58 @@
+#include "enemies/LevelData.h"
+
+#include "core/LevelManager.h"
+
+#include <algorithm>
+
+namespace tl {
+
+void LevelData::Reflect(TypeBuilder<LevelData>& t) {
+    t.Field("EnemyTotal", &LevelData::EnemyTotal)
+        .Field("EnemySpawnDelay", &LevelData::EnemySpawnDelay)
+        .Field("SpawnCount", &LevelData::SpawnCount)
+        .Field("KillsToUpgrades", &LevelData::KillsToUpgrades)
+        .Field("Reward", &LevelData::Reward)
+        .Field("Star1", &LevelData::Star1)
+        .Field("Star2", &LevelData::Star2)
+        .Field("Star3", &LevelData::Star3);
+}
+
+bool LevelData::Validate(const LevelData& d, LoadContext& ctx) {
+    if (d.KillsToUpgrades.empty()) {
+        auto k = ctx.Key("KillsToUpgrades");
+        return ctx.Fail("at least one wave quota");
+    }
+    for (size_t i = 0; i < d.KillsToUpgrades.size(); ++i)
+        if (d.KillsToUpgrades[i] <= 0) {
+            auto k = ctx.Key("KillsToUpgrades");
+            auto ki = ctx.Index(i);
+            return ctx.Fail("a wave quota of at least 1 kill");
+        }
+    const struct {
+        const char* name;
+        int32_t value;
+    } stars[] = {{"Star1", d.Star1}, {"Star2", d.Star2}, {"Star3", d.Star3}};
+    for (const auto& s : stars)
+        if (s.value <= 0) {
+            auto k = ctx.Key(s.name);
+            return ctx.Fail("a star worth at least 1 point");
+        }
+    return true;
+}
+
+bool LevelDataPreset::Validate(const LevelDataPreset& p, LoadContext& ctx) {
+    if (p.Data.empty()) {
+        auto k = ctx.Key("Data");
+        return ctx.Fail("at least one level");
+    }
+    return true;
+}
+
+const LevelData& LevelDataPreset::ForLevel(int level) const {
+    const int last = static_cast<int>(Data.size()) - 1;
+    return Data[static_cast<size_t>(std::clamp(level - 1, 0, std::max(0, last)))];
+}
+
+const LevelData& CurrentLevelData(const LevelDataPreset& preset) { return preset.ForLevel(CurrentLevelNumber()); }
+
+} // namespace tl
