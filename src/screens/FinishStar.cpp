@@ -12,7 +12,8 @@ void FinishStar::Initialize(int HP, float fillDurationPerPercent) {
 
 void FinishStar::UpdateFilling(int currentHP, bool instantFilling) {
     const float target = static_cast<float>(currentHP) / static_cast<float>(_defaultHP);
-    if (instantFilling || !_filling) {
+    // A hidden gauge cannot animate; it shows the right fill when it appears.
+    if (instantFilling || !_filling || !Object().ActiveInHierarchy()) {
         if (_fullStar) _fullStar->SetFillAmount(target);
         return;
     }
