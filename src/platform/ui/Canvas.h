@@ -25,6 +25,9 @@ public:
 
     static void Reflect(TypeBuilder<Canvas>& t);
 
+protected:
+    void OnCreate() override; // makes sure the scene routes pointers to its UI
+
 private:
     glm::vec2 _referenceResolution{1080.0f, 1920.0f};
     int _sortOrder = 0;

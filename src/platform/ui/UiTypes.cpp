@@ -2,6 +2,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -39,6 +41,8 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.Field("_referenceResolution", &Canvas::_referenceResolution).Field("_sortOrder", &Canvas::_sortOrder);
 }
 
+void Canvas::OnCreate() { UiSystem::Of(GetScene()); }
+
 float Canvas::ScaleFor(glm::vec2 viewport) const {
     return std::min(viewport.x / _referenceResolution.x, viewport.y / _referenceResolution.y);
 }
@@ -75,6 +79,7 @@ void RegisterUiTypes() {
     r.Add<Image, Graphic>("Image");
     r.Add<Text, Graphic>("Text");
     r.Add<GroupOpacity>("GroupOpacity");
+    r.Add<ScrollView>("ScrollView");
 }
 
 } // namespace tl

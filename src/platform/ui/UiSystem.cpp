@@ -1,0 +1,123 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+namespace tl {
+
+std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
+    std::vector<Canvas*> canvases;
+    GetScene().FindAll<Canvas>(canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    for (Canvas* c : canvases) c->SetViewport(_viewport);
+    return canvases;
+}
+
+namespace {
+
+// Walks a canvas subtree in drawing order and remembers the last (topmost) target under `point`.
+void HitWalk(SceneObject& o, glm::vec2 point, bool blocked, Graphic*& hit) {
+    if (!o.ActiveInHierarchy()) return;
+    if (const GroupOpacity* g = o.Get<GroupOpacity>(); g && !g->BlocksRaycasts()) blocked = true;
+    if (!blocked)
+        if (Graphic* graphic = o.Get<Graphic>(); graphic && graphic->Enabled() && graphic->RaycastTarget())
+            if (const UiRect* rect = o.Get<UiRect>(); rect && rect->CanvasBox().Contains(point)) hit = graphic;
+    for (Transform* c : o.GetTransform().Children()) HitWalk(c->Object(), point, blocked, hit);
+}
+
+} // namespace
+
+Graphic* UiSystem::HitTest(glm::vec2 pixel) const {
+    Graphic* hit = nullptr;
+    for (Canvas* canvas : CanvasesInOrder()) {
+        Graphic* inCanvas = nullptr;
+        const glm::vec2 point = canvas->FromPixels(pixel);
+        for (Transform* c : canvas->GetTransform().Children()) HitWalk(c->Object(), point, false, inCanvas);
+        if (inCanvas) hit = inCanvas; // a later canvas is drawn on top
+    }
+    return hit;
+}
+
+glm::vec2 UiSystem::WidgetCenterPixels(const UiRect& rect) const {
+    for (const SceneObject* o = &rect.Object(); o; o = o->Parent())
+        if (Canvas* canvas = o->Get<Canvas>()) {
+            canvas->SetViewport(_viewport);
+            return canvas->ToPixels(rect.CanvasBox().Center());
+        }
+    return {0.0f, 0.0f};
+}
+
+PointerHandler* UiSystem::HandlerFor(SceneObject* from, bool drag) const {
+    for (SceneObject* o = from; o; o = o->Parent()) {
+        for (const auto& c : o->Components())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->IsActiveAndEnabled() && (!drag || h->WantsDrag()))
+                return h;
+        if (o->Get<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+PointerEvent UiSystem::MakeEvent(glm::vec2 pixel) const {
+    PointerEvent e;
+    e.position = pixel;
+    e.pressPosition = _pressPosition;
+    e.delta = pixel - _lastPosition;
+    const auto canvases = CanvasesInOrder();
+    if (!canvases.empty()) e.canvasPosition = canvases.back()->FromPixels(pixel);
+    return e;
+}
+
+void UiSystem::Ui() {
+    const InputState& input = GetScene().GetEngine().Input();
+    const glm::vec2 pixel = input.PointerPosition();
+    if (input.PointerDown()) {
+        _pressPosition = _lastPosition = pixel;
+        _dragging = false;
+        Graphic* hit = HitTest(pixel);
+        PointerHandler* handler = hit ? HandlerFor(&hit->Object(), false) : nullptr;
+        _pressed = handler;
+        _dragTarget = hit ? HandlerFor(&hit->Object(), true) : nullptr;
+        _pressReachesWorld = !hit || (handler && handler->LetsPressThrough());
+        if (handler) handler->OnPointerDown(MakeEvent(pixel));
+    } else if (!input.PointerHeld() && !input.PointerUp()) {
+        _pressReachesWorld = true;
+    }
+
+    if (input.PointerHeld() && !input.PointerDown()) {
+        if (!_dragging && glm::length(pixel - _pressPosition) > DRAG_THRESHOLD_PIXELS) {
+            _dragging = true;
+            _lastPosition = _pressPosition; // the drag follows the pointer from where it was pressed
+            if (PointerHandler* d = _dragTarget.Get()) d->OnBeginDrag(MakeEvent(pixel));
+        } else if (_dragging && pixel != _lastPosition) {
+            if (PointerHandler* d = _dragTarget.Get()) d->OnDrag(MakeEvent(pixel));
+        }
+        _lastPosition = pixel;
+    }
+
+    if (input.PointerUp()) {
+        const PointerEvent e = MakeEvent(pixel);
+        PointerHandler* pressed = _pressed.Get();
+        if (pressed) pressed->OnPointerUp(e);
+        if (_dragging) {
+            if (PointerHandler* d = _dragTarget.Get()) d->OnEndDrag(e);
+        } else if (pressed) {
+            Graphic* hit = HitTest(pixel);
+            if (hit && HandlerFor(&hit->Object(), false) == pressed) pressed->OnPointerClick(e);
+        }
+        _pressed = nullptr;
+        _dragTarget = nullptr;
+        _dragging = false;
+        _lastPosition = pixel;
+    }
+}
+
+} // namespace tl
+
+namespace tl {
+UiSystem& UiSystem::Of(Scene& scene) { return scene.System<UiSystem>(); }
+} // namespace tl
