@@ -34,6 +34,8 @@ void FinishMenu::OnLevelEnd() {
     if (ShredderStars* s = _shredderStars.Get()) s->Disable(0);
 }
 
+ShredderStars* FinishMenu::Stars() const { return _shredderStars.Get(); }
+
 bool FinishMenu::HasHP() const {
     const ShredderStars* s = _shredderStars.Get();
     return s && (s->Star1HP > 0 || s->Star2HP > 0 || s->Star3HP > 0);

@@ -14,7 +14,7 @@ class FinishMenu : public Component {
 public:
     bool HasHP() const;
     void DealDamage();
-    ShredderStars* Stars() const { return _shredderStars.Get(); }
+    ShredderStars* Stars() const;
 
     static void Reflect(TypeBuilder<FinishMenu>& t) { t.Field("_levelsPreset", &FinishMenu::_levelsPreset); }
 
