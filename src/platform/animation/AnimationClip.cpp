@@ -41,8 +41,8 @@ glm::vec3 AnimationClip::SampleVec3(const std::vector<Vec3Key>& keys, float time
     if (keys.empty()) return glm::vec3(0.0f);
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto next =
-        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Vec3Key& k) { return t < k.time; });
+    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                       [](float t, const Vec3Key& k) { return t < k.time; });
     const Vec3Key& b = *next;
     const Vec3Key& a = *(next - 1);
     const float span = b.time - a.time;
@@ -52,8 +52,8 @@ glm::vec3 AnimationClip::SampleVec3(const std::vector<Vec3Key>& keys, float time
 
 bool AnimationClip::SampleBool(const std::vector<BoolKey>& keys, float time) {
     if (keys.empty()) return true;
-    const auto next =
-        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const BoolKey& k) { return t < k.time; });
+    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                       [](float t, const BoolKey& k) { return t < k.time; });
     if (next == keys.begin()) return keys.front().value;
     return (next - 1)->value;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Reads animation clips and animator controllers from JSON. Nothing here throws: a bad file
-// gives an error that names the file, the JSON path of the offending value and what was
-// expected there.
+// Reads animation clips and animator controllers from JSON, as files of their own or as assets
+// ({"asset": "anim/walker.json"} in an Animator's "_controller"). Nothing here throws: a bad
+// file gives a LoadError naming the file, the JSON path of the offending value and what was
+// expected there. Keys starting with "#" are comments; any other unknown key is an error, so a
+// misspelt field does not go unnoticed.
 //
 // Clip:
 //   { "name": "Run", "length": 0.8, "frameRate": 30, "loop": true,
@@ -16,10 +18,10 @@
 //   optional; a JSON integer gives an int argument, any other number a float, a string a string.
 //
 // Controller:
-//   { "name": "Stickman",
-//     "clips": [ { ...a clip... }, "run.json" ],           // inline, or a file (see resolver)
+//   { "name": "Walker",                                     // default: the file's stem
+//     "clips": [ { ...a clip... }, "run.json" ],            // inline, or a clip file beside this one
 //     "parameters": [ { "name": "Speed", "type": "float", "default": 0 } ],  // trigger|bool|float|int
-//     "entry": "Idle",                                      // default: the first state
+//     "entry": "Idle",                                       // default: the first state
 //     "states": [ { "name": "Idle", "clip": "Idle", "speed": 1, "speedParameter": "Speed",
 //                   "transitions": [ { "to": "Run", "conditions": [...], "exitTime": 0.9,
 //                                      "duration": 0.25, "offset": 0 } ] } ],
@@ -29,12 +31,11 @@
 //   Conditions: { "param": "Die" } (a trigger is set); { "param": "Grounded", "value": true }
 //   (bool equals); { "param": "Speed", "op": ">" | "<", "value": 0.1 } (float);
 //   { "param": "Lane", "op": "==" | "!=" | ">" | "<", "value": 2 } (int; "op" defaults to "==").
-//   Unknown keys are errors, so a misspelt field does not go unnoticed.
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
-
-#include <nlohmann/json_fwd.hpp>
+#include "platform/scene/FieldIO.h"
+#include "platform/scene/LoadContext.h"
 
 #include <functional>
 #include <memory>
@@ -43,39 +44,50 @@
 
 namespace tl {
 
-struct AnimationLoadError {
-    std::string file;
-    std::string jsonPath; // "states[2].transitions[0].to"; empty for the document itself
-    std::string expected;
-
-    // "file: at states[2].transitions[0].to: expected the name of a state"
-    std::string Message() const;
-};
-
 template <class T> struct AnimationLoadResult {
     std::shared_ptr<const T> value;
-    AnimationLoadError error;
+    LoadError error;
 
     bool Ok() const { return value != nullptr; }
 };
 
 class AnimationLoader {
 public:
-    // Turns a clip reference of a controller (a string in "clips") into a clip.
-    using ClipResolver = std::function<AnimationLoadResult<AnimationClip>(std::string_view reference)>;
+    // Turns a clip reference of a controller (a string in "clips") into a clip, or fails `ctx`
+    // and returns nullptr.
+    using ClipResolver =
+        std::function<std::shared_ptr<const AnimationClip>(std::string_view reference, LoadContext& ctx)>;
 
-    static AnimationLoadResult<AnimationClip> LoadClip(const nlohmann::json& json, std::string_view file);
-    static AnimationLoadResult<AnimationClip> LoadClipFile(const std::string& path);
-
+    // Read into `out` at the context's current JSON path; false after recording an error.
+    static bool ReadClip(const Json& json, AnimationClip& out, LoadContext& ctx);
     // `resolver` may be empty when the controller has only inline clips.
-    static AnimationLoadResult<AnimatorController> LoadController(const nlohmann::json& json, std::string_view file,
-                                                                  const ClipResolver& resolver);
+    static bool ReadController(const Json& json, AnimatorController& out, LoadContext& ctx,
+                               const ClipResolver& resolver);
+
+    static AnimationLoadResult<AnimationClip> LoadClip(const Json& json, std::string_view file);
+    static AnimationLoadResult<AnimationClip> LoadClipFile(const std::string& path);
+    static AnimationLoadResult<AnimatorController> LoadController(const Json& json, std::string_view file,
+                                                                  const ClipResolver& resolver = {});
     // Clip references are file paths relative to the controller's folder.
     static AnimationLoadResult<AnimatorController> LoadControllerFile(const std::string& path);
 
-    // Parses text as JSON, or fills `error` (file and a description of the syntax error).
-    static bool ParseJson(std::string_view text, std::string_view file, nlohmann::json& out,
-                          AnimationLoadError& error);
+    // Parses text as JSON (comments allowed), or fills `error` with the file and the syntax error.
+    static bool ParseJson(std::string_view text, std::string_view file, Json& out, LoadError& error);
+};
+
+// As assets: clip references of a controller resolve relative to the controller's own folder
+// inside the assets folder, and every clip file loads once per cache.
+template <> struct FieldIO<AnimationClip> {
+    static bool Read(const Json& v, AnimationClip& out, LoadContext& ctx) {
+        return AnimationLoader::ReadClip(v, out, ctx);
+    }
+    static void Copy(const AnimationClip& from, AnimationClip& to, const CloneContext&) { to = from; }
+};
+template <> struct FieldIO<AnimatorController> {
+    static bool Read(const Json& v, AnimatorController& out, LoadContext& ctx);
+    static void Copy(const AnimatorController& from, AnimatorController& to, const CloneContext&) {
+        to = from;
+    }
 };
 
 } // namespace tl

@@ -2,7 +2,8 @@
 
 namespace tl {
 
-AnimatorController::AnimatorController(std::string name, std::vector<std::shared_ptr<const AnimationClip>> clips,
+AnimatorController::AnimatorController(std::string name,
+                                       std::vector<std::shared_ptr<const AnimationClip>> clips,
                                        std::vector<AnimatorParameter> parameters,
                                        std::vector<AnimatorControllerState> states,
                                        std::vector<AnimatorTransition> transitions, int entryState)
@@ -10,7 +11,8 @@ AnimatorController::AnimatorController(std::string name, std::vector<std::shared
       _states(std::move(states)), _transitions(std::move(transitions)), _entryState(entryState) {
     const int stateCount = static_cast<int>(_states.size());
     if (_entryState < 0 || _entryState >= stateCount) _entryState = 0;
-    for (size_t i = 0; i < _states.size(); ++i) _states[i].transitions.clear();
+    for (size_t i = 0; i < _states.size(); ++i)
+        _states[i].transitions.clear();
     for (size_t i = 0; i < _transitions.size(); ++i) {
         const int from = _transitions[i].from;
         const int to = _transitions[i].to;

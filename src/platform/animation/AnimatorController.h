@@ -56,13 +56,14 @@ struct AnimatorControllerState {
     std::string name;
     int clip = -1; // index into Clips(), -1 for a state that plays nothing
     float speed = 1.0f;
-    int speedParameter = -1; // a float parameter that multiplies the speed, or -1
+    int speedParameter = -1;      // a float parameter that multiplies the speed, or -1
     std::vector<int> transitions; // indices into Transitions(), in priority order
     std::vector<int> trackNodes;  // for each track of the clip, its pose node
 };
 
 class AnimatorController {
 public:
+    AnimatorController() = default; // empty: no states (assets are read into one)
     AnimatorController(std::string name, std::vector<std::shared_ptr<const AnimationClip>> clips,
                        std::vector<AnimatorParameter> parameters, std::vector<AnimatorControllerState> states,
                        std::vector<AnimatorTransition> transitions, int entryState);

@@ -23,13 +23,18 @@ int AnimatorState::Parameter(std::string_view name, AnimatorParameterType type) 
     if (i < 0) return -1;
     const AnimatorParameterType actual = _controller->Parameters()[static_cast<size_t>(i)].type;
     const bool boolLike = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
-    const bool actualBoolLike = actual == AnimatorParameterType::Bool || actual == AnimatorParameterType::Trigger;
+    const bool actualBoolLike =
+        actual == AnimatorParameterType::Bool || actual == AnimatorParameterType::Trigger;
     if (actual == type || (boolLike && actualBoolLike)) return i;
     return -1;
 }
 
-bool AnimatorState::SetTrigger(std::string_view name) { return SetBool(name, true); }
-bool AnimatorState::ResetTrigger(std::string_view name) { return SetBool(name, false); }
+bool AnimatorState::SetTrigger(std::string_view name) {
+    return SetBool(name, true);
+}
+bool AnimatorState::ResetTrigger(std::string_view name) {
+    return SetBool(name, false);
+}
 
 bool AnimatorState::SetBool(std::string_view name, bool value) {
     const int i = Parameter(name, AnimatorParameterType::Bool);
@@ -271,10 +276,18 @@ bool AnimatorState::ConditionsHold(const AnimatorTransition& t) const {
             break;
         case AnimatorParameterType::Int:
             switch (c.mode) {
-            case AnimatorConditionMode::NotEqual: ok = v.i != c.intThreshold; break;
-            case AnimatorConditionMode::Greater: ok = v.i > c.intThreshold; break;
-            case AnimatorConditionMode::Less: ok = v.i < c.intThreshold; break;
-            default: ok = v.i == c.intThreshold; break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v.i != c.intThreshold;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = v.i > c.intThreshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = v.i < c.intThreshold;
+                break;
+            default:
+                ok = v.i == c.intThreshold;
+                break;
             }
             break;
         }
@@ -294,7 +307,8 @@ bool AnimatorState::TryTransitions() {
         if (!ConditionsHold(t)) continue;
 
         for (const AnimatorCondition& c : t.conditions)
-            if (_controller->Parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+            if (_controller->Parameters()[static_cast<size_t>(c.parameter)].type ==
+                AnimatorParameterType::Trigger)
                 _parameters[static_cast<size_t>(c.parameter)].b = false;
         if (t.duration > 0.0f) {
             _previous = _current;
@@ -322,7 +336,8 @@ void AnimatorState::Sample(const Playing& p, std::vector<NodePose>& out) const {
         t = std::clamp(t, 0.0, std::max(length, 0.0));
     }
     const auto& nodes = _controller->States()[static_cast<size_t>(p.state)].trackNodes;
-    for (size_t i = 0; i < nodes.size(); ++i) clip->Sample(i, static_cast<float>(t), out[static_cast<size_t>(nodes[i])]);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        clip->Sample(i, static_cast<float>(t), out[static_cast<size_t>(nodes[i])]);
 }
 
 void AnimatorState::SamplePose() {
@@ -362,7 +377,8 @@ AnimatorClipInfo AnimatorState::ClipInfo(const Playing& p, float weight) const {
 }
 
 AnimatorClipInfo AnimatorState::CurrentClipInfo() const {
-    const float w = _fading && _fadeDuration > 0.0f ? std::clamp(_fadeElapsed / _fadeDuration, 0.0f, 1.0f) : 1.0f;
+    const float w =
+        _fading && _fadeDuration > 0.0f ? std::clamp(_fadeElapsed / _fadeDuration, 0.0f, 1.0f) : 1.0f;
     return ClipInfo(_current, w);
 }
 

@@ -12,7 +12,9 @@ constexpr float TWO_PI = 6.28318530717958647692f;
 constexpr float MIN_CYCLE = 0.01f;
 } // namespace
 
-ParticleSimulation::ParticleSimulation(ParticleSystemSettings settings) { SetSettings(std::move(settings)); }
+ParticleSimulation::ParticleSimulation(ParticleSystemSettings settings) {
+    SetSettings(std::move(settings));
+}
 
 void ParticleSimulation::SetSettings(ParticleSystemSettings settings) {
     _settings = std::move(settings);
@@ -33,11 +35,17 @@ void ParticleSimulation::Play() {
     _emitCarry = 0.0f;
 }
 
-void ParticleSimulation::Stop() { _emitting = false; }
+void ParticleSimulation::Stop() {
+    _emitting = false;
+}
 
-void ParticleSimulation::Clear() { _count = 0; }
+void ParticleSimulation::Clear() {
+    _count = 0;
+}
 
-float ParticleSimulation::CycleLength() const { return std::max(_settings.duration, MIN_CYCLE); }
+float ParticleSimulation::CycleLength() const {
+    return std::max(_settings.duration, MIN_CYCLE);
+}
 
 void ParticleSimulation::Update(float dt, const ParticleEmitterPose& emitter, ParticleRandom& random) {
     FollowEmitter(emitter);
@@ -93,7 +101,8 @@ void ParticleSimulation::Emit(float dt, const ParticleEmitterPose& emitter, Part
             if (b.maxCount > b.minCount)
                 n += static_cast<int>(random.Next() % static_cast<uint32_t>(b.maxCount - b.minCount + 1));
             const float age = dt - (used + (b.time - from));
-            for (int k = 0; k < n; ++k) Spawn(age, emitter, random);
+            for (int k = 0; k < n; ++k)
+                Spawn(age, emitter, random);
         }
 
         if (rate > 0.0f) {

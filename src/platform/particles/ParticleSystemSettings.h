@@ -51,9 +51,9 @@ enum class ParticleShapeType : uint8_t { Cone, Sphere, Box };
 // Emission shapes in the emitter's local space; cone and box emit along the local +Z (forward).
 struct ParticleShape {
     ParticleShapeType type = ParticleShapeType::Cone;
-    float angle = 25.0f;        // cone half-angle in degrees
-    float radius = 1.0f;        // cone base radius or sphere radius
-    glm::vec3 boxSize{1.0f};    // full extents of the box
+    float angle = 25.0f;     // cone half-angle in degrees
+    float radius = 1.0f;     // cone base radius or sphere radius
+    glm::vec3 boxSize{1.0f}; // full extents of the box
 };
 
 // Local: live particles follow the emitter when it moves or turns. World: once emitted they

@@ -1,0 +1,128 @@
+// Animation costs at the frame budget's crowd size: 300 animator states stepping a walker
+// controller (with cross-fades coming and going), and the same through Animator components in
+// engine frames, writing the pose into real nodes. Also counts heap allocations per frame after
+// warm-up (goal: none).
+
+#include "platform/animation/AnimationLoader.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorState.h"
+#include "platform/animation/RegisterAnimationTypes.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+} // namespace
+
+// GCC cannot see that the pair below matches and warns on free() of new'd memory.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace tl;
+
+constexpr float FRAME = 1.0f / 60.0f;
+const std::string CONTROLLER =
+    std::string(TRAPLINE_SOURCE_DIR) + "/tests/fixtures/animation/walker.controller.json";
+
+std::shared_ptr<const AnimatorController> Walker() {
+    static const auto loaded = AnimationLoader::LoadControllerFile(CONTROLLER);
+    if (!loaded.Ok()) {
+        Log::Error("{}", loaded.error.Message());
+        std::abort();
+    }
+    return loaded.value;
+}
+
+// Staggered speed changes so a share of the crowd is always cross-fading.
+float SpeedFor(size_t walker, long frame) {
+    return ((frame + static_cast<long>(walker) * 7) / 45) % 2 ? 1.0f : 0.0f;
+}
+
+void BM_AnimatorStates(benchmark::State& state) {
+    const size_t count = static_cast<size_t>(state.range(0));
+    std::vector<std::unique_ptr<AnimatorState>> walkers;
+    for (size_t i = 0; i < count; ++i)
+        walkers.push_back(std::make_unique<AnimatorState>(Walker()));
+    long frame = 0;
+    auto step = [&] {
+        for (size_t i = 0; i < count; ++i) {
+            walkers[i]->SetFloat("Speed", SpeedFor(i, frame));
+            walkers[i]->Update(FRAME);
+        }
+        ++frame;
+    };
+    for (int i = 0; i < 120; ++i)
+        step();
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        step();
+        benchmark::DoNotOptimize(walkers.back()->Pose().data());
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_AnimatorStates)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_AnimatorFrames(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Error); // the walkers' events have no receiver here
+    RegisterAnimationTypes();
+    const auto data = std::filesystem::temp_directory_path() / "trapline-animation-bench";
+    std::filesystem::create_directories(data);
+    Engine engine(EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "tests/fixtures", data});
+    const size_t count = static_cast<size_t>(state.range(0));
+    std::vector<Animator*> animators;
+    for (size_t i = 0; i < count; ++i) {
+        SceneObject& w = engine.GetScene().CreateObject("Walker");
+        SceneObject& body = engine.GetScene().CreateObject("Body", &w);
+        engine.GetScene().CreateObject("Arm.L", &body);
+        Animator& a = w.Add<Animator>();
+        a.SetController(Walker());
+        animators.push_back(&a);
+    }
+    long frame = 0;
+    auto step = [&] {
+        for (size_t i = 0; i < count; ++i)
+            animators[i]->SetFloat("Speed", SpeedFor(i, frame));
+        engine.Frame(FRAME);
+        ++frame;
+    };
+    for (int i = 0; i < 120; ++i)
+        step();
+    const long before = g_allocations.load();
+    for (auto _ : state)
+        step();
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_AnimatorFrames)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,214 @@
+#include "platform/animation/Animator.h"
+
+#include "platform/animation/AnimationLoader.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/log/Log.h"
+#include "platform/scene/CallbackList.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tl {
+
+void Animator::Reflect(TypeBuilder<Animator>& t) {
+    t.Field("_controller", &Animator::_controller)
+        .Field("_speed", &Animator::_speed)
+        .Field("_keepStateOnDisable", &Animator::_keepStateOnDisable)
+        .Method("SetTrigger", &Animator::SetTriggerFromData)
+        .Method("ResetTrigger", &Animator::ResetTriggerFromData)
+        .Method("Rebind", &Animator::Rebind);
+}
+
+void Animator::SetController(AssetRef<AnimatorController> controller) {
+    _controller = std::move(controller);
+    _state.reset();
+    _bindings.clear();
+    _bound = false;
+    _warnedEvents.clear();
+}
+
+AnimatorState* Animator::EnsureState() {
+    if (!_state && _controller) _state = std::make_unique<AnimatorState>(_controller);
+    return _state.get();
+}
+
+bool Animator::CheckLayer(int layer) const {
+    if (layer == 0 || layer == -1) return true;
+    Log::Warning("{}: animator has one layer, not layer {}", Object().Path(), layer);
+    return false;
+}
+
+// ---- parameters -------------------------------------------------------------------------------
+
+bool Animator::SetTrigger(std::string_view name) {
+    AnimatorState* s = EnsureState();
+    return s && s->SetTrigger(name);
+}
+bool Animator::ResetTrigger(std::string_view name) {
+    AnimatorState* s = EnsureState();
+    return s && s->ResetTrigger(name);
+}
+bool Animator::SetBool(std::string_view name, bool value) {
+    AnimatorState* s = EnsureState();
+    return s && s->SetBool(name, value);
+}
+bool Animator::SetFloat(std::string_view name, float value) {
+    AnimatorState* s = EnsureState();
+    return s && s->SetFloat(name, value);
+}
+bool Animator::SetInteger(std::string_view name, int value) {
+    AnimatorState* s = EnsureState();
+    return s && s->SetInteger(name, value);
+}
+bool Animator::GetBool(std::string_view name) const {
+    return _state && _state->GetBool(name);
+}
+float Animator::GetFloat(std::string_view name) const {
+    return _state ? _state->GetFloat(name) : 0.0f;
+}
+int Animator::GetInteger(std::string_view name) const {
+    return _state ? _state->GetInteger(name) : 0;
+}
+
+// ---- playback ---------------------------------------------------------------------------------
+
+bool Animator::Play(std::string_view stateName, int layer, float normalisedTime) {
+    if (!CheckLayer(layer)) return false;
+    AnimatorState* s = EnsureState();
+    if (!s || !s->Play(stateName, normalisedTime)) {
+        Log::Warning("{}: animator has no state \"{}\"", Object().Path(), stateName);
+        return false;
+    }
+    return true;
+}
+
+bool Animator::HasState(std::string_view stateName) const {
+    return _controller && _controller->FindState(stateName) >= 0;
+}
+
+void Animator::Rebind() {
+    if (AnimatorState* s = EnsureState()) s->Rebind();
+    _bound = false;
+    Bind();
+}
+
+AnimatorClipInfo Animator::GetCurrentClipInfo(int layer) const {
+    if (!CheckLayer(layer) || !_state) return {};
+    return _state->CurrentClipInfo();
+}
+
+AnimatorClipInfo Animator::GetFadingOutClipInfo(int layer) const {
+    if (!CheckLayer(layer) || !_state) return {};
+    return _state->PreviousClipInfo();
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return CheckLayer(layer) && _state && _state->IsInTransition();
+}
+
+size_t Animator::BoundNodeCount() const {
+    return static_cast<size_t>(std::count_if(_bindings.begin(), _bindings.end(),
+                                             [](const Binding& b) { return b.node.Get() != nullptr; }));
+}
+
+// ---- switching --------------------------------------------------------------------------------
+
+void Animator::OnSwitchOn() {
+    GetScene().System<AnimationSystem>().Add(*this);
+}
+
+void Animator::OnSwitchOff() {
+    GetScene().System<AnimationSystem>().Remove(*this);
+    // A disabled animator only pauses; an object switched off comes back from the start.
+    if (!Object().ActiveInHierarchy() && !_keepStateOnDisable && _state) _state->Rebind();
+}
+
+// ---- evaluation -------------------------------------------------------------------------------
+
+void Animator::Bind() {
+    if (!_state) return;
+    const AnimatorController& c = *_controller;
+    const size_t count = c.NodePaths().size();
+    std::vector<Binding> old = std::move(_bindings);
+    _bindings.assign(count, Binding{});
+    for (size_t i = 0; i < count; ++i) {
+        SceneObject* node = Object().Find(c.NodePaths()[i]);
+        _bindings[i].channels = c.NodeChannels()[i];
+        if (!node) {
+            Log::Warning("{}: animator controller \"{}\" animates \"{}\", which is not under this object",
+                         Object().Path(), c.Name(), c.NodePaths()[i]);
+            continue;
+        }
+        _bindings[i].node = node;
+        // A node bound before keeps its rest pose; a new one rests where it stands now.
+        if (i < old.size() && old[i].node.Get() == node) continue;
+        const Transform& t = node->GetTransform();
+        NodePose rest;
+        rest.position = t.LocalPosition();
+        rest.rotation = t.LocalRotation();
+        rest.scale = t.LocalScale();
+        rest.active = node->ActiveSelf();
+        _state->SetRestPose(i, rest);
+    }
+    _bound = true;
+}
+
+void Animator::Evaluate(float dt) {
+    if (!EnsureState()) return;
+    if (!_bound) Bind();
+    _state->Update(dt * _speed);
+    WritePose();
+    DispatchEvents();
+}
+
+void Animator::WritePose() {
+    const std::vector<NodePose>& pose = _state->Pose();
+    for (size_t i = 0; i < _bindings.size(); ++i) {
+        SceneObject* node = _bindings[i].node.Get();
+        if (!node) continue;
+        const uint8_t ch = _bindings[i].channels;
+        const NodePose& p = pose[i];
+        Transform& t = node->GetTransform();
+        if ((ch & CHANNEL_POSITION) && t.LocalPosition() != p.position) t.SetLocalPosition(p.position);
+        if ((ch & CHANNEL_ROTATION) && t.LocalRotation() != p.rotation) t.SetLocalRotation(p.rotation);
+        if ((ch & CHANNEL_SCALE) && t.LocalScale() != p.scale) t.SetLocalScale(p.scale);
+        if ((ch & CHANNEL_ACTIVE) && node->ActiveSelf() != p.active) node->SetActive(p.active);
+    }
+}
+
+void Animator::DispatchEvents() {
+    if (_state->Events().empty()) return;
+    // A handler may replace the controller or play another state: work from copies.
+    const std::shared_ptr<const AnimatorController> keep = _controller;
+    std::array<AnimationEventHit, AnimatorState::MAX_EVENTS_PER_UPDATE> hits;
+    const size_t count = _state->Events().size();
+    std::copy(_state->Events().begin(), _state->Events().end(), hits.begin());
+    for (size_t i = 0; i < count; ++i) {
+        if (!IsActiveAndEnabled()) return; // a handler switched this animator off
+        const AnimationEvent& e = *hits[i].event;
+        MethodArg arg;
+        switch (e.argType) {
+        case AnimationEventArgType::Float:
+            arg = e.floatArg;
+            break;
+        case AnimationEventArgType::Int:
+            arg = e.intArg;
+            break;
+        case AnimationEventArgType::String:
+            arg = e.stringArg;
+            break;
+        case AnimationEventArgType::None:
+            break;
+        }
+        if (InvokeMethodOn(Object(), e.method, arg)) continue;
+        if (std::find(_warnedEvents.begin(), _warnedEvents.end(), &e) != _warnedEvents.end()) continue;
+        _warnedEvents.push_back(&e);
+        const AnimationClip* clip = keep->StateClip(hits[i].state);
+        Log::Warning("{}: no component has the method \"{}\" of an event of clip \"{}\"", Object().Path(),
+                     e.method, clip ? clip->Name() : std::string());
+    }
+}
+
+} // namespace tl

@@ -1,0 +1,95 @@
+#pragma once
+// Plays an AnimatorController on its object: keeps the run-time state, binds the controller's
+// animated paths to child nodes ("" is this object), and once per frame in the animation phase
+// (through AnimationSystem) advances on game time, writes the pose into the nodes and calls the
+// clip events' methods on the components of this object.
+//
+// Only channels some clip of the controller animates are written, and only when they change.
+// Disabling the component freezes the pose where it is and keeps the state; switching its object
+// off starts it afresh (entry state, default parameters) unless `_keepStateOnDisable` is set.
+// There is one layer: layer arguments other than 0 and -1 are ignored with a warning.
+
+#include "platform/animation/AnimatorState.h"
+#include "platform/scene/AssetCache.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/TypeRegistry.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tl {
+
+class SceneObject;
+
+class Animator : public Component {
+public:
+    static void Reflect(TypeBuilder<Animator>& t);
+
+    // Setting a controller starts it afresh and binds it on the next evaluation.
+    void SetController(AssetRef<AnimatorController> controller);
+    const AnimatorController* Controller() const { return _controller.get(); }
+
+    // Parameters. Setters return false for an unknown name, a parameter of another type, or no
+    // controller; getters then read false / 0.
+    bool SetTrigger(std::string_view name);
+    bool ResetTrigger(std::string_view name);
+    bool SetBool(std::string_view name, bool value);
+    bool SetFloat(std::string_view name, float value);
+    bool SetInteger(std::string_view name, int value);
+    bool GetBool(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+
+    // Playback.
+    // Switches to a state at a normalised time at once; false for an unknown state.
+    bool Play(std::string_view stateName, int layer = -1, float normalisedTime = 0.0f);
+    bool HasState(std::string_view stateName) const;
+    // Back to the entry state with default parameters, and the nodes found again by path.
+    void Rebind();
+    AnimatorClipInfo GetCurrentClipInfo(int layer = 0) const;
+    AnimatorClipInfo GetFadingOutClipInfo(int layer = 0) const;
+    bool IsInTransition(int layer = 0) const;
+    // Multiplies the time step (0 holds the pose; events need time to pass).
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed; }
+
+    // Called by AnimationSystem in the animation phase.
+    void Evaluate(float dt);
+    const AnimatorState* State() const { return _state.get(); }
+    // Nodes found at the last bind (the controller's paths that exist under this object).
+    size_t BoundNodeCount() const;
+
+protected:
+    void OnSwitchOn() override;
+    void OnSwitchOff() override;
+
+private:
+    friend class AnimationSystem;
+
+    struct Binding {
+        Ref<SceneObject> node;
+        uint8_t channels = 0;
+    };
+
+    AnimatorState* EnsureState();
+    bool CheckLayer(int layer) const;
+    void Bind();
+    void WritePose();
+    void DispatchEvents();
+    void SetTriggerFromData(const std::string& name) { SetTrigger(name); }
+    void ResetTriggerFromData(const std::string& name) { ResetTrigger(name); }
+
+    AssetRef<AnimatorController> _controller;
+    float _speed = 1.0f;
+    bool _keepStateOnDisable = false;
+
+    std::unique_ptr<AnimatorState> _state;
+    std::vector<Binding> _bindings; // one per pose node
+    bool _bound = false;
+    std::vector<const AnimationEvent*> _warnedEvents; // events without a receiver, told once
+    size_t _systemIndex = SIZE_MAX;
+};
+
+} // namespace tl

@@ -1,0 +1,78 @@
+#include "platform/animation/AnimationClip.h"
+#include "platform/math/Euler.h"
+
+#include <gtest/gtest.h>
+
+namespace tl {
+namespace {
+
+TEST(AnimationClip, Vec3KeysInterpolateLinearlyAndHoldTheEnds) {
+    const std::vector<Vec3Key> keys = {{0.2f, {0, 0, 0}}, {0.6f, {4, -2, 8}}, {1.0f, {4, 2, 8}}};
+    struct Case {
+        float time;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {-1.0f, {0, 0, 0}}, {0.2f, {0, 0, 0}}, {0.3f, {1, -0.5f, 2}}, {0.6f, {4, -2, 8}},
+        {0.8f, {4, 0, 8}},  {1.0f, {4, 2, 8}}, {5.0f, {4, 2, 8}},
+    };
+    for (const Case& c : cases) {
+        const glm::vec3 v = AnimationClip::SampleVec3(keys, c.time);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(v[i], c.expected[i], 1e-5f) << "time " << c.time << " axis " << i;
+    }
+    EXPECT_EQ(AnimationClip::SampleVec3({{0.5f, {1, 2, 3}}}, 0.0f), glm::vec3(1, 2, 3));
+}
+
+TEST(AnimationClip, ActiveKeysStepAndHold) {
+    const std::vector<BoolKey> keys = {{0.25f, false}, {0.5f, true}, {0.75f, false}};
+    const std::pair<float, bool> cases[] = {{0.0f, false}, {0.25f, false}, {0.49f, false}, {0.5f, true},
+                                            {0.74f, true}, {0.75f, false}, {9.0f, false}};
+    for (auto [time, expected] : cases)
+        EXPECT_EQ(AnimationClip::SampleBool(keys, time), expected) << time;
+}
+
+TEST(AnimationClip, RotationSweepsThroughEulerAnglesNotTheShortWay) {
+    AnimationTrack spin;
+    spin.rotation = {{0.0f, {0, 0, 0}}, {1.0f, {0, 360, 0}}};
+    const AnimationClip clip("Spin", 1.0f, 30.0f, true, {spin}, {});
+    NodePose pose;
+    clip.Sample(0, 0.5f, pose);
+    // Half way is a half turn about Y: forward points backwards.
+    const glm::vec3 forward = pose.rotation * AXIS_FORWARD;
+    EXPECT_NEAR(forward.z, -1.0f, 1e-5f);
+    clip.Sample(0, 0.25f, pose);
+    EXPECT_NEAR((pose.rotation * AXIS_FORWARD).x, 1.0f, 1e-5f); // positive yaw turns +Z to +X
+}
+
+TEST(AnimationClip, SampleLeavesMissingChannelsAlone) {
+    AnimationTrack t;
+    t.position = {{0.0f, {1, 2, 3}}};
+    const AnimationClip clip("Move", 1.0f, 30.0f, false, {t}, {});
+    NodePose pose;
+    pose.scale = glm::vec3(7.0f);
+    pose.active = false;
+    clip.Sample(0, 0.0f, pose);
+    EXPECT_EQ(pose.position, glm::vec3(1, 2, 3));
+    EXPECT_EQ(pose.scale, glm::vec3(7.0f));
+    EXPECT_FALSE(pose.active);
+    EXPECT_EQ(t.Channels(), CHANNEL_POSITION);
+}
+
+TEST(AnimationClip, EventsAreSortedStablyByTime) {
+    std::vector<AnimationEvent> events(3);
+    events[0].time = 0.5f;
+    events[0].method = "B";
+    events[1].time = 0.1f;
+    events[1].method = "A";
+    events[2].time = 0.5f;
+    events[2].method = "C";
+    const AnimationClip clip("E", 1.0f, 30.0f, false, {}, events);
+    ASSERT_EQ(clip.Events().size(), 3u);
+    EXPECT_EQ(clip.Events()[0].method, "A");
+    EXPECT_EQ(clip.Events()[1].method, "B");
+    EXPECT_EQ(clip.Events()[2].method, "C");
+}
+
+} // namespace
+} // namespace tl
