@@ -2,7 +2,9 @@
 
 #include "core/LevelManager.h"
 #include "core/RegisterCoreTypes.h"
+#include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/log/Log.h"
+#include "platform/particles/RegisterParticleTypes.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/RegisterUiTypes.h"
@@ -22,6 +24,8 @@ constexpr int DEFAULT_HEADLESS_FRAMES = 600;
 
 void RegisterAllTypes() {
     RegisterUiTypes();
+    RegisterAnimationTypes();
+    RegisterParticleTypes();
     RegisterCoreTypes();
     RegisterGameUiTypes();
     RegisterScreensTypes();
