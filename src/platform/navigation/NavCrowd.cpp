@@ -8,28 +8,37 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tl {
 
 namespace {
 
-constexpr float COLLISION_QUERY_RADII = 8.0f;
+// Neighbours and walls within this many radii are avoided: 1.8 m for a stickman, half a second
+// ahead at running speed. Wider ranges cost quickly in a dense crowd.
+constexpr float COLLISION_QUERY_RADII = 6.0f;
 constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
-constexpr unsigned char UPDATE_FLAGS = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                                       DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+// The per-frame visibility shortcut (a raycast per agent) is left out for its cost; the corners
+// are string-pulled anyway and the corridor's topology is re-optimised every half second.
+constexpr unsigned char UPDATE_FLAGS =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
 constexpr float INF = std::numeric_limits<float>::infinity();
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-float BandT(int band) { return static_cast<float>(band) / static_cast<float>(NavCrowd::AVOIDANCE_BANDS - 1); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+float BandT(int band) {
+    return static_cast<float>(band) / static_cast<float>(NavCrowd::AVOIDANCE_BANDS - 1);
+}
 
-dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool held) {
+dtCrowdAgentParams ToDetour(const NavAgentParams& p, float maxSpeed) {
     const int band = NavCrowd::AvoidanceBand(p.avoidancePriority);
     dtCrowdAgentParams dp{};
     dp.radius = std::max(0.0f, p.radius);
     dp.height = std::max(0.01f, p.height);
     dp.maxAcceleration = std::max(0.0f, p.acceleration);
-    dp.maxSpeed = held ? 0.0f : std::max(0.0f, p.speed);
+    dp.maxSpeed = maxSpeed;
     dp.collisionQueryRange = dp.radius * COLLISION_QUERY_RADII;
     dp.pathOptimizationRange = dp.radius * PATH_OPTIMIZATION_RADII;
     dp.separationWeight = Lerp(0.0f, 3.0f, BandT(band));
@@ -42,7 +51,9 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool held) {
 
 } // namespace
 
-void NavCrowd::DetourDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+void NavCrowd::DetourDeleter::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
 
 NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings) : _mesh(mesh), _settings(settings) {
     const int capacity = std::max(1, settings.capacity);
@@ -55,10 +66,10 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings) : _mes
         dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(band);
         const float t = BandT(band);
         p.velBias = 0.5f;
-        p.weightDesVel = Lerp(3.0f, 1.5f, t);
+        p.weightDesVel = Lerp(5.0f, 1.0f, t);
         p.weightCurVel = 0.75f;
-        p.weightSide = Lerp(0.25f, 1.25f, t);
-        p.weightToi = Lerp(1.0f, 3.5f, t);
+        p.weightSide = Lerp(0.0f, 1.5f, t);
+        p.weightToi = Lerp(0.2f, 4.0f, t);
         p.horizTime = 2.5f;
         p.adaptiveDivs = static_cast<unsigned char>(std::clamp(settings.avoidanceDivisions, 1, 32));
         p.adaptiveRings = static_cast<unsigned char>(std::clamp(settings.avoidanceRings, 1, 4));
@@ -68,18 +79,34 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings) : _mes
     _crowd = std::move(crowd);
     _agents.resize(static_cast<size_t>(capacity));
     _freeSlots.reserve(static_cast<size_t>(capacity));
-    for (int slot = capacity - 1; slot >= 0; --slot) _freeSlots.push_back(static_cast<uint32_t>(slot));
+    for (int slot = capacity - 1; slot >= 0; --slot)
+        _freeSlots.push_back(static_cast<uint32_t>(slot));
     _straightPath.resize(NavMesh::MAX_PATH_POLYS * 3);
 }
 
 NavCrowd::~NavCrowd() = default;
 
-int NavCrowd::AvoidanceBand(int priority) { return std::clamp(priority, 0, 99) * AVOIDANCE_BANDS / 100; }
+int NavCrowd::AvoidanceBand(int priority) {
+    return std::clamp(priority, 0, 99) * AVOIDANCE_BANDS / 100;
+}
 
-void NavCrowd::PushParams(const Agent& agent) {
+void NavCrowd::PushParams(Agent& agent) {
     if (agent.crowdIndex < 0) return;
-    const dtCrowdAgentParams dp = ToDetour(agent.params, agent.arrived);
+    agent.pushedSpeed = AllowedSpeed(agent);
+    const dtCrowdAgentParams dp = ToDetour(agent.params, agent.pushedSpeed);
     _crowd->updateAgentParameters(agent.crowdIndex, &dp);
+}
+
+// Top speed now: zero once arrived, and on the approach no faster than lets the agent brake to a
+// stop at its stopping distance.
+float NavCrowd::AllowedSpeed(const Agent& agent) const {
+    const float speed = std::max(0.0f, agent.params.speed);
+    if (!agent.hasDestination) return speed;
+    if (agent.arrived) return 0.0f;
+    const float room = DistanceToGoal(agent) - std::max(0.0f, agent.params.stoppingDistance);
+    if (room == INF) return speed;
+    return std::min(speed,
+                    std::sqrt(2.0f * std::max(0.0f, agent.params.acceleration) * std::max(0.0f, room)));
 }
 
 NavCrowd::Agent* NavCrowd::Find(NavAgentId id) {
@@ -88,7 +115,9 @@ NavCrowd::Agent* NavCrowd::Find(NavAgentId id) {
     return agent.used && agent.generation == id.generation ? &agent : nullptr;
 }
 
-const NavCrowd::Agent* NavCrowd::Find(NavAgentId id) const { return const_cast<NavCrowd*>(this)->Find(id); }
+const NavCrowd::Agent* NavCrowd::Find(NavAgentId id) const {
+    return const_cast<NavCrowd*>(this)->Find(id);
+}
 
 const dtCrowdAgent* NavCrowd::CrowdAgent(const Agent& agent) const {
     return agent.crowdIndex >= 0 ? _crowd->getAgent(agent.crowdIndex) : nullptr;
@@ -97,14 +126,16 @@ const dtCrowdAgent* NavCrowd::CrowdAgent(const Agent& agent) const {
 // Puts an out-of-crowd agent into the crowd at its stored position and resumes its destination.
 void NavCrowd::Enter(Agent& agent) {
     agent.arrived = false;
-    const dtCrowdAgentParams dp = ToDetour(agent.params, false);
+    agent.pushedSpeed = std::max(0.0f, agent.params.speed);
+    const dtCrowdAgentParams dp = ToDetour(agent.params, agent.pushedSpeed);
     const int index = _crowd->addAgent(&agent.position.x, &dp);
     if (index < 0) {
         Log::Error("navigation: the crowd has no room for another agent");
         return;
     }
     agent.crowdIndex = index;
-    if (agent.hasDestination && agent.targetRef) _crowd->requestMoveTarget(index, agent.targetRef, &agent.target.x);
+    if (agent.hasDestination && agent.targetRef)
+        _crowd->requestMoveTarget(index, agent.targetRef, &agent.target.x);
 }
 
 void NavCrowd::Leave(Agent& agent) {
@@ -146,7 +177,9 @@ void NavCrowd::RemoveAgent(NavAgentId id) {
     --_agentCount;
 }
 
-bool NavCrowd::Contains(NavAgentId id) const { return Find(id) != nullptr; }
+bool NavCrowd::Contains(NavAgentId id) const {
+    return Find(id) != nullptr;
+}
 
 bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
     Agent* agent = Find(id);
@@ -161,12 +194,10 @@ bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
     agent->hasDestination = true;
     agent->target = nearest;
     agent->targetRef = ref;
+    agent->arrived = false;
     if (agent->crowdIndex >= 0) {
-        if (agent->arrived) {
-            agent->arrived = false;
-            PushParams(*agent);
-        }
         _crowd->requestMoveTarget(agent->crowdIndex, ref, &nearest.x);
+        PushParams(*agent);
     }
     return true;
 }
@@ -176,12 +207,10 @@ void NavCrowd::ClearDestination(NavAgentId id) {
     if (!agent) return;
     agent->hasDestination = false;
     agent->targetRef = 0;
+    agent->arrived = false;
     if (agent->crowdIndex >= 0) {
         _crowd->resetMoveTarget(agent->crowdIndex);
-        if (agent->arrived) {
-            agent->arrived = false;
-            PushParams(*agent);
-        }
+        PushParams(*agent);
     }
 }
 
@@ -231,6 +260,10 @@ void NavCrowd::SetAvoidancePriority(NavAgentId id, int priority) {
 
 void NavCrowd::Update(float dt) {
     if (!_crowd || !(dt > 0.0f)) return;
+    for (Agent& agent : _agents)
+        if (agent.used && agent.crowdIndex >= 0 && agent.hasDestination &&
+            AllowedSpeed(agent) != agent.pushedSpeed)
+            PushParams(agent);
     _crowd->update(dt, nullptr);
     for (Agent& agent : _agents)
         if (agent.used && agent.crowdIndex >= 0 && agent.hasDestination) UpdateArrival(agent);
@@ -245,7 +278,8 @@ float NavCrowd::DistanceToGoal(const Agent& agent) const {
     float length = 0.0f;
     glm::vec3 from{ca->npos[0], ca->npos[1], ca->npos[2]};
     for (int i = 0; i < ca->ncorners; ++i) {
-        const glm::vec3 corner{ca->cornerVerts[i * 3], ca->cornerVerts[i * 3 + 1], ca->cornerVerts[i * 3 + 2]};
+        const glm::vec3 corner{ca->cornerVerts[i * 3], ca->cornerVerts[i * 3 + 1],
+                               ca->cornerVerts[i * 3 + 2]};
         length += glm::distance(from, corner);
         from = corner;
     }
@@ -255,7 +289,8 @@ float NavCrowd::DistanceToGoal(const Agent& agent) const {
 void NavCrowd::UpdateArrival(Agent& agent) {
     const float distance = DistanceToGoal(agent);
     const float stop = std::max(0.0f, agent.params.stoppingDistance);
-    const bool arrived = agent.arrived ? distance <= stop + RESUME_MARGIN : distance <= stop + ARRIVAL_TOLERANCE;
+    const bool arrived =
+        agent.arrived ? distance <= stop + RESUME_MARGIN : distance <= stop + ARRIVAL_TOLERANCE;
     if (arrived != agent.arrived) {
         agent.arrived = arrived;
         PushParams(agent);
@@ -334,8 +369,8 @@ float NavCrowd::RemainingDistance(NavAgentId id) const {
     const dtPathCorridor& corridor = ca->corridor;
     int count = 0;
     const dtStatus status = _crowd->getNavMeshQuery()->findStraightPath(
-        corridor.getPos(), corridor.getTarget(), corridor.getPath(), corridor.getPathCount(), _straightPath.data(),
-        nullptr, nullptr, &count, NavMesh::MAX_PATH_POLYS);
+        corridor.getPos(), corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+        _straightPath.data(), nullptr, nullptr, &count, NavMesh::MAX_PATH_POLYS);
     if (dtStatusFailed(status) || count == 0) return INF;
     float length = 0.0f;
     for (int i = 1; i < count; ++i) {

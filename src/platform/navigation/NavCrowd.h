@@ -5,23 +5,25 @@
 //
 // Avoidance priority. Detour has none, so it is emulated: a priority in [0, 99] (0 = most
 // important, 50 = usual) falls into one of eight bands, band = priority * 8 / 100. Each band has
-// its own obstacle-avoidance weights and a separation weight, rising from band 0 to band 7:
+// its own obstacle-avoidance weights and a separation weight:
 //   band                 0     1     2     3     4     5     6     7
-//   desired-velocity   3.00  2.79  2.57  2.36  2.14  1.93  1.71  1.50   (keeps its line)
-//   time-to-impact     1.00  1.36  1.71  2.07  2.43  2.79  3.14  3.50   (gives way early)
-//   side bias          0.25  0.39  0.54  0.68  0.82  0.96  1.11  1.25
+//   desired-velocity   5.00  4.43  3.86  3.29  2.71  2.14  1.57  1.00   (keeps its line)
+//   time-to-impact     0.20  0.74  1.29  1.83  2.37  2.91  3.46  4.00   (gives way early)
+//   side bias          0.00  0.21  0.43  0.64  0.86  1.07  1.29  1.50
 //   separation         0.00  0.43  0.86  1.29  1.71  2.14  2.57  3.00   (steps aside from others)
-// So an important agent holds its course and barely reacts to others, while an unimportant one
-// swerves early and keeps its distance. Overlap resolution between agents stays symmetric.
+// Band 4 (priority 50) is close to Detour's own defaults. An important agent holds its course and
+// reacts to others late, while an unimportant one swerves early and keeps its distance. Agents
+// that do overlap are still pushed apart equally, whatever their priorities.
 //
 // Warp removes the agent from the crowd and adds it again at the new position, with the same
 // parameters; a destination it had is kept and a new path to it is requested from there. The
 // same holds for re-enabling a disabled agent, which comes back where it was disabled or last
 // warped to.
 //
-// Stopping distance. Once the agent is within its stopping distance of the end of its path
-// (plus a small tolerance), it is held with zero speed: it brakes at its acceleration, still takes
-// part in avoidance, and counts as arrived. Pushed further away than that, it walks back.
+// Stopping distance. Nearing the end of its path, an agent slows so that braking at its
+// acceleration brings it to rest at its stopping distance. Within that distance (plus a small
+// tolerance) it is held with zero speed, still takes part in avoidance, and counts as arrived.
+// Pushed further away than that, it walks back.
 
 #include <glm/glm.hpp>
 
@@ -61,9 +63,11 @@ struct NavCrowdSettings {
     glm::vec3 placementHalfExtents{1.0f, 2.0f, 1.0f};
     glm::vec3 destinationHalfExtents{4.0f, 4.0f, 4.0f};
     // Avoidance velocity sampling: divisions x rings per refinement step, and refinement steps.
-    int avoidanceDivisions = 7;
+    // Sampling is most of a crowd step's cost: 5 x 2 x 1 (11 samples) steps 300 stickmen in about
+    // 0.6 ms; 7 x 2 x 3 (45 samples) steers more smoothly in jams for about 1 ms.
+    int avoidanceDivisions = 5;
     int avoidanceRings = 2;
-    int avoidanceDepth = 3;
+    int avoidanceDepth = 1;
 };
 
 class NavCrowd {
@@ -141,7 +145,8 @@ private:
         bool enabled = false;
         bool hasDestination = false;
         bool arrived = false;
-        int crowdIndex = -1; // -1 while out of the crowd
+        int crowdIndex = -1;      // -1 while out of the crowd
+        float pushedSpeed = 0.0f; // the top speed the crowd has now
         NavAgentParams params;
         glm::vec3 position{0.0f}; // while out of the crowd
         glm::vec3 target{0.0f};
@@ -153,7 +158,8 @@ private:
     const dtCrowdAgent* CrowdAgent(const Agent& agent) const;
     void Enter(Agent& agent);
     void Leave(Agent& agent);
-    void PushParams(const Agent& agent);
+    void PushParams(Agent& agent);
+    float AllowedSpeed(const Agent& agent) const;
     void UpdateArrival(Agent& agent);
     float DistanceToGoal(const Agent& agent) const;
 

@@ -20,6 +20,9 @@ namespace tl {
 
 namespace {
 
+// Vertices go to Recast as a flat float array.
+static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+
 constexpr unsigned short POLY_FLAG_WALK = 1;
 constexpr int QUERY_MAX_NODES = 2048;
 // Largest grid side we accept for one tile; beyond it the build would take far too long anyway.
@@ -65,8 +68,8 @@ std::string CheckInput(const NavMeshSource& source, const NavMeshSettings& s) {
     for (const glm::vec3& v : source.Vertices())
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return "vertex is not finite";
     for (const NavObstacleBox& box : source.Obstacles())
-        if (!std::isfinite(box.center.x + box.center.y + box.center.z + box.halfExtents.x + box.halfExtents.y +
-                           box.halfExtents.z))
+        if (!std::isfinite(box.center.x + box.center.y + box.center.z + box.halfExtents.x +
+                           box.halfExtents.y + box.halfExtents.z))
             return "obstacle box is not finite";
     return {};
 }
@@ -74,7 +77,8 @@ std::string CheckInput(const NavMeshSource& source, const NavMeshSettings& s) {
 // Convex hull of points in the XZ plane (monotone chain), written as (x, y, z) triples.
 int FootprintHull(const glm::vec3 (&corners)[8], float (&out)[8 * 3]) {
     glm::vec2 pts[8];
-    for (int i = 0; i < 8; ++i) pts[i] = {corners[i].x, corners[i].z};
+    for (int i = 0; i < 8; ++i)
+        pts[i] = {corners[i].x, corners[i].z};
     std::sort(std::begin(pts), std::end(pts),
               [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     auto cross = [](const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
@@ -83,11 +87,13 @@ int FootprintHull(const glm::vec3 (&corners)[8], float (&out)[8 * 3]) {
     glm::vec2 hull[16];
     int k = 0;
     for (int i = 0; i < 8; ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) --k;
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f)
+            --k;
         hull[k++] = pts[i];
     }
     for (int i = 6, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) --k;
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f)
+            --k;
         hull[k++] = pts[i];
     }
     const int n = std::min(k - 1, 8);
@@ -101,7 +107,8 @@ int FootprintHull(const glm::vec3 (&corners)[8], float (&out)[8 * 3]) {
 
 uint64_t Fnv1a(const unsigned char* data, int size) {
     uint64_t h = 14695981039346656037ull;
-    for (int i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    for (int i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 1099511628211ull;
     return h;
 }
 
@@ -153,19 +160,21 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavMeshSource& source, const NavM
     for (const NavObstacleBox& box : source.Obstacles()) {
         glm::vec3 corners[8];
         box.Corners(corners);
-        for (const glm::vec3& c : corners) top = std::max(top, c.y);
+        for (const glm::vec3& c : corners)
+            top = std::max(top, c.y);
     }
     cfg.bmax[1] = top + s.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     result.stats.gridWidth = cfg.width;
     result.stats.gridDepth = cfg.height;
     if (cfg.width > MAX_GRID_SIDE || cfg.height > MAX_GRID_SIDE)
-        return fail(fmt::format("navmesh: grid {} x {} cells is too large for one tile (cell size {})", cfg.width,
-                                cfg.height, cfg.cs));
+        return fail(fmt::format("navmesh: grid {} x {} cells is too large for one tile (cell size {})",
+                                cfg.width, cfg.height, cfg.cs));
 
     // Rasterise: walkable triangles by slope, obstacles as solid unwalkable volume.
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return fail("navmesh: could not create the heightfield");
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris, ntris, areas.data());
@@ -229,14 +238,18 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavMeshSource& source, const NavM
         return fail("navmesh: building the height detail failed: " + ctx.lastError);
     chf.reset();
     contours.reset();
-    if (pmesh->npolys == 0) return fail("navmesh: no walkable area is left after erosion");
+    if (pmesh->npolys == 0)
+        return fail("navmesh: no walkable area is left (all too steep, too low, or within the agent radius "
+                    "of an edge)");
 
     // Lower the surface from the voxel tops to the geometry: exact for floors at whole voxels
     // above the lowest vertex, within half a voxel elsewhere.
     const float SURFACE_DROP = 0.5f * cfg.ch;
-    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= SURFACE_DROP;
+    for (int i = 0; i < dmesh->nverts; ++i)
+        dmesh->verts[i * 3 + 1] -= SURFACE_DROP;
 
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? POLY_FLAG_WALK : 0;
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? POLY_FLAG_WALK : 0;
 
     dtNavMeshCreateParams params;
     std::memset(&params, 0, sizeof(params));

@@ -24,7 +24,8 @@ void NavMeshSource::AddTriangle(const glm::vec3& a, const glm::vec3& b, const gl
 void NavMeshSource::AddMesh(std::span<const glm::vec3> vertices, std::span<const int> indices,
                             const glm::mat4& toWorld) {
     const int base = static_cast<int>(_vertices.size());
-    for (const glm::vec3& v : vertices) _vertices.push_back(glm::vec3(toWorld * glm::vec4(v, 1.0f)));
+    for (const glm::vec3& v : vertices)
+        _vertices.push_back(glm::vec3(toWorld * glm::vec4(v, 1.0f)));
     // A mirroring transform flips the winding; keep normals pointing the same way in the world.
     const bool mirrored = glm::determinant(glm::mat3(toWorld)) < 0.0f;
     const size_t whole = indices.size() - indices.size() % 3;
@@ -41,7 +42,8 @@ void NavMeshSource::AddBox(const glm::vec3& center, const glm::vec3& halfExtents
     const int base = static_cast<int>(_vertices.size());
     _vertices.insert(_vertices.end(), std::begin(corners), std::end(corners));
     for (const auto& tri : NavObstacleBox::TRIANGLES)
-        for (int corner : tri) _indices.push_back(base + corner);
+        for (int corner : tri)
+            _indices.push_back(base + corner);
 }
 
 void NavMeshSource::Clear() {

@@ -31,8 +31,9 @@ inline NavMeshSource TrackSource(float floorY = 0.0f, bool withObstacles = true)
 // Horizontal distance from `p` to the box's footprint (0 inside).
 inline float FootprintDistance(const NavObstacleBox& box, const glm::vec3& p) {
     const glm::vec3 local = glm::inverse(box.rotation) * (p - box.center);
-    const glm::vec2 d = glm::max(glm::abs(glm::vec2(local.x, local.z)) - glm::vec2(box.halfExtents.x, box.halfExtents.z),
-                                 glm::vec2(0.0f));
+    const glm::vec2 d =
+        glm::max(glm::abs(glm::vec2(local.x, local.z)) - glm::vec2(box.halfExtents.x, box.halfExtents.z),
+                 glm::vec2(0.0f));
     return glm::length(d);
 }
 

@@ -1,0 +1,183 @@
+#include "platform/navigation/NavAgent.h"
+
+#include "platform/math/Euler.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tl {
+
+namespace {
+
+// Below this horizontal speed the agent keeps facing the way it faced.
+constexpr float TURN_MIN_SPEED = 0.05f;
+
+float YawOf(const glm::vec3& direction) {
+    return glm::degrees(std::atan2(direction.x, direction.z));
+}
+
+} // namespace
+
+void NavAgent::Reflect(TypeBuilder<NavAgent>& t) {
+    t.Field("_speed", &NavAgent::_speed)
+        .Field("_angularSpeed", &NavAgent::_angularSpeed)
+        .Field("_acceleration", &NavAgent::_acceleration)
+        .Field("_stoppingDistance", &NavAgent::_stoppingDistance)
+        .Field("_radius", &NavAgent::_radius)
+        .Field("_height", &NavAgent::_height)
+        .Field("_avoidancePriority", &NavAgent::_avoidancePriority)
+        .Field("_updateRotation", &NavAgent::_updateRotation);
+}
+
+NavAgentParams NavAgent::Params() const {
+    NavAgentParams p;
+    p.radius = _radius;
+    p.height = _height;
+    p.speed = _speed;
+    p.acceleration = _acceleration;
+    p.stoppingDistance = _stoppingDistance;
+    p.avoidancePriority = _avoidancePriority;
+    return p;
+}
+
+NavCrowd* NavAgent::Crowd() const {
+    return _system && _id.Valid() ? _system->Crowd() : nullptr;
+}
+
+void NavAgent::PushParams() {
+    if (NavCrowd* crowd = Crowd()) crowd->SetParams(_id, Params());
+}
+
+void NavAgent::SetSpeed(float speed) {
+    _speed = speed;
+    PushParams();
+}
+void NavAgent::SetAcceleration(float acceleration) {
+    _acceleration = acceleration;
+    PushParams();
+}
+void NavAgent::SetStoppingDistance(float distance) {
+    _stoppingDistance = distance;
+    PushParams();
+}
+void NavAgent::SetRadius(float radius) {
+    _radius = radius;
+    PushParams();
+}
+void NavAgent::SetHeight(float height) {
+    _height = height;
+    PushParams();
+}
+void NavAgent::SetAvoidancePriority(int priority) {
+    _avoidancePriority = priority;
+    PushParams();
+}
+
+bool NavAgent::SetDestination(const glm::vec3& destination) {
+    if (NavCrowd* crowd = Crowd()) {
+        if (!crowd->SetDestination(_id, destination)) return false;
+    }
+    _hasDestination = true;
+    _destination = destination;
+    return true;
+}
+
+void NavAgent::ResetPath() {
+    _hasDestination = false;
+    if (NavCrowd* crowd = Crowd()) crowd->ClearDestination(_id);
+}
+
+bool NavAgent::Warp(const glm::vec3& position) {
+    NavCrowd* crowd = Crowd();
+    if (!crowd) {
+        // Switched on but the scene has no navmesh yet: it joins the crowd from here.
+        if (!_system) return false;
+        GetTransform().SetPosition(position);
+        return true;
+    }
+    if (!crowd->Warp(_id, position)) return false;
+    GetTransform().SetPosition(crowd->Position(_id));
+    return true;
+}
+
+glm::vec3 NavAgent::Destination() const {
+    if (NavCrowd* crowd = Crowd(); crowd && _hasDestination) return crowd->Destination(_id);
+    return _destination;
+}
+
+glm::vec3 NavAgent::Velocity() const {
+    NavCrowd* crowd = Crowd();
+    return crowd ? crowd->Velocity(_id) : glm::vec3(0.0f);
+}
+
+float NavAgent::RemainingDistance() const {
+    if (!_hasDestination) return 0.0f;
+    NavCrowd* crowd = Crowd();
+    return crowd ? crowd->RemainingDistance(_id) : std::numeric_limits<float>::infinity();
+}
+
+bool NavAgent::HasPath() const {
+    NavCrowd* crowd = Crowd();
+    return crowd && crowd->HasPath(_id);
+}
+
+bool NavAgent::PathPending() const {
+    if (!_hasDestination) return false;
+    NavCrowd* crowd = Crowd();
+    return !crowd || crowd->PathPending(_id);
+}
+
+bool NavAgent::ReachedDestination() const {
+    NavCrowd* crowd = Crowd();
+    return crowd && crowd->ReachedDestination(_id);
+}
+
+bool NavAgent::IsOnNavMesh() const {
+    NavCrowd* crowd = Crowd();
+    return crowd && crowd->OnNavMesh(_id);
+}
+
+void NavAgent::OnSwitchOn() {
+    _system = &GetScene().System<NavigationSystem>();
+    _system->AddAgent(*this);
+}
+
+void NavAgent::OnSwitchOff() {
+    if (_system) _system->RemoveAgent(*this);
+    _system = nullptr;
+}
+
+void NavAgent::Join(NavCrowd& crowd) {
+    Transform& transform = GetTransform();
+    _id = crowd.AddAgent(transform.Position(), Params());
+    if (!_id.Valid()) return;
+    if (crowd.OnNavMesh(_id)) transform.SetPosition(crowd.Position(_id));
+    if (_hasDestination && !crowd.SetDestination(_id, _destination)) _hasDestination = false;
+}
+
+void NavAgent::Leave(NavCrowd& crowd) {
+    crowd.RemoveAgent(_id);
+    _id = {};
+}
+
+void NavAgent::Sync(const NavCrowd& crowd, float dt) {
+    if (!crowd.OnNavMesh(_id)) return;
+    Transform& transform = GetTransform();
+    const glm::vec3 position = crowd.Position(_id);
+    const glm::vec3 velocity = crowd.Velocity(_id);
+    if (!_updateRotation || glm::length(glm::vec2(velocity.x, velocity.z)) < TURN_MIN_SPEED) {
+        transform.SetPosition(position);
+        return;
+    }
+    const float current = YawOf(transform.Forward());
+    float turn = std::remainder(YawOf(velocity) - current, 360.0f);
+    const float step = std::max(0.0f, _angularSpeed) * dt;
+    turn = std::clamp(turn, -step, step);
+    transform.SetPose(position, EulerToQuat({0.0f, current + turn, 0.0f}));
+}
+
+} // namespace tl
