@@ -6,6 +6,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
 
+#include <string>
 #include <vector>
 
 namespace tl {
@@ -50,7 +51,9 @@ private:
         T* original = _template.Get();
         if (!original) return nullptr;
         SceneObject* copy = GetScene().Clone(original->Object(), &Object());
-        return copy ? copy->template Get<T>() : nullptr;
+        if (!copy) return nullptr;
+        copy->SetName(original->Object().Name() + " " + std::to_string(_objects.size() + 1));
+        return copy->template Get<T>();
     }
 
     Ref<T> _template;

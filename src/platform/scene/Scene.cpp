@@ -10,7 +10,21 @@ namespace tl {
 class Engine;
 const Clock& EngineClock(const Engine& engine); // Engine.cpp
 
-Scene::Scene(Engine& engine) : _engine(engine), _routines(EngineClock(engine)) {}
+namespace {
+std::vector<Scene::SystemMaker>& DefaultSystems() {
+    static std::vector<Scene::SystemMaker> makers;
+    return makers;
+}
+} // namespace
+
+void Scene::AddDefaultSystem(SystemMaker make) {
+    auto& makers = DefaultSystems();
+    if (std::find(makers.begin(), makers.end(), make) == makers.end()) makers.push_back(make);
+}
+
+Scene::Scene(Engine& engine) : _engine(engine), _routines(EngineClock(engine)) {
+    for (SystemMaker make : DefaultSystems()) make(*this);
+}
 
 Scene::~Scene() {
     // Tear down without hooks: the process or the test is over.

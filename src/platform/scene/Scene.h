@@ -51,6 +51,11 @@ public:
         for (SceneObject* r : _roots) r->FindAllInSubtree<T>(out, includeInactive);
     }
 
+    // Systems every scene gets when it is made (navigation must exist before the first load so
+    // it can build the navmesh in SceneLoaded). Called by the libraries' registration functions.
+    using SystemMaker = void (*)(Scene&);
+    static void AddDefaultSystem(SystemMaker make);
+
     // The scene's instance of system S, created on first use.
     template <class S> S& System() {
         const std::type_index key(typeid(S));

@@ -123,7 +123,18 @@ private:
             return ctx.Fail("a registered component type (there is no \"" + typeName + "\")");
         }
         Component& c = o.AddComponent(type->create());
+        if (!Enabled(j, c, ctx)) return false;
         _jobs.push_back({&c, &j, &ctx, ctx.PathParts()});
+        return true;
+    }
+
+    // A component may start disabled: {"type": "BoxCollider", "enabled": false, ...}.
+    static bool Enabled(const Json& j, Component& c, LoadContext& ctx) {
+        if (!j.contains("enabled")) return true;
+        auto k = ctx.Key("enabled");
+        bool enabled = true;
+        if (!FieldIO<bool>::Read(j["enabled"], enabled, ctx)) return false;
+        c.SetEnabled(enabled);
         return true;
     }
 
@@ -207,6 +218,7 @@ private:
                         break;
                     }
                 if (!c) return ctx.Fail("a component type on \"" + target->Path() + "\" or an object key");
+                if (!Enabled(f.value(), *c, ctx)) return false;
                 _jobs.push_back({c, &f.value(), &ctx, ctx.PathParts()});
             }
         }

@@ -5,7 +5,7 @@
 // scene as it was and names the file, the JSON path and what was expected.
 //
 // Object:   {"name", "active", "layer", "keepAlive", "position", "rotation" (Euler degrees),
-//            "scale", "components": [{"type": "Name", <fields>}], "children": [<object>]}
+//            "scale", "components": [{"type": "Name", "enabled"?, <fields>}], "children": [<object>]}
 // Instance: {"prefab": "prefabs/post.json", <any object key but components>,
 //            "overrides": {"": {"TrapPost": {<fields>}}, "Column": {"active": false}}}
 // Scene:    {"objects": [<object or instance>]}

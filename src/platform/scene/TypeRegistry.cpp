@@ -49,7 +49,7 @@ bool ReadFields(const TypeInfo& type, void* object, const Json& value, LoadConte
     if (!value.is_object()) return ctx.Fail("an object with the fields of " + type.name);
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string& key = it.key();
-        if (key.empty() || key[0] == '#' || key == "type") continue;
+        if (key.empty() || key[0] == '#' || key == "type" || key == "enabled") continue;
         auto k = ctx.Key(key);
         const FieldInfo* f = type.FindField(key);
         if (!f) return ctx.Fail("a field of " + type.name + " (it has no field \"" + key + "\")");

@@ -27,6 +27,11 @@ protected:
 
 enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
 
+template <> struct EnumNames<FillMethod> {
+    static constexpr std::array<std::pair<const char*, FillMethod>, 4> values{{{"None", FillMethod::None},
+        {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}}};
+};
+
 class Image : public Graphic {
 public:
     const std::string& Sprite() const { return _sprite; }
@@ -51,6 +56,11 @@ private:
 };
 
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+
+template <> struct EnumNames<TextAlignment> {
+    static constexpr std::array<std::pair<const char*, TextAlignment>, 3> values{
+        {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}}};
+};
 
 class Text : public Graphic {
 public:

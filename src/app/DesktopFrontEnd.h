@@ -1,0 +1,98 @@
+#pragma once
+// The program's face on a desktop: the GL window (on screen, or offscreen for screenshots), the
+// UI sprites and font, the renderer and the debug overlay. It draws a scene as the engine's
+// render hook asks and turns SDL events into the engine's input state.
+
+#include "app/CommandLine.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+namespace tl {
+
+class Bitmap;
+class CanvasCollector;
+class Engine;
+class Font;
+class GlDebugOverlay;
+class GlRenderer;
+class GlWindow;
+class InputState;
+class RenderList;
+class Scene;
+class SdlHaptics;
+class SpriteAtlas;
+struct RenderStats;
+
+struct FrontEndOptions {
+    int width = 540;
+    int height = 960;
+    bool offscreen = false;
+    std::filesystem::path assetsFolder;
+};
+
+class DesktopFrontEnd {
+public:
+    // Opens the window and loads what drawing needs; nullptr with the reason in `error`.
+    static std::unique_ptr<DesktopFrontEnd> Create(const FrontEndOptions& options, std::string* error);
+    ~DesktopFrontEnd();
+    DesktopFrontEnd(const DesktopFrontEnd&) = delete;
+    DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
+
+    // Drawing: the scene and its canvases into the back buffer, then the overlay when shown.
+    void Draw(Scene& scene);
+    void Present();
+    Bitmap ReadFrame() const;
+    const RenderStats& Stats() const;
+
+    // Sizes: window pixels (what input and the camera's screen points use), drawable pixels.
+    glm::vec2 WindowSize() const;
+    glm::ivec2 DrawableSize() const;
+
+    // Events: empties SDL's queue into the engine's input state and window actions. Returns
+    // false once the player asked to quit (Escape, closing the window).
+    bool PumpEvents(Engine& engine);
+    void SetFrameMilliseconds(float ms) { _frameMilliseconds = ms; }
+
+private:
+    // A pointer edge waiting for its frame: at most one press or release reaches each frame, so
+    // a click faster than a frame still reads as a press followed by a release.
+    struct PointerEdge {
+        bool press;
+        glm::vec2 position;
+    };
+
+    DesktopFrontEnd();
+    void HandleEvent(const SDL_Event& event, Engine& engine);
+    void ApplyPointerEdges(InputState& input);
+    // Rumble on the first game controller that has it, installed as the haptics service.
+    void StartControllerHaptics();
+    void OpenControllerHaptics();
+    void CloseControllerHaptics(int32_t removedInstance);
+
+    std::unique_ptr<GlWindow> _window;
+    std::unique_ptr<SpriteAtlas> _sprites;
+    std::unique_ptr<Font> _font;
+    std::unique_ptr<GlRenderer> _renderer;
+    std::unique_ptr<GlDebugOverlay> _overlay;
+    std::unique_ptr<CanvasCollector> _canvases;
+    std::unique_ptr<RenderList> _list;
+    std::deque<PointerEdge> _pointerEdges;
+    int64_t _finger = -1; // the touch that drives the pointer, -1 when none is down
+    bool _quit = false;
+    bool _controllers = false;      // the game-controller subsystem is ours to quit
+    SdlHaptics* _rumble = nullptr;  // the installed haptics service while it is ours
+    float _frameMilliseconds = 0.0f;
+};
+
+// Window mode: the game in a window until Escape, closing the window, or --frames frames.
+int RunWindow(const CommandLine& options);
+
+} // namespace tl

@@ -1,0 +1,59 @@
+#include "enemies/ColorsManager.h"
+
+namespace tl {
+
+std::map<std::string, std::vector<Material>> ColorsManager::_greyscaledMaterials;
+std::map<std::string, std::vector<Material>> ColorsManager::_coloredMaterials;
+
+void ColorsManager::CopyMaterials(const std::vector<Material>& originMaterials, std::vector<Material>& targetMaterials) {
+    targetMaterials.resize(originMaterials.size());
+    for (size_t i = 0; i < originMaterials.size(); ++i) targetMaterials[i] = originMaterials[i];
+}
+
+std::vector<Material> ColorsManager::GetGreyscaledMaterials(const std::string& ID, const std::vector<Material>& materials,
+                                                            Color emission, float whiteMult) {
+    std::vector<Material> result;
+    if (auto it = _greyscaledMaterials.find(ID); it != _greyscaledMaterials.end()) {
+        CopyMaterials(it->second, result);
+        return result;
+    }
+    std::vector<Material> stored;
+    CopyMaterials(materials, stored);
+    for (Material& m : stored) {
+        if (m.HasColor(COLOR_PROP_NAME)) {
+            const Color c = m.GetColor(COLOR_PROP_NAME);
+            const float v = 0.3f * whiteMult * c.r + 0.3f * whiteMult * c.g + 0.3f * whiteMult * c.b;
+            m.SetColor(COLOR_PROP_NAME, Color(v, v, v, 1.0f));
+        }
+        if (m.HasColor(EMISSION_PROP_NAME)) m.SetColor(EMISSION_PROP_NAME, emission);
+    }
+    // The caller gets its own copies, the first time too: fading them leaves the stored set alone.
+    CopyMaterials(stored, result);
+    _greyscaledMaterials.emplace(ID, std::move(stored));
+    return result;
+}
+
+std::vector<Material> ColorsManager::GetColoredMaterials(const std::string& ID, Color color, Color emission,
+                                                         const std::vector<Material>& materials) {
+    std::vector<Material> result;
+    if (auto it = _coloredMaterials.find(ID); it != _coloredMaterials.end()) {
+        CopyMaterials(it->second, result);
+        return result;
+    }
+    std::vector<Material> stored;
+    CopyMaterials(materials, stored);
+    for (Material& m : stored) {
+        if (m.HasColor(COLOR_PROP_NAME)) m.SetColor(COLOR_PROP_NAME, color);
+        if (m.HasColor(EMISSION_PROP_NAME)) m.SetColor(EMISSION_PROP_NAME, emission);
+    }
+    CopyMaterials(stored, result);
+    _coloredMaterials.emplace(ID, std::move(stored));
+    return result;
+}
+
+void ColorsManager::Clear() {
+    _greyscaledMaterials.clear();
+    _coloredMaterials.clear();
+}
+
+} // namespace tl

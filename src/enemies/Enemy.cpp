@@ -1,0 +1,293 @@
+#include "enemies/Enemy.h"
+
+#include "enemies/ColorsManager.h"
+#include "enemies/EnemyHalfBody.h"
+#include "enemies/MoveAndAnimSpeedRatio.h"
+#include "enemies/PoolManager.h"
+#include "enemies/WaveProgress.h"
+#include "platform/animation/Animator.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/particles/ParticleEffect.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/render/PartsRenderer.h"
+#include "platform/scene/Engine.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace tl {
+
+void Enemy::Reflect(TypeBuilder<Enemy>& t) {
+    t.Field("_animator", &Enemy::_animator)
+        .Field("_collider", &Enemy::_collider)
+        .Field("_rigidbody", &Enemy::_rigidbody)
+        .Field("_navMesh", &Enemy::_navMesh)
+        .Field("_defaultEnemyLayerIndex", &Enemy::_defaultEnemyLayerIndex)
+        .Field("_deadEnemyLayerIndex", &Enemy::_deadEnemyLayerIndex)
+        .Field("_upperBody", &Enemy::_upperBody)
+        .Field("_fullBody", &Enemy::_fullBody)
+        .Field("_greyscaleID", &Enemy::_greyscaleID)
+        .Field("_whiteMult", &Enemy::_whiteMult)
+        .Field("_disappearDelay", &Enemy::_disappearDelay)
+        .Field("_disappearDuration", &Enemy::_disappearDuration)
+        .Field("_disappearCurve", &Enemy::_disappearCurve)
+        .Field("_speedRatio", &Enemy::_speedRatio)
+        .Field("_minSpeedMult", &Enemy::_minSpeedMult)
+        .Field("_maxSpeedMult", &Enemy::_maxSpeedMult)
+        .Field("_burnedShader", &Enemy::_burnedShader)
+        .Field("_burnedColor", &Enemy::_burnedColor)
+        .Field("_scatterDelay", &Enemy::_scatterDelay)
+        .Field("_scatterDuration", &Enemy::_scatterDuration)
+        .Field("_scatterCurve", &Enemy::_scatterCurve)
+        .Field("_headPoint", &Enemy::_headPoint)
+        .Field("_scatterEffectPoint", &Enemy::_scatterEffectPoint)
+        .Field("_splashEffectPoint", &Enemy::_splashEffectPoint);
+}
+
+SceneObject* Enemy::HeadPoint() const { return _headPoint.Get(); }
+PartsRenderer* Enemy::CurrentRenderer() const { return _currentRenderer.Get(); }
+
+void Enemy::Spawn(const glm::vec3& spawnPosition, const glm::vec3& destionationPosition, int priority) {
+    if (!_initialized) {
+        _initialized = true;
+        if (PartsRenderer* full = _fullBody.Get()) _defaultFullBodyMaterials = full->Materials();
+        if (PhysicsBody* body = _rigidbody.Get()) body->SetMaxAngularVelocity(30.0f);
+    }
+    GetTransform().SetPosition(spawnPosition);
+    Object().SetActive(true);
+    Animator* animator = _animator.Get();
+    if (animator) animator->SetBool(MOVING_ANIM_NAME, true);
+    NavAgent* agent = _navMesh.Get();
+    if (!agent) return;
+    const float base = agent->Speed();
+    const float speed = GetEngine().Rng().Range(base * _minSpeedMult, base * _maxSpeedMult);
+    agent->SetSpeed(speed);
+    if (animator && _speedRatio) animator->SetFloat(SPEED_ANIM_NAME, _speedRatio->GetAnimationSpeed(speed));
+    agent->SetAvoidancePriority(priority);
+    agent->Warp(spawnPosition);
+    agent->SetDestination(destionationPosition);
+    GetEngine().Events().Emit("spawn", {{"enemy", Object().Name()}});
+}
+
+void Enemy::Throw(const glm::vec3& force) {
+    if (PhysicsBody* body = _rigidbody.Get()) body->SetKinematic(false);
+    if (NavAgent* agent = _navMesh.Get()) agent->SetEnabled(false);
+    Random& random = GetEngine().Rng();
+    const float r1 = random.Range(-1.0f, 1.0f);
+    const float r2 = random.Range(-1.0f, 1.0f);
+    const float r3 = random.Range(-1.0f, 1.0f);
+    if (PhysicsBody* body = _rigidbody.Get()) {
+        body->AddVelocityChange(force);
+        body->AddTorque(glm::vec3(30.0f * r1, 30.0f * r2, 30.0f * r3));
+    }
+    if (Animator* animator = _animator.Get()) animator->SetTrigger(FALL_ANIM_NAME);
+}
+
+void Enemy::Jump(const glm::vec3& force) { Throw(force); }
+
+void Enemy::SelectRenderer(PartsRenderer* renderer) {
+    if (_rendererSelected) return;
+    _currentRenderer = renderer;
+    _rendererSelected = true;
+}
+
+void Enemy::Push(const glm::vec3& force) {
+    Object().SetLayer(_deadEnemyLayerIndex);
+    if (!_isDead) _killVerb = _killVerb.empty() ? "push" : _killVerb;
+    _isDead = true;
+    SelectRenderer(_fullBody.Get());
+    SetGreyscaledMaterials(_fullBody.Get());
+    Throw(force);
+    StartRoutine(DyingWithDelay());
+}
+
+void Enemy::Burn() {
+    Object().SetLayer(_deadEnemyLayerIndex);
+    if (!_isDead && _killVerb.empty()) _killVerb = "burn";
+    _isDead = true;
+    SelectRenderer(_fullBody.Get());
+    SetRendererColor(_burnedColor, _burnedShader);
+    if (NavAgent* agent = _navMesh.Get()) agent->SetEnabled(false);
+    if (Animator* animator = _animator.Get()) animator->SetEnabled(false);
+    _isBurning = true;
+    StartRoutine(Burning(false));
+}
+
+void Enemy::Slice(const glm::vec3& pushForce) {
+    Object().SetLayer(_deadEnemyLayerIndex);
+    if (!_isDead && _killVerb.empty()) _killVerb = "slice";
+    _isDead = true;
+    SelectRenderer(_upperBody.Get());
+    SetGreyscaledMaterials(_upperBody.Get());
+    PoolManager* pools = PoolManager::Instance();
+    if (EnemyHalfBody* half = pools ? pools->GetStickmanHalfBody() : nullptr) {
+        int frame = 0;
+        float animSpeed = 1.0f;
+        if (Animator* animator = _animator.Get()) {
+            const AnimatorClipInfo info = animator->GetCurrentClipInfo(0);
+            frame = static_cast<int>(info.weight * info.length * info.frameRate);
+            animSpeed = animator->GetFloat(SPEED_ANIM_NAME);
+        }
+        const float speed = _navMesh ? _navMesh->Speed() : 0.0f;
+        half->EnableDying(GetTransform().Position(), GetTransform().Rotation(), speed, MOVING_ANIM_NAME, frame, animSpeed);
+    }
+    if (PartsRenderer* full = _fullBody.Get()) full->Object().SetActive(false);
+    if (PartsRenderer* upper = _upperBody.Get()) upper->Object().SetActive(true);
+    ShowSplash(false);
+    Push(pushForce);
+}
+
+void Enemy::ShowSplash(bool realTime) {
+    PoolManager* pools = PoolManager::Instance();
+    ParticleEffect* splash = pools ? pools->GetSplashEffect() : nullptr;
+    if (!splash) return;
+    if (realTime) ParticleEffect::SetClockInSubtree(splash->Object(), ParticleClock::Real);
+    if (SceneObject* point = _splashEffectPoint.Get()) splash->GetTransform().SetPosition(point->GetTransform().Position());
+    else splash->GetTransform().SetPosition(GetTransform().Position());
+    splash->Object().SetActive(true);
+}
+
+void Enemy::ReportKill() {
+    if (_countedAsKilled) return;
+    _countedAsKilled = true;
+    GetEngine().Events().Emit("kill", {{"enemy", Object().Name()}, {"verb", _killVerb.empty() ? "push" : _killVerb}});
+    if (WaveProgress* progress = WaveProgress::Instance()) progress->IncreaseProgressCounter(true);
+}
+
+void Enemy::PostEnableDeath() {
+    if (_isBurning) {
+        StopAllRoutines();
+        StartRoutine(Burning(true));
+        return;
+    }
+    if (!_isDead) {
+        _killVerb = "clear";
+        ShowSplash(true);
+        ReportKill();
+        Disable();
+        return;
+    }
+    ReportKill();
+    StartRoutine(Disappearing(_scatterDuration, _scatterCurve, true));
+}
+
+void Enemy::ReachFinish() {
+    ShowSplash(false);
+    GetEngine().Events().Emit("escape", {{"enemy", Object().Name()}});
+    if (WaveProgress* progress = WaveProgress::Instance()) progress->IncreaseProgressCounter(false);
+    Disable();
+}
+
+void Enemy::Disable() { Object().SetActive(false); }
+
+void Enemy::OnFrame() {
+    // A body thrown clear of the shredder leaves the world: it still leaves the game exactly once,
+    // so the level can end.
+    if (GetTransform().Position().y >= EnemyDestination::FallOutHeight()) return;
+    if (!_isDead) {
+        GetEngine().Events().Emit("escape", {{"enemy", Object().Name()}, {"fell", true}});
+        if (WaveProgress* progress = WaveProgress::Instance()) progress->IncreaseProgressCounter(false);
+    } else {
+        ReportKill();
+    }
+    Disable();
+}
+
+void Enemy::OnSwitchOff() {
+    Object().SetLayer(_defaultEnemyLayerIndex);
+    if (Animator* animator = _animator.Get()) {
+        animator->SetEnabled(true);
+        animator->Rebind();
+    }
+    _rendererSelected = false;
+    _currentRenderer = nullptr;
+    if (Collider* collider = _collider.Get()) collider->SetEnabled(true);
+    if (PhysicsBody* body = _rigidbody.Get()) body->SetKinematic(true);
+    if (NavAgent* agent = _navMesh.Get()) agent->SetEnabled(true);
+    GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+    if (PartsRenderer* full = _fullBody.Get()) {
+        if (_initialized) full->SetMaterials(_defaultFullBodyMaterials);
+        full->Object().SetActive(true);
+    }
+    if (PartsRenderer* upper = _upperBody.Get()) upper->Object().SetActive(false);
+    _ashEffect = nullptr;
+    _countedAsKilled = _isBurning = _isDead = false;
+    _killVerb.clear();
+}
+
+void Enemy::SetGreyscaledMaterials(PartsRenderer* renderer) {
+    if (!renderer) return;
+    // Keyed by the renderer being greyed, so each body part gets a set that fits its own slots.
+    const std::string key = _greyscaleID + " " + renderer->Object().Name();
+    renderer->SetMaterials(
+        ColorsManager::GetGreyscaledMaterials(key, renderer->Materials(), COLOR_BLACK, _whiteMult));
+}
+
+void Enemy::SetRendererColor(Color color, const std::string& shader) {
+    PartsRenderer* renderer = _currentRenderer.Get();
+    if (!renderer) return;
+    const std::string key = fmt::format("{} {} ({:.3f}, {:.3f}, {:.3f}, {:.3f})", Object().Name(), renderer->Object().Name(),
+                                        color.r, color.g, color.b, color.a);
+    std::vector<Material> materials = ColorsManager::GetColoredMaterials(key, color, COLOR_BLACK, renderer->Materials());
+    if (!shader.empty())
+        for (Material& m : materials) m.SetShader(shader);
+    renderer->SetMaterials(std::move(materials));
+}
+
+Routine Enemy::DyingWithDelay() {
+    co_await GameSeconds{0.2};
+    ReportKill();
+    co_await GameSeconds{_disappearDelay};
+    co_await Disappearing(_disappearDuration, _disappearCurve, false);
+    Disable();
+}
+
+Routine Enemy::Burning(bool unscaledTime) {
+    if (!unscaledTime) co_await GameSeconds{_scatterDelay};
+    ReportKill();
+    if (ParticleEffect* ash = _ashEffect.Get()) {
+        ParticleEffect::SetClockInSubtree(ash->Object(), ParticleClock::Real);
+    } else if (PoolManager* pools = PoolManager::Instance()) {
+        if (ParticleEffect* effect = pools->GetScatteringEffect()) {
+            _ashEffect = effect;
+            const SceneObject* point = _scatterEffectPoint.Get();
+            effect->GetTransform().SetPosition(point ? point->GetTransform().Position() : GetTransform().Position());
+            effect->Object().SetActive(true);
+            if (unscaledTime) ParticleEffect::SetClockInSubtree(effect->Object(), ParticleClock::Real);
+        }
+    }
+    if (unscaledTime) co_await RealSeconds{0.4};
+    else co_await GameSeconds{0.4};
+    StartRoutine(Disappearing(_scatterDuration, _scatterCurve, unscaledTime));
+}
+
+Routine Enemy::Disappearing(float duration, EasingCurve curve, bool unscaledTime) {
+    PartsRenderer* renderer = _currentRenderer.Get();
+    if (!renderer) renderer = _fullBody.Get();
+    std::vector<Color> captured;
+    if (renderer)
+        for (const Material& m : renderer->Materials()) captured.push_back(m.MainColor());
+    float elapsed = 0.0f;
+    co_await NextFrame{};
+    for (;;) {
+        const Clock& clock = GetEngine().Time();
+        elapsed += unscaledTime ? clock.RealDelta() : clock.Delta();
+        const float p = duration > 0.0f ? elapsed / duration : 1.0f;
+        const float t = std::clamp(curve.Empty() ? p : curve.Evaluate(p), 0.0f, 1.0f);
+        if (renderer)
+            for (size_t j = 0; j < captured.size() && j < renderer->Materials().size(); ++j) {
+                Material& m = renderer->GetMaterial(j);
+                if (!m.IsTransparent()) m.SetBlend(BlendMode::Alpha);
+                m.SetMainColor(Color(captured[j].r, captured[j].g, captured[j].b, 1.0f - t));
+            }
+        if (p >= 1.0f) {
+            Disable();
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+}
+
+} // namespace tl

@@ -1,0 +1,91 @@
+#include "enemies/EnemyHalfBody.h"
+
+#include "enemies/ColorsManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/PartsRenderer.h"
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+
+namespace tl {
+
+void EnemyHalfBody::Reflect(TypeBuilder<EnemyHalfBody>& t) {
+    t.Field("_animator", &EnemyHalfBody::_animator)
+        .Field("_dieAnimFramesCount", &EnemyHalfBody::_dieAnimFramesCount)
+        .Field("_renderer", &EnemyHalfBody::_renderer)
+        .Field("_alphaDelay", &EnemyHalfBody::_alphaDelay)
+        .Field("_alphaDuration", &EnemyHalfBody::_alphaDuration)
+        .Field("_alphaCurve", &EnemyHalfBody::_alphaCurve)
+        .Field("_greyscaleID", &EnemyHalfBody::_greyscaleID)
+        .Field("_whiteMult", &EnemyHalfBody::_whiteMult)
+        .Method("OnAnimStopped", &EnemyHalfBody::OnAnimStopped);
+}
+
+void EnemyHalfBody::EnableDying(const glm::vec3& position, const glm::quat& rotation, float moveSpeed,
+                                const std::string& currentAnimName, int currentAnimFrame, float animSpeed) {
+    PartsRenderer* renderer = _renderer.Get();
+    if (!_initialized && renderer) {
+        _initialized = true;
+        const std::string key = _greyscaleID + " " + renderer->Object().Name();
+        renderer->SetMaterials(ColorsManager::GetGreyscaledMaterials(key, renderer->Materials(), COLOR_BLACK, _whiteMult));
+    }
+    GetTransform().SetPose(position, rotation);
+    Object().SetActive(true);
+    if (Animator* animator = _animator.Get()) {
+        animator->Play(currentAnimName, 0,
+                       static_cast<float>(currentAnimFrame) / static_cast<float>(std::max(1, _dieAnimFramesCount)));
+        animator->SetFloat(SPEED_ANIM_NAME, animSpeed);
+        animator->SetTrigger(DIE_ANIM_NAME);
+    }
+    StartRoutine(Moving(moveSpeed));
+}
+
+Routine EnemyHalfBody::Moving(float speed) {
+    for (;;) {
+        Transform& t = GetTransform();
+        t.SetPosition(t.Position() + t.Forward() * (speed * GetEngine().Time().Delta() * 0.25f));
+        co_await NextFrame{};
+    }
+}
+
+void EnemyHalfBody::OnAnimStopped() {
+    StopAllRoutines();
+    StartRoutine(Disappearing());
+}
+
+Routine EnemyHalfBody::Disappearing() {
+    co_await GameSeconds{_alphaDelay};
+    PartsRenderer* renderer = _renderer.Get();
+    std::vector<Color> captured;
+    if (renderer)
+        for (const Material& m : renderer->Materials()) captured.push_back(m.MainColor());
+    float elapsed = 0.0f;
+    co_await NextFrame{};
+    for (;;) {
+        elapsed += GetEngine().Time().Delta();
+        const float p = _alphaDuration > 0.0f ? elapsed / _alphaDuration : 1.0f;
+        const float t = std::clamp(_alphaCurve.Empty() ? p : _alphaCurve.Evaluate(p), 0.0f, 1.0f);
+        if (renderer)
+            for (size_t j = 0; j < captured.size() && j < renderer->Materials().size(); ++j) {
+                Material& m = renderer->GetMaterial(j);
+                if (!m.IsTransparent()) m.SetBlend(BlendMode::Alpha);
+                m.SetMainColor(Color(captured[j].r, captured[j].g, captured[j].b, 1.0f - t));
+            }
+        if (p >= 1.0f) {
+            Object().SetActive(false);
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+}
+
+void EnemyHalfBody::OnSwitchOff() {
+    PartsRenderer* renderer = _renderer.Get();
+    if (!renderer || renderer->Materials().empty()) return;
+    Material& first = renderer->GetMaterial(0);
+    Color c = first.MainColor();
+    c.a = 1.0f;
+    first.SetMainColor(c);
+}
+
+} // namespace tl

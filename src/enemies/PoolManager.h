@@ -1,0 +1,50 @@
+#pragma once
+// The one place where the level gets pooled objects: stickmen, lower halves and short effects.
+
+#include "core/SceneInstance.h"
+#include "enemies/ObjectsPool.h"
+
+namespace tl {
+
+class Enemy;
+class EnemyHalfBody;
+class ParticleEffect;
+
+class StickmanPool : public ObjectsPool<Enemy> {};
+class StickmanHalfBodyPool : public ObjectsPool<EnemyHalfBody> {};
+class EffectPool : public ObjectsPool<ParticleEffect> {};
+
+class PoolManager : public Component, public SceneInstance<PoolManager> {
+public:
+    using SceneInstance::Instance;
+
+    Enemy* GetStickman();
+    EnemyHalfBody* GetStickmanHalfBody();
+    ParticleEffect* GetScatteringEffect();
+    ParticleEffect* GetSplashEffect();
+    ParticleEffect* GetHammerEffect();
+    ParticleEffect* GetPooEffect();
+    ParticleEffect* GetBubbleExplosionEffect();
+    ParticleEffect* GetLightningDischargeEffect();
+    ParticleEffect* GetLightningHitEffect();
+
+    static void Reflect(TypeBuilder<PoolManager>& t);
+
+protected:
+    void OnCreate() override { SetInstance(this); }
+
+private:
+    static ParticleEffect* OnGameTime(ParticleEffect* effect);
+
+    Ref<StickmanPool> _stickmanPool;
+    Ref<StickmanHalfBodyPool> _stickmanHalfBodyPool;
+    Ref<EffectPool> _bubbleExplosionsPool;
+    Ref<EffectPool> _lightningDischargeEffectPool;
+    Ref<EffectPool> _lightningHitEffectPool;
+    Ref<EffectPool> _hammerEffectsPool;
+    Ref<EffectPool> _pooEffectsPool;
+    Ref<EffectPool> _scatteringEffectsPool;
+    Ref<EffectPool> _splashEffectsPool;
+};
+
+} // namespace tl

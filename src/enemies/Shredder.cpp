@@ -1,0 +1,73 @@
+#include "enemies/Shredder.h"
+
+#include "core/GameStatesManager.h"
+#include "enemies/Enemy.h"
+#include "platform/particles/ParticleEffect.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
+
+namespace tl {
+
+void Shredder::Reflect(TypeBuilder<Shredder>& t) {
+    t.Field("_destroyEffect", &Shredder::_destroyEffect)
+        .Field("_brokenPart", &Shredder::_brokenPart)
+        .Field("_rotationSpeed", &Shredder::_rotationSpeed)
+        .Field("_part1", &Shredder::_part1)
+        .Field("_part2", &Shredder::_part2)
+        .Field("_confettiParent", &Shredder::_confettiParent)
+        .Field("_startPlayDelay", &Shredder::_startPlayDelay)
+        .Field("_effectsDelay", &Shredder::_effectsDelay)
+        .Field("_cyclesDelay", &Shredder::_cyclesDelay)
+        .Field("_extraCyclesCount", &Shredder::_extraCyclesCount)
+        .Method("Broke", &Shredder::Broke);
+}
+
+void Shredder::OnStart() {
+    if (SceneObject* parent = _confettiParent.Get()) {
+        std::vector<ParticleEffect*> found;
+        parent->FindAllInSubtree<ParticleEffect>(found, true);
+        _confetti.assign(found.begin(), found.end());
+    }
+    if (GameStatesManager* states = GameStatesManager::Instance()) states->Victory.Add(this, &Shredder::OnVictory);
+}
+
+void Shredder::OnDestroy() {
+    if (GameStatesManager* states = GameStatesManager::Instance()) states->Victory.Remove(this, &Shredder::OnVictory);
+}
+
+void Shredder::OnFrame() {
+    const float angle = _rotationSpeed * GetEngine().Time().Delta();
+    if (SceneObject* p = _part1.Get()) p->GetTransform().Rotate({angle, 0.0f, 0.0f});
+    if (SceneObject* p = _part2.Get()) p->GetTransform().Rotate({-angle, 0.0f, 0.0f});
+}
+
+void Shredder::OnTriggerEnter(Collider& other) {
+    if (Enemy* enemy = other.Object().Get<Enemy>()) enemy->ReachFinish();
+}
+
+void Shredder::OnVictory() { StartRoutine(Confetti()); }
+
+Routine Shredder::Confetti() {
+    co_await RealSeconds{_startPlayDelay};
+    for (auto& ref : _confetti) {
+        if (ParticleEffect* e = ref.Get()) e->Object().SetActive(true);
+        co_await RealSeconds{_effectsDelay};
+    }
+    for (int cycle = 0; cycle < _extraCyclesCount; ++cycle) {
+        co_await RealSeconds{_cyclesDelay};
+        for (auto& ref : _confetti) {
+            if (ParticleEffect* e = ref.Get()) e->Play();
+            co_await RealSeconds{_effectsDelay};
+        }
+    }
+}
+
+void Shredder::Broke() {
+    if (SceneObject* p = _part1.Get()) p->SetActive(false);
+    if (SceneObject* p = _part2.Get()) p->SetActive(false);
+    SetEnabled(false);
+    if (SceneObject* b = _brokenPart.Get()) b->SetActive(true);
+    if (ParticleEffect* e = _destroyEffect.Get()) e->Object().SetActive(true);
+}
+
+} // namespace tl

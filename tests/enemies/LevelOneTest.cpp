@@ -1,0 +1,49 @@
+// Level 1 played headless with its spawn points switched on directly and no traps: stickmen run
+// down the track on the navmesh, jump into the shredder and escape until the star points are gone.
+
+#include "core/GameStatesManager.h"
+#include "enemies/SpawnersManager.h"
+#include "enemies/WaveProgress.h"
+#include "support/AllTypes.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace tl {
+namespace {
+
+struct LevelOne : ::testing::Test {
+    LevelOne() {
+        test::RegisterGameTypes();
+        EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
+        EXPECT_FALSE(t.engine.LoadBuildList());
+        auto error = t.engine.LoadSceneNow(1);
+        EXPECT_FALSE(error) << error->Message();
+    }
+    int Count(const std::string& event) {
+        int n = 0;
+        for (const auto& e : t.engine.Events().Recorded()) n += e["event"] == event;
+        return n;
+    }
+    test::TestEngine t{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets"};
+};
+
+TEST_F(LevelOne, WithoutTrapsEveryStickmanEscapesAndTheLevelIsLost) {
+    t.Frames(1);
+    GameStatesManager* states = GameStatesManager::Instance();
+    ASSERT_NE(states, nullptr);
+    t.scene().FindObject("Spawners")->Get<SpawnersManager>()->ActivateAllSpawners();
+    states->CallEnemiesWaveStart();
+    for (int i = 0; i < 60 * 120 && states->Stage() != LevelStages::Endgame; ++i) t.Frames(1);
+    EXPECT_EQ(states->Stage(), LevelStages::Endgame);
+    EXPECT_GT(Count("spawn"), 8);
+    EXPECT_EQ(Count("escape"), 9); // three stars of three points
+    EXPECT_EQ(Count("defeat"), 1);
+    EXPECT_EQ(Count("kill"), 0);
+    EXPECT_EQ(t.engine.Events().Recorded().back()["event"], "level_end");
+    if (std::getenv("TRAPLINE_DUMP_EVENTS"))
+        for (const auto& e : t.engine.Events().Recorded()) std::printf("%s\n", e.dump().c_str());
+}
+
+} // namespace
+} // namespace tl

@@ -1,0 +1,30 @@
+#pragma once
+// Registers every component type of the engine layer and the game, as the program does.
+
+#include "core/RegisterCoreTypes.h"
+#include "enemies/RegisterEnemiesTypes.h"
+#include "platform/animation/RegisterAnimationTypes.h"
+#include "platform/navigation/RegisterNavigationTypes.h"
+#include "platform/particles/RegisterParticleTypes.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/render/RegisterRenderTypes.h"
+#include "platform/ui/RegisterUiTypes.h"
+#include "screens/RegisterScreensTypes.h"
+#include "ui/RegisterGameUiTypes.h"
+
+namespace tl::test {
+
+inline void RegisterGameTypes() {
+    RegisterUiTypes();
+    RegisterAnimationTypes();
+    RegisterParticleTypes();
+    RegisterPhysicsTypes();
+    RegisterNavigationTypes();
+    RegisterRenderTypes();
+    RegisterCoreTypes();
+    RegisterGameUiTypes();
+    RegisterScreensTypes();
+    RegisterEnemiesTypes();
+}
+
+} // namespace tl::test

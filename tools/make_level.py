@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Writes a level scene (assets/scenes/levelN.json): the track, spawn points, finish strip and
+shredder, pools, level managers, camera, light and the HUD. Posts and traps join it from their own
+prefab. Run from the repository root: python3 tools/make_level.py
+"""
+import json
+
+TRACK_LENGTH = 40.0   # spawn at z = 0, finish strip at z = TRACK_LENGTH - 1.5
+TRACK_WIDTH = 8.0
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def mat(color, shader="Lit", **extra):
+    m = {"shader": shader, "_Color": color}
+    m.update(extra)
+    return m
+
+
+def box(name, pos, size, color, layer=None, collider=None, children=None, rotation=None):
+    o = {"name": name, "position": pos, "components": [
+        {"type": "MeshRenderer", "_mesh": {"shape": "box", "size": size}, "_materials": [mat(color)]}]}
+    if rotation:
+        o["rotation"] = rotation
+    if layer:
+        o["layer"] = layer
+    if collider is not None:
+        c = {"type": "BoxCollider", "_size": size}
+        c.update(collider)
+        o["components"].append(c)
+    if children:
+        o["children"] = children
+    return o
+
+
+def ui_rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "UiRect", "_anchorMin": list(anchor_min), "_anchorMax": list(anchor_max),
+            "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}
+
+
+def image(color, sprite="", fill=None, raycast=False):
+    c = {"type": "Image", "_color": color, "_sprite": sprite, "_raycastTarget": raycast}
+    if fill:
+        c["_fillMethod"] = fill
+        c["_fillAmount"] = 0
+    return c
+
+
+def text(value, size, color=(1, 1, 1, 1), outline=6):
+    return {"type": "Text", "_text": value, "_fontSize": size, "_color": list(color),
+            "_outlineColor": [0.1, 0.1, 0.15, 1], "_outlineWidth": outline, "_raycastTarget": False}
+
+
+def bar(name, y, label, color):
+    """A progress bar: a dark rounded back, a fill line and a label; fades in and out."""
+    return {"name": name, "active": False, "components": [
+        ui_rect((0.5, 1), (0.5, 1), (0, y), (760, 64)),
+        {"type": "GroupOpacity"},
+        {"type": "CanvasAlphaController", "_canvasGroup": ref(f"Canvas/{name}"), "TimescaleType": "Unscaled",
+         "_appearingCurve": "easeInOut", "_disappearingCurve": "easeInOut",
+         "_appearingDuration": 0.3, "_disappearingDuration": 0.3},
+    ], "children": [
+        {"name": "Back", "components": [ui_rect((0, 0), (1, 1)), image([0.08, 0.09, 0.14, 0.75], "panel_rounded")]},
+        {"name": "Line", "components": [ui_rect((0, 0), (1, 1), size=(-16, -16)),
+                                        image(color, "panel_rounded", fill="Horizontal")]},
+        {"name": "Label", "components": [ui_rect((0, 0), (1, 1), (0, 62), (0, 0)), text(label, 46)]},
+    ]}
+
+
+def star(name, x):
+    return {"name": name, "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (x, 0), (120, 120))], "children": [
+        {"name": "Empty", "components": [ui_rect((0, 0), (1, 1)), image([0.2, 0.2, 0.25, 0.8], "star")]},
+        {"name": "Full", "components": [ui_rect((0, 0), (1, 1)), image([1, 0.82, 0.2, 1], "star", fill="Vertical"),
+                                        {"type": "FinishStar", "_fullStar": ref(f"Canvas/Stars/{name}/Full")}]},
+    ]}
+
+
+def level(number):
+    finish_z = TRACK_LENGTH - 1.5
+    shredder_z = TRACK_LENGTH + 1.6
+    objects = []
+    objects.append({"name": "Level", "components": [
+        {"type": "GameStatesManager"},
+        {"type": "TimescaleManager"},
+        {"type": "TestLevelManager", "TestLevel": number},
+        {"type": "SDKEvents"},
+        {"type": "HapticManager", "_settings": {"asset": "data/haptics.json"}},
+        {"type": "TapKiller", "_raycastLayer": ["Ground"], "_enemiesLayer": ["Enemy"],
+         "_pushRadius": 1.6, "_pushForce": 9, "_upperMod": 0.6},
+        {"type": "Tutorial"},
+        {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}},
+    ]})
+    objects.append({"name": "Camera", "position": [0, 15.5, TRACK_LENGTH + 9.5], "rotation": [36, 180, 0],
+                    "components": [{"type": "Camera", "_fieldOfView": 52, "_nearClip": 0.3, "_farClip": 200,
+                                    "_skyTop": [0.36, 0.62, 0.95, 1], "_skyHorizon": [0.78, 0.9, 1, 1],
+                                    "_skyBottom": [0.9, 0.94, 1, 1]}]})
+    objects.append({"name": "Light", "rotation": [52, 150, 0], "components": [
+        {"type": "DirectionalLight", "_color": [1, 0.97, 0.9, 1], "_intensity": 1.0,
+         "_ambient": [0.45, 0.5, 0.6, 1]}]})
+
+    # The track: a walkable ground box the tap rays land on, kerbs on both sides, a pit at the end.
+    ground_len = finish_z + 1.5 + 2.0
+    track = box("Track", [0, -0.5, ground_len / 2 - 2.0], [TRACK_WIDTH, 1, ground_len], [0.55, 0.72, 0.5, 1],
+                layer="Ground", collider={"_walkable": True})
+    stripes = [box(f"Stripe{i}", [0, 0.51, -ground_len / 2 + 3 + i * 6], [0.25, 0.02, 2.5], [0.92, 0.95, 0.9, 1])
+               for i in range(int(ground_len // 6))]
+    track["children"] = stripes
+    objects.append(track)
+    for side, x in (("Left", -TRACK_WIDTH / 2 - 0.25), ("Right", TRACK_WIDTH / 2 + 0.25)):
+        objects.append(box(f"Kerb{side}", [x, 0.25, ground_len / 2 - 2.0], [0.5, 0.5, ground_len],
+                           [0.95, 0.45, 0.3, 1], collider={"_obstacle": True}))
+        objects.append(box(f"Field{side}", [x * 3.2, -0.6, ground_len / 2 - 2.0], [TRACK_WIDTH * 1.4, 1, ground_len + 12],
+                           [0.42, 0.62, 0.38, 1]))
+    objects.append(box("PitFloor", [0, -4.5, shredder_z], [TRACK_WIDTH + 2, 1, 5], [0.2, 0.2, 0.24, 1],
+                       collider={}))
+    objects.append(box("BackWall", [0, -1.5, shredder_z + 2.8], [TRACK_WIDTH + 2, 6, 0.6], [0.3, 0.3, 0.36, 1],
+                       collider={}))
+
+    spawners = []
+    for i, x in enumerate((-2.6, 0.0, 2.6)):
+        spawners.append({"name": f"Spawner{i + 1}", "position": [x, 0, 0.5],
+                         "components": [{"type": "EnemiesSpawner", "_spawnRange": 2.2, "_enemiesPriority": 30 + 20 * i}]})
+    objects.append({"name": "Spawners", "components": [
+        {"type": "SpawnersManager", "_preset": {"asset": "data/levels.json"},
+         "_upgradePreset": {"asset": "data/spawn_upgrades.json"}}], "children": spawners})
+
+    objects.append({"name": "Finish", "position": [0, 0, finish_z], "layer": "Finish", "components": [
+        {"type": "EnemyDestination", "_destinationRange": 6, "_fallOutHeight": -15},
+        {"type": "BoxCollider", "_isTrigger": True, "_size": [TRACK_WIDTH, 2, 1.0], "_center": [0, 1, 0.6]},
+        {"type": "MeshRenderer", "_mesh": {"shape": "box", "size": [TRACK_WIDTH, 0.04, 1.2]},
+         "_materials": [mat([1, 1, 1, 1], _Emission=[0.3, 0.3, 0.3, 1])]},
+    ]})
+
+    roller = lambda name, z: {"name": name, "position": [0, -0.4, z], "rotation": [0, 0, 90], "components": [
+        {"type": "MeshRenderer", "_mesh": {"shape": "cylinder", "radius": 0.7, "height": TRACK_WIDTH - 0.4},
+         "_materials": [mat([0.55, 0.57, 0.62, 1])]}], "children": [
+        {"name": "Teeth", "components": [{"type": "MeshRenderer", "_mesh": {"shape": "box", "size": [1.6, TRACK_WIDTH - 0.6, 0.25]},
+                                          "_materials": [mat([0.35, 0.36, 0.4, 1])]}]}]}
+    objects.append({"name": "Shredder", "position": [0, -1.6, shredder_z], "layer": "Finish", "components": [
+        {"type": "BoxCollider", "_isTrigger": True, "_size": [TRACK_WIDTH + 1, 1.2, 3.2]},
+        {"type": "Shredder", "_rotationSpeed": 180, "_part1": ref("Shredder/Roller1"), "_part2": ref("Shredder/Roller2"),
+         "_brokenPart": ref("Shredder/Broken"), "_destroyEffect": ref("Shredder/Destroy"),
+         "_confettiParent": ref("Shredder/Confetti")},
+    ], "children": [
+        roller("Roller1", -0.75), roller("Roller2", 0.75),
+        box("Frame", [0, 0.3, 0], [TRACK_WIDTH + 0.8, 0.4, 3.4], [0.25, 0.26, 0.3, 1],
+            children=[box("Hole", [0, 0.01, 0], [TRACK_WIDTH - 0.4, 0.4, 2.6], [0.08, 0.08, 0.1, 1])]),
+        {"name": "Broken", "active": False, "children": [
+            box("Shard1", [-1.5, 0.2, 0], [1.2, 0.5, 0.8], [0.4, 0.4, 0.45, 1], rotation=[10, 30, 20]),
+            box("Shard2", [1.8, 0.1, 0.5], [1.0, 0.4, 1.0], [0.4, 0.4, 0.45, 1], rotation=[-15, 10, 5])]},
+        {"prefab": "prefabs/effects/shredder_destroy.json", "name": "Destroy", "active": False, "position": [0, 1, 0]},
+        {"name": "Confetti", "position": [0, 2, 0], "children": [
+            {"prefab": "prefabs/effects/confetti.json", "name": "ConfettiL", "active": False, "position": [-2.5, 0, 0]},
+            {"prefab": "prefabs/effects/confetti.json", "name": "ConfettiR", "active": False, "position": [2.5, 0, 0]}]},
+    ]})
+
+    # Pools and the templates they copy; templates stay switched off.
+    objects.append({"name": "Templates", "active": False, "children": [
+        {"prefab": "prefabs/stickman.json", "name": "Stickman"},
+        {"prefab": "prefabs/stickman_half.json", "name": "StickmanHalf"},
+        {"prefab": "prefabs/effects/splash.json", "name": "Splash"},
+        {"prefab": "prefabs/effects/ash.json", "name": "Ash"},
+    ]})
+    pool = lambda name, kind, template: {"name": name, "components": [{"type": kind, "_template": ref(f"Templates/{template}")}]}
+    objects.append({"name": "Pools", "components": [
+        {"type": "PoolManager", "_stickmanPool": ref("Pools/Stickmen"), "_stickmanHalfBodyPool": ref("Pools/Halves"),
+         "_splashEffectsPool": ref("Pools/Splashes"), "_scatteringEffectsPool": ref("Pools/Ashes")}],
+        "children": [pool("Stickmen", "StickmanPool", "Stickman"), pool("Halves", "StickmanHalfBodyPool", "StickmanHalf"),
+                     pool("Splashes", "EffectPool", "Splash"), pool("Ashes", "EffectPool", "Ash")]})
+
+    # The HUD.
+    hud = [
+        bar("WaveBar", -150, "UPGRADE 1", [0.35, 0.85, 0.4, 1]),
+        bar("TotalBar", -290, "0/0", [0.98, 0.62, 0.2, 1]),
+        {"name": "Stars", "active": False, "components": [
+            ui_rect((0.5, 0), (0.5, 0), (0, 520), (480, 140)),
+            {"type": "ScaleController", "TimescaleType": "Unscaled", "_appearingCurve": "easeInOut",
+             "_disappearingCurve": "easeInOut", "_appearingDuration": 0.3, "_disappearingDuration": 0.3},
+            {"type": "UIElement", "_appearers": [ref("Canvas/Stars")]},
+            {"type": "ShredderStars", "Star1": ref("Canvas/Stars/Star1/Full"), "Star2": ref("Canvas/Stars/Star2/Full"),
+             "Star3": ref("Canvas/Stars/Star3/Full"), "_shredderStarsAppearer": ref("Canvas/Stars")}],
+         "children": [star("Star1", -150), star("Star2", 0), star("Star3", 150)]},
+    ]
+    objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud})
+    objects[0]["components"].append(
+        {"type": "WaveProgress", "_waveBarAppearer": ref("Canvas/WaveBar"), "_waveLine": ref("Canvas/WaveBar/Line"),
+         "_waveNumberText": ref("Canvas/WaveBar/Label"), "_totalBarAppearer": ref("Canvas/TotalBar"),
+         "_totalLine": ref("Canvas/TotalBar/Line"), "_totalText": ref("Canvas/TotalBar/Label"),
+         "_preset": {"asset": "data/levels.json"}, "_finishMenu": ref("Level")})
+    return {"#": f"Level {number}, written by tools/make_level.py.", "objects": objects}
+
+
+def main():
+    with open("assets/scenes/level1.json", "w") as f:
+        json.dump(level(1), f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
