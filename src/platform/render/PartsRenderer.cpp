@@ -36,11 +36,16 @@ void PartsRenderer::Resolve() const {
     for (size_t i = 0; i < _parts.size(); ++i) {
         const MeshPart& p = _parts[i];
         Resolved& r = _resolved[i];
-        r.node = Object().Find(p.node);
+        r.node = Root().Find(p.node);
         r.mesh = p.mesh.Resolve(MeshLibrary::Shared());
         r.offset = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation) *
                    glm::scale(glm::mat4(1.0f), p.scale);
     }
+}
+
+SceneObject& PartsRenderer::Root() const {
+    SceneObject* root = _root.Get();
+    return root ? *root : Object();
 }
 
 SceneObject* PartsRenderer::NodeOf(size_t part) const {
@@ -48,7 +53,7 @@ SceneObject* PartsRenderer::NodeOf(size_t part) const {
     SceneObject* node = r.node.Get();
     // A node destroyed and remade under the same path (a rebuilt body) is found again.
     if (!node) {
-        node = Object().Find(_parts[part].node);
+        node = Root().Find(_parts[part].node);
         r.node = node;
     }
     return node;
@@ -76,7 +81,7 @@ void PartsRenderer::OnSwitchOn() {
 void PartsRenderer::OnSwitchOff() { GetScene().System<RenderSystem>().Remove(*this); }
 
 void PartsRenderer::Reflect(TypeBuilder<PartsRenderer>& t) {
-    t.Field("_materials", &PartsRenderer::_materials).Field("_parts", &PartsRenderer::_parts);
+    t.Field("_materials", &PartsRenderer::_materials).Field("_parts", &PartsRenderer::_parts).Field("_root", &PartsRenderer::_root);
 }
 
 } // namespace tl

@@ -68,8 +68,10 @@ private:
     };
     void Resolve() const;
     SceneObject* NodeOf(size_t part) const;
+    SceneObject& Root() const;
 
     std::vector<MeshPart> _parts;
+    Ref<SceneObject> _root; // where the parts' node paths start; this object when none
     std::vector<Material> _materials;
     mutable std::vector<Resolved> _resolved; // parallel to _parts
     size_t _renderSlot = SIZE_MAX;
