@@ -92,7 +92,7 @@ def level(number):
         {"type": "Tutorial"},
         {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}},
     ]})
-    objects.append({"name": "Camera", "position": [0, 15.5, TRACK_LENGTH + 9.5], "rotation": [36, 180, 0],
+    objects.append({"name": "Camera", "position": [0, 19, TRACK_LENGTH + 13], "rotation": [40, 180, 0],
                     "components": [{"type": "Camera", "_fieldOfView": 52, "_nearClip": 0.3, "_farClip": 200,
                                     "_skyTop": [0.36, 0.62, 0.95, 1], "_skyHorizon": [0.78, 0.9, 1, 1],
                                     "_skyBottom": [0.9, 0.94, 1, 1]}]})
@@ -111,8 +111,9 @@ def level(number):
     for side, x in (("Left", -TRACK_WIDTH / 2 - 0.25), ("Right", TRACK_WIDTH / 2 + 0.25)):
         objects.append(box(f"Kerb{side}", [x, 0.25, ground_len / 2 - 2.0], [0.5, 0.5, ground_len],
                            [0.95, 0.45, 0.3, 1], collider={"_obstacle": True}))
-        objects.append(box(f"Field{side}", [x * 3.2, -0.6, ground_len / 2 - 2.0], [TRACK_WIDTH * 1.4, 1, ground_len + 12],
-                           [0.42, 0.62, 0.38, 1]))
+        sign = -1 if side == "Left" else 1
+        objects.append(box(f"Field{side}", [sign * (TRACK_WIDTH / 2 + 0.5 + 7), -0.55, ground_len / 2 - 2.0],
+                           [14, 1, ground_len + 30], [0.42, 0.62, 0.38, 1]))
     objects.append(box("PitFloor", [0, -4.5, shredder_z], [TRACK_WIDTH + 2, 1, 5], [0.2, 0.2, 0.24, 1],
                        collider={}))
     objects.append(box("BackWall", [0, -1.5, shredder_z + 2.8], [TRACK_WIDTH + 2, 6, 0.6], [0.3, 0.3, 0.36, 1],
@@ -133,7 +134,7 @@ def level(number):
          "_materials": [mat([1, 1, 1, 1], _Emission=[0.3, 0.3, 0.3, 1])]},
     ]})
 
-    roller = lambda name, z: {"name": name, "position": [0, -0.4, z], "rotation": [0, 0, 90], "components": [
+    roller = lambda name, z: {"name": name, "position": [0, -0.1, z], "rotation": [0, 0, 90], "components": [
         {"type": "MeshRenderer", "_mesh": {"shape": "cylinder", "radius": 0.7, "height": TRACK_WIDTH - 0.4},
          "_materials": [mat([0.55, 0.57, 0.62, 1])]}], "children": [
         {"name": "Teeth", "components": [{"type": "MeshRenderer", "_mesh": {"shape": "box", "size": [1.6, TRACK_WIDTH - 0.6, 0.25]},
@@ -145,8 +146,11 @@ def level(number):
          "_confettiParent": ref("Shredder/Confetti")},
     ], "children": [
         roller("Roller1", -0.75), roller("Roller2", 0.75),
-        box("Frame", [0, 0.3, 0], [TRACK_WIDTH + 0.8, 0.4, 3.4], [0.25, 0.26, 0.3, 1],
-            children=[box("Hole", [0, 0.01, 0], [TRACK_WIDTH - 0.4, 0.4, 2.6], [0.08, 0.08, 0.1, 1])]),
+        box("FrameFront", [0, 0.3, -1.7], [TRACK_WIDTH + 0.8, 0.5, 0.3], [0.25, 0.26, 0.3, 1]),
+        box("FrameBack", [0, 0.3, 1.7], [TRACK_WIDTH + 0.8, 0.5, 0.3], [0.25, 0.26, 0.3, 1]),
+        box("FrameLeft", [-TRACK_WIDTH / 2 - 0.25, 0.3, 0], [0.3, 0.5, 3.4], [0.25, 0.26, 0.3, 1]),
+        box("FrameRight", [TRACK_WIDTH / 2 + 0.25, 0.3, 0], [0.3, 0.5, 3.4], [0.25, 0.26, 0.3, 1]),
+        box("Pit", [0, -1.0, 0], [TRACK_WIDTH, 0.2, 3.2], [0.1, 0.1, 0.12, 1]),
         {"name": "Broken", "active": False, "children": [
             box("Shard1", [-1.5, 0.2, 0], [1.2, 0.5, 0.8], [0.4, 0.4, 0.45, 1], rotation=[10, 30, 20]),
             box("Shard2", [1.8, 0.1, 0.5], [1.0, 0.4, 1.0], [0.4, 0.4, 0.45, 1], rotation=[-15, 10, 5])]},
