@@ -11,6 +11,7 @@
 #include "platform/ui/RegisterUiTypes.h"
 #include "screens/RegisterScreensTypes.h"
 #include "ui/RegisterGameUiTypes.h"
+#include "ui/RegisterWidgetTypes.h"
 
 namespace tl::test {
 
@@ -23,6 +24,7 @@ inline void RegisterGameTypes() {
     RegisterRenderTypes();
     RegisterCoreTypes();
     RegisterGameUiTypes();
+    RegisterWidgetTypes();
     RegisterScreensTypes();
     RegisterEnemiesTypes();
 }

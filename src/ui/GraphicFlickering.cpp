@@ -1,0 +1,44 @@
+#include "ui/GraphicFlickering.h"
+
+#include "platform/scene/Engine.h"
+#include "platform/ui/Graphic.h"
+
+namespace tl {
+
+namespace {
+void SetAlpha(Graphic& g, float a) {
+    Color c = g.GetColor();
+    c.a = a;
+    g.SetColor(c);
+}
+} // namespace
+
+void GraphicFlickering::Reflect(TypeBuilder<GraphicFlickering>& t) {
+    t.Field("_graphic", &GraphicFlickering::_graphic)
+        .Field("_cycleDuration", &GraphicFlickering::_cycleDuration)
+        .Field("_targetAlpha", &GraphicFlickering::_targetAlpha)
+        .Field("_curve", &GraphicFlickering::_curve);
+}
+
+void GraphicFlickering::OnStart() {
+    if (Graphic* g = _graphic.Get()) _defaultAlpha = g->GetColor().a;
+}
+
+void GraphicFlickering::OnFrame() {
+    Graphic* g = _graphic.Get();
+    if (!g) return;
+    const float r = _timer / _cycleDuration;
+    // Not clamped: a curve that overshoots pushes the alpha past the target.
+    SetAlpha(*g, _defaultAlpha + (_targetAlpha - _defaultAlpha) * _curve.Evaluate(r));
+    if (r > 1.0f) _timer = 0.0f;
+    _timer += GetEngine().Time().RealDelta();
+}
+
+void GraphicFlickering::OnSwitchOff() {
+    // Before its start the authored alpha is not known yet, and the graphic still shows it.
+    if (!IsStarted()) return;
+    if (Graphic* g = _graphic.Get()) SetAlpha(*g, _defaultAlpha);
+    _timer = 0.0f;
+}
+
+} // namespace tl
