@@ -59,7 +59,7 @@ void CanvasCollector::Collect(Scene& scene, RenderList& list, glm::vec2 viewport
     for (const Canvas* canvas : _canvases) {
         const Frame f{&list, &sprites, viewport, canvas->ScaleFor(viewport)};
         const UiBox area = canvas->AreaFor(viewport);
-        Walk(f, canvas->Object(), area, 1.0f, NO_CLIP);
+        Walk(f, canvas->Object(), area, 1.0f, NO_CLIP, glm::vec2(1.0f), glm::vec2(0.0f));
     }
 }
 
@@ -70,9 +70,20 @@ PixelRect CanvasCollector::ToPixels(const Frame& f, const UiBox& box) const {
 }
 
 void CanvasCollector::Walk(const Frame& f, const SceneObject& object, const UiBox& parentBox, float alpha,
-                           const PixelRect& clip) const {
+                           const PixelRect& clip, glm::vec2 scale, glm::vec2 offset) const {
     const UiRect* rect = object.Get<UiRect>();
-    const UiBox box = (rect && !object.Get<Canvas>()) ? rect->Place(parentBox) : parentBox;
+    const UiBox layout = (rect && !object.Get<Canvas>()) ? rect->Place(parentBox) : parentBox;
+    // Local scale shrinks a widget and its subtree about the widget's pivot (presses, pulses,
+    // pop-in animations): laid-out boxes are mapped through p -> offset + scale * p.
+    if (rect && !object.Get<Canvas>()) {
+        const glm::vec3 local3 = object.GetTransform().LocalScale();
+        const glm::vec2 local{local3.x, local3.y};
+        const glm::vec2 pivot = layout.min + layout.Size() * rect->Pivot();
+        offset = offset + scale * pivot * (glm::vec2(1.0f) - local);
+        scale = scale * local;
+    }
+    if (scale.x <= 0.0f || scale.y <= 0.0f) return;
+    const UiBox box{offset + scale * layout.min, offset + scale * layout.max};
     if (const GroupOpacity* group = object.Get<GroupOpacity>(); group && group->Enabled())
         alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
     const PixelRect pixels = ToPixels(f, box);
@@ -96,11 +107,11 @@ void CanvasCollector::Walk(const Frame& f, const SceneObject& object, const UiBo
                 if (text->GetText().empty()) continue;
                 UiTextItem& t = f.list->AddUiText();
                 t.text = text->GetText();
-                t.pixelSize = text->FontSize() * f.scale;
+                t.pixelSize = text->FontSize() * f.scale * scale.y;
                 t.color = Faded(text->GetColor(), alpha);
                 t.align = ToTextAlign(text->Alignment());
                 t.outlineColor = Faded(text->OutlineColor(), alpha);
-                t.outlineWidth = text->OutlineWidth() * f.scale;
+                t.outlineWidth = text->OutlineWidth() * f.scale * scale.y;
                 t.wrap = true;
                 t.rect = pixels;
                 t.clip = clip;
@@ -111,7 +122,7 @@ void CanvasCollector::Walk(const Frame& f, const SceneObject& object, const UiBo
     const PixelRect childClip = ClipsChildren(object) ? clip.Intersect(pixels) : clip;
     for (const Transform* child : object.GetTransform().Children()) {
         const SceneObject& c = child->Object();
-        if (c.ActiveInHierarchy()) Walk(f, c, box, alpha, childClip);
+        if (c.ActiveInHierarchy()) Walk(f, c, layout, alpha, childClip, scale, offset);
     }
 }
 
