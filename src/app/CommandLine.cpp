@@ -18,10 +18,12 @@ const char* UsageText() {
            "  --autoplay            the built-in bot plays\n"
            "  --events FILE         write what happens as JSON lines\n"
            "  --data-dir DIR        where progress is saved (default $XDG_DATA_HOME/trapline)\n"
-           "  --screenshot FILE     render offscreen and write a PNG after the frames\n"
-           "  --size WxH            window or screenshot size (default 540x960)\n"
+           "  --screenshot FILE     render offscreen and write a PNG after the frames (default 60)\n"
+           "  --size WxH            window, screenshot or headless screen size (default 540x960)\n"
            "  --assets DIR          the assets folder\n"
-           "  --verbose             more log lines\n";
+           "  --verbose             more log lines\n"
+           "  --call O/C.Method     after the first frame, call a bindable method (a test hook;\n"
+           "                        repeatable), e.g. Spawners/SpawnersManager.ActivateAllSpawners\n";
 }
 
 namespace {
@@ -62,6 +64,10 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
         } else if (arg == "--assets") {
             if (!value(v)) return "--assets needs a folder";
             o.assetsDir = std::string(v);
+        } else if (arg == "--call") {
+            if (!value(v) || v.find('.') == std::string_view::npos || v.find('/') == 0)
+                return "--call needs Object/Path/Component.Method, for example Spawners/SpawnersManager.ActivateAllSpawners";
+            o.calls.emplace_back(v);
         } else if (arg == "--screenshot") {
             if (!value(v)) return "--screenshot needs a file name";
             o.screenshotFile = v;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace tl {
 
@@ -23,6 +24,8 @@ struct CommandLine {
     std::string eventsFile;
     std::string screenshotFile;
     bool verbose = false;
+    // Bindable methods called once the first scene is loaded: "Object/Path/Component.Method".
+    std::vector<std::string> calls;
 };
 
 // The parsed options, or the message to print.

@@ -61,6 +61,10 @@ public:
     bool PumpEvents(Engine& engine);
     void SetFrameMilliseconds(float ms) { _frameMilliseconds = ms; }
 
+    // Haptics: rumble on the first game controller that has it (also one plugged in later),
+    // installed as the haptics service while the front end lives.
+    void StartControllerHaptics();
+
 private:
     // A pointer edge waiting for its frame: at most one press or release reaches each frame, so
     // a click faster than a frame still reads as a press followed by a release.
@@ -72,8 +76,6 @@ private:
     DesktopFrontEnd();
     void HandleEvent(const SDL_Event& event, Engine& engine);
     void ApplyPointerEdges(InputState& input);
-    // Rumble on the first game controller that has it, installed as the haptics service.
-    void StartControllerHaptics();
     void OpenControllerHaptics();
     void CloseControllerHaptics(int32_t removedInstance);
 

@@ -1,17 +1,30 @@
 #include "app/Run.h"
 
+#include "app/Bot.h"
+#include "platform/scene/CallbackList.h"
+
+#include "app/DesktopFrontEnd.h"
+#include "app/Screenshot.h"
 #include "core/LevelManager.h"
 #include "core/RegisterCoreTypes.h"
+#include "enemies/RegisterEnemiesTypes.h"
 #include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/log/Log.h"
+#include "platform/navigation/RegisterNavigationTypes.h"
 #include "platform/particles/RegisterParticleTypes.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RegisterRenderTypes.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "platform/ui/UiSystem.h"
 #include "screens/RegisterScreensTypes.h"
 #include "ui/RegisterGameUiTypes.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace tl {
 
@@ -20,19 +33,33 @@ namespace {
 constexpr int DEFAULT_NON_RANDOMIZABLE_RANGE = 3;
 constexpr float FRAME_DELTA = 1.0f / 60.0f;
 constexpr int DEFAULT_HEADLESS_FRAMES = 600;
+constexpr const char* PHYSICS_SETTINGS = "data/physics.json";
+
+bool HasAsset(Engine& engine, const char* name) {
+    const auto path = engine.Assets().Resolve(name);
+    std::error_code ec;
+    return path && std::filesystem::exists(*path, ec);
+}
 } // namespace
 
 void RegisterAllTypes() {
     RegisterUiTypes();
+    RegisterRenderTypes();
+    RegisterPhysicsTypes();
+    RegisterNavigationTypes();
     RegisterAnimationTypes();
     RegisterParticleTypes();
     RegisterCoreTypes();
+    RegisterEnemiesTypes();
     RegisterGameUiTypes();
     RegisterScreensTypes();
 }
 
 bool StartGame(Engine& engine, int level) {
     std::optional<LoadError> error = engine.LoadBuildList();
+    // Layer names in scene files resolve through the physics settings, so they come first. A
+    // folder without them (a test fixture) runs on the defaults.
+    if (!error && HasAsset(engine, PHYSICS_SETTINGS)) error = LoadPhysicsSettings(engine, PHYSICS_SETTINGS);
     if (!error) {
         const int index =
             level <= 0 ? 0 : LevelManager::SelectLevel(level, engine.Builds().Count(), DEFAULT_NON_RANDOMIZABLE_RANGE);
@@ -47,26 +74,86 @@ bool StartGame(Engine& engine, int level) {
     return true;
 }
 
-int Run(const CommandLine& options) {
+std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
     Log::SetLevel(options.verbose ? LogLevel::Debug : LogLevel::Info);
     RegisterAllTypes();
     EngineSettings settings;
     settings.assetsFolder = options.assetsDir;
     settings.dataFolder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
     settings.seed = options.seed;
-    Engine engine(settings);
-    if (!options.eventsFile.empty() && !engine.Events().Open(options.eventsFile)) {
+    auto engine = std::make_unique<Engine>(settings);
+    if (!options.eventsFile.empty() && !engine->Events().Open(options.eventsFile)) {
         std::fprintf(stderr, "trapline: cannot write the events file %s\n", options.eventsFile.c_str());
-        return 1;
+        return nullptr;
     }
-    if (!StartGame(engine, options.level)) return 1;
+    if (!StartGame(*engine, options.level)) return nullptr;
+    if (!options.calls.empty()) {
+        // The calls act on a started scene: the first frame runs the components' start-up.
+        SetScreenSize(*engine, glm::vec2(options.width, options.height));
+        engine->Frame(FRAME_DELTA);
+        for (const std::string& call : options.calls)
+            if (!CallMethod(*engine, call)) return nullptr;
+    }
+    return engine;
+}
 
+bool CallMethod(Engine& engine, const std::string& call) {
+    // "Object/Path/Component.Method": the object by path, a component of that registered type (or
+    // a subtype), and one of its bindable methods. Only registered methods can be reached.
+    const size_t dot = call.rfind('.');
+    const size_t slash = call.rfind('/', dot);
+    const std::string path = slash == std::string::npos ? std::string() : call.substr(0, slash);
+    const std::string type = call.substr(slash == std::string::npos ? 0 : slash + 1, dot - (slash == std::string::npos ? 0 : slash + 1));
+    const std::string method = call.substr(dot + 1);
+    SceneObject* object = engine.GetScene().FindObject(path.empty() ? type : path);
+    if (!object) {
+        std::fprintf(stderr, "trapline: --call %s: there is no object \"%s\"\n", call.c_str(), path.c_str());
+        return false;
+    }
+    for (const auto& c : object->Components())
+        if (c->Type() && c->Type()->IsA(type))
+            if (const MethodInfo* m = c->Type()->FindMethod(method)) {
+                m->invoke(*c, MethodArg{});
+                return true;
+            }
+    std::fprintf(stderr, "trapline: --call %s: \"%s\" has no %s with a bindable method %s\n", call.c_str(), path.c_str(),
+                 type.c_str(), method.c_str());
+    return false;
+}
+
+std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
+    if (!options.autoplay) return nullptr;
+    return std::make_unique<Bot>(engine);
+}
+
+void SetScreenSize(Engine& engine, glm::vec2 windowPixels) {
+    Scene& scene = engine.GetScene();
+    if (Camera* camera = Camera::Main(scene)) camera->SetViewport(windowPixels);
+    UiSystem::Of(scene).SetViewport(windowPixels);
+}
+
+int RunHeadless(const CommandLine& options) {
+    std::unique_ptr<Engine> engine = StartEngine(options);
+    if (!engine) return 1;
+    const glm::vec2 screen(options.width, options.height);
     const int frames = options.frames >= 0 ? options.frames : DEFAULT_HEADLESS_FRAMES;
+    std::unique_ptr<Bot> bot = MakeBot(*engine, options);
     for (int i = 0; i < frames; ++i) {
-        engine.Frame(FRAME_DELTA);
-        if (engine.Fault()) return 1;
+        SetScreenSize(*engine, screen);
+        if (bot) bot->BeforeFrame();
+        engine->Frame(FRAME_DELTA);
+        if (engine->Fault()) return 1;
     }
     return 0;
+}
+
+int Run(const CommandLine& options) {
+    if (!options.screenshotFile.empty()) return RunScreenshot(options);
+    if (options.headless) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        return RunHeadless(options);
+    }
+    return RunWindow(options);
 }
 
 } // namespace tl

@@ -1,18 +1,41 @@
 #pragma once
 // Runs the game as the options say: a window, headless frames, or an offscreen screenshot.
-// Returns the process exit code: 0 on success, 1 when data files fail to load.
+// Returns the process exit code: 0 on success, 1 when data files fail to load or the window or
+// the picture cannot be made.
 
 #include "app/CommandLine.h"
 
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <string>
+
 namespace tl {
 
+class Bot;
 class Engine;
 
 int Run(const CommandLine& options);
+// Headless: fixed 1/60 s frames at the --size viewport, nothing drawn.
+int RunHeadless(const CommandLine& options);
+
+// Start-up shared by every mode.
 // Registers every component type of the engine layer and the game.
 void RegisterAllTypes();
+// The engine for the options, with its events file open and the first scene loaded; nullptr
+// after printing why not.
+std::unique_ptr<Engine> StartEngine(const CommandLine& options);
 // Loads the first scene: the start scene, or with `level` > 0 that level's scene on its own.
 // Returns false after printing the loader's message.
 bool StartGame(Engine& engine, int level);
+
+// Tells the main camera and the UI how big the screen is (window pixels, y down), so screen
+// points of taps, rays and widgets agree. Every mode calls it before each frame.
+void SetScreenSize(Engine& engine, glm::vec2 windowPixels);
+// Calls "Object/Path/Component.Method" (a bindable method); false after printing why not.
+bool CallMethod(Engine& engine, const std::string& call);
+// The built-in player when --autoplay is given, else nullptr. Call BeforeFrame() on it before
+// every frame, after SetScreenSize.
+std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options);
 
 } // namespace tl

@@ -1,0 +1,279 @@
+#include "app/DesktopFrontEnd.h"
+
+#include "app/Bot.h"
+
+#include "app/Run.h"
+#include "app/SdlHaptics.h"
+#include "core/GameStatesManager.h"
+#include "platform/log/Log.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/CanvasCollector.h"
+#include "platform/render/Font.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/SceneCollector.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/gl/GlDebugOverlay.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/GlWindow.h"
+#include "platform/scene/Engine.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace tl {
+
+namespace {
+constexpr const char* SPRITES_FILE = "ui/sprites.json";
+constexpr float FIRST_FRAME_DELTA = 1.0f / 60.0f;
+constexpr float FRAME_TIME_SMOOTHING = 0.1f; // the overlay's figure follows, rather than jitters
+
+std::string StageLine() {
+    const GameStatesManager* states = GameStatesManager::Instance();
+    return std::string("stage: ") + (states ? StageName(states->Stage()) : "(no level)");
+}
+
+// Without a display SDL falls back to a driver that shows nothing; a window nobody sees is only
+// wanted when SDL_VIDEODRIVER asks for it (automated runs of window mode).
+bool OnScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string_view name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && name == asked;
+}
+
+// The held keys the game reads; everything else is the front end's own.
+bool GameKey(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_1: case SDLK_KP_1: key = Key::Num1; return true;
+        case SDLK_2: case SDLK_KP_2: key = Key::Num2; return true;
+        case SDLK_3: case SDLK_KP_3: key = Key::Num3; return true;
+        case SDLK_4: case SDLK_KP_4: key = Key::Num4; return true;
+        case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_ESCAPE: key = Key::Escape; return true;
+        case SDLK_F1: key = Key::F1; return true;
+        case SDLK_F11: key = Key::F11; return true;
+        default: return false;
+    }
+}
+} // namespace
+
+DesktopFrontEnd::DesktopFrontEnd() = default;
+
+DesktopFrontEnd::~DesktopFrontEnd() {
+    if (_rumble) Haptics::Install(nullptr);
+    if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    // GL objects go while the context is still there; the window goes last.
+    _overlay.reset();
+    _renderer.reset();
+}
+
+std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& options, std::string* error) {
+    std::unique_ptr<DesktopFrontEnd> f(new DesktopFrontEnd());
+    WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.offscreen = options.offscreen;
+    window.resizable = !options.offscreen;
+    window.vsync = !options.offscreen;
+    f->_window = GlWindow::Create(window, error);
+    if (!f->_window) return nullptr;
+    Log::Debug("GL: {}", f->_window->Description());
+
+    f->_sprites = std::make_unique<SpriteAtlas>();
+    f->_font = std::make_unique<Font>();
+    const std::string sprites = (options.assetsFolder / SPRITES_FILE).string();
+    if (!f->_sprites->LoadFile(sprites, error) || !f->_font->LoadDefault(true, error)) return nullptr;
+    f->_renderer = std::make_unique<GlRenderer>(MeshLibrary::Shared(), *f->_sprites, *f->_font);
+    if (!f->_renderer->Initialize(error)) return nullptr;
+    if (!options.offscreen) {
+        f->_overlay = std::make_unique<GlDebugOverlay>();
+        std::string overlayError;
+        if (!f->_overlay->Initialize(*f->_window, &overlayError)) {
+            Log::Warning("no debug overlay: {}", overlayError);
+            f->_overlay.reset();
+        }
+    }
+    f->_canvases = std::make_unique<CanvasCollector>();
+    f->_list = std::make_unique<RenderList>();
+    return f;
+}
+
+void DesktopFrontEnd::Draw(Scene& scene) {
+    const glm::ivec2 size = _window->DrawableSize();
+    _list->Clear();
+    SceneCollector::Collect(scene, *_list);
+    _canvases->Collect(scene, *_list, glm::vec2(size), *_sprites);
+    _renderer->Render(*_list, size);
+    if (_overlay && _overlay->Visible()) {
+        DebugOverlayInfo info;
+        info.frameMilliseconds = _frameMilliseconds;
+        info.drawCalls = _renderer->Stats().drawCalls;
+        info.objects = int(scene.ObjectCount());
+        info.line = StageLine();
+        _overlay->Draw(info);
+    }
+}
+
+void DesktopFrontEnd::Present() { _window->Swap(); }
+
+Bitmap DesktopFrontEnd::ReadFrame() const { return _renderer->ReadPixels(_window->DrawableSize()); }
+
+const RenderStats& DesktopFrontEnd::Stats() const { return _renderer->Stats(); }
+
+glm::vec2 DesktopFrontEnd::WindowSize() const { return glm::vec2(_window->WindowSize()); }
+
+glm::ivec2 DesktopFrontEnd::DrawableSize() const { return _window->DrawableSize(); }
+
+bool DesktopFrontEnd::PumpEvents(Engine& engine) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event, engine);
+    ApplyPointerEdges(engine.Input());
+    return !_quit;
+}
+
+void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
+    if (_overlay && _overlay->ProcessEvent(event)) return;
+    InputState& input = engine.Input();
+    switch (event.type) {
+        case SDL_QUIT: _quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) _quit = true;
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetAppPaused(true);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetAppPaused(false);
+            break;
+        case SDL_APP_DIDENTERBACKGROUND: engine.SetAppPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: engine.SetAppPaused(false); break;
+
+        // Mouse and first finger are the one pointer; the mouse events SDL makes from touches
+        // would press it twice.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            _pointerEdges.push_back(
+                {event.type == SDL_MOUSEBUTTONDOWN, glm::vec2(float(event.button.x), float(event.button.y))});
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (_pointerEdges.empty()) input.SetPointerPosition({float(event.motion.x), float(event.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const glm::vec2 p = glm::vec2(event.tfinger.x, event.tfinger.y) * WindowSize(); // touches are 0..1
+            if (event.type == SDL_FINGERDOWN && _finger < 0) {
+                _finger = event.tfinger.fingerId;
+                _pointerEdges.push_back({true, p});
+            } else if (event.tfinger.fingerId == _finger) {
+                if (event.type == SDL_FINGERUP) {
+                    _finger = -1;
+                    _pointerEdges.push_back({false, p});
+                } else if (_pointerEdges.empty()) {
+                    input.SetPointerPosition(p);
+                }
+            }
+            break;
+        }
+
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = event.type == SDL_KEYDOWN;
+            if (Key key; GameKey(event.key.keysym.sym, key)) input.SetKey(key, down);
+            if (!down || event.key.repeat) break;
+            if (event.key.keysym.sym == SDLK_ESCAPE) _quit = true;
+            if (event.key.keysym.sym == SDLK_F1 && _overlay) _overlay->SetVisible(!_overlay->Visible());
+            if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
+            break;
+        }
+
+        case SDL_CONTROLLERDEVICEADDED:
+            if (_controllers && !_rumble) OpenControllerHaptics();
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: CloseControllerHaptics(event.cdevice.which); break;
+        default: break;
+    }
+}
+
+void DesktopFrontEnd::ApplyPointerEdges(InputState& input) {
+    if (_pointerEdges.empty()) return;
+    const PointerEdge edge = _pointerEdges.front();
+    _pointerEdges.pop_front();
+    if (edge.press) input.PressPointer(edge.position);
+    else input.ReleasePointer(edge.position);
+}
+
+void DesktopFrontEnd::StartControllerHaptics() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Debug("no game controllers: {}", SDL_GetError());
+        return;
+    }
+    _controllers = true;
+    OpenControllerHaptics();
+}
+
+void DesktopFrontEnd::OpenControllerHaptics() {
+    std::unique_ptr<SdlHaptics> rumble = SdlHaptics::OpenFirst();
+    if (!rumble) return;
+    _rumble = rumble.get();
+    Haptics::Install(std::move(rumble));
+}
+
+void DesktopFrontEnd::CloseControllerHaptics(int32_t removedInstance) {
+    if (!_rumble || _rumble->InstanceId() != removedInstance) return;
+    _rumble = nullptr;
+    Haptics::Install(nullptr); // back to no haptics, until another controller arrives
+    OpenControllerHaptics();
+}
+
+int RunWindow(const CommandLine& options) {
+    FrontEndOptions view;
+    view.width = options.width;
+    view.height = options.height;
+    view.assetsFolder = options.assetsDir;
+    std::string error;
+    std::unique_ptr<DesktopFrontEnd> frontEnd = DesktopFrontEnd::Create(view, &error);
+    if (frontEnd && !OnScreen()) {
+        frontEnd.reset();
+        error = "no display found";
+    }
+    if (!frontEnd) {
+        std::fprintf(stderr,
+                     "trapline: cannot open the game window (%s).\n"
+                     "Without a display, run it with --headless, or --screenshot FILE for a picture.\n",
+                     error.c_str());
+        return 1;
+    }
+    frontEnd->StartControllerHaptics();
+    std::unique_ptr<Engine> engine = StartEngine(options);
+    if (!engine) return 1;
+    engine->SetRenderHook([&] {
+        frontEnd->Draw(engine->GetScene());
+        frontEnd->Present();
+    });
+
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    float delta = FIRST_FRAME_DELTA;
+    float smoothed = FIRST_FRAME_DELTA * 1000.0f;
+    std::unique_ptr<Bot> bot = MakeBot(*engine, options);
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (!frontEnd->PumpEvents(*engine)) break;
+        SetScreenSize(*engine, frontEnd->WindowSize());
+        if (bot) bot->BeforeFrame();
+        frontEnd->SetFrameMilliseconds(smoothed);
+        engine->Frame(delta);
+        if (engine->Fault()) return 1;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        delta = float(double(now - last) / ticksPerSecond);
+        last = now;
+        smoothed += (delta * 1000.0f - smoothed) * FRAME_TIME_SMOOTHING;
+    }
+    return 0;
+}
+
+} // namespace tl

@@ -1,0 +1,66 @@
+#include "app/Screenshot.h"
+
+#include "app/Bot.h"
+
+#include "app/DesktopFrontEnd.h"
+#include "app/Run.h"
+#include "platform/log/Log.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tl {
+
+namespace {
+constexpr float FRAME_DELTA = 1.0f / 60.0f;
+constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
+using WallClock = std::chrono::steady_clock;
+} // namespace
+
+int RunScreenshot(const CommandLine& options) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    FrontEndOptions view;
+    view.width = options.width;
+    view.height = options.height;
+    view.offscreen = true;
+    view.assetsFolder = options.assetsDir;
+    // Data errors come first: they need no GL context to be reported.
+    std::unique_ptr<Engine> engine = StartEngine(options);
+    if (!engine) return 1;
+    std::string error;
+    std::unique_ptr<DesktopFrontEnd> frontEnd = DesktopFrontEnd::Create(view, &error);
+    if (!frontEnd) {
+        std::fprintf(stderr, "trapline: no offscreen GL context for the screenshot: %s\n", error.c_str());
+        return 1;
+    }
+
+    engine->SetRenderHook([&] { frontEnd->Draw(engine->GetScene()); });
+    const int frames = options.frames >= 0 ? std::max(options.frames, 1) : DEFAULT_SCREENSHOT_FRAMES;
+    const glm::vec2 screen = frontEnd->WindowSize();
+    const auto start = WallClock::now();
+    std::unique_ptr<Bot> bot = MakeBot(*engine, options);
+    for (int i = 0; i < frames; ++i) {
+        SetScreenSize(*engine, screen);
+        if (bot) bot->BeforeFrame();
+        engine->Frame(FRAME_DELTA);
+        if (engine->Fault()) return 1;
+    }
+    // Software GL draws on worker threads behind the calls; reading the frame back waits for
+    // all of it, so the time per frame counts the drawing too.
+    const Bitmap image = frontEnd->ReadFrame();
+    const double milliseconds = std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
+    if (!image.WritePng(options.screenshotFile, &error)) {
+        std::fprintf(stderr, "trapline: %s\n", error.c_str());
+        return 1;
+    }
+    Log::Info("wrote {} ({}x{}) after {} frames: {:.2f} ms a frame drawn, {} draw calls", options.screenshotFile,
+              image.Width(), image.Height(), frames, milliseconds / frames, frontEnd->Stats().drawCalls);
+    return 0;
+}
+
+} // namespace tl

@@ -1,0 +1,89 @@
+// Screenshot mode run in-process on the game's own start scene (which goes on into level 1): the
+// PNG is written at the asked size and shows a drawn frame. Bad data and an unwritable file fail
+// with exit code 1 and leave no picture.
+
+#include "app/CommandLine.h"
+#include "app/Screenshot.h"
+#include "platform/render/Bitmap.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace tl {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Screenshot : ::testing::Test {
+    Screenshot() : folder(test::MakeTempFolder("app")) {
+        options.assetsDir = fs::path(TRAPLINE_SOURCE_DIR) / "assets";
+        options.dataDir = folder / "data";
+        options.screenshotFile = (folder / "shot.png").string();
+        options.frames = 3;
+        options.width = 90;
+        options.height = 160;
+    }
+    ~Screenshot() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    static void Write(const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+
+    fs::path folder;
+    CommandLine options;
+};
+
+TEST_F(Screenshot, WritesTheLastFrameAtTheAskedSize) {
+    ASSERT_EQ(RunScreenshot(options), 0);
+    std::string error;
+    const auto image = Bitmap::ReadPng(options.screenshotFile, &error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->Width(), 90);
+    EXPECT_EQ(image->Height(), 160);
+    // A frame that was drawn has more than the clear colour in it.
+    std::set<uint32_t> colors;
+    for (int y = 0; y < image->Height(); ++y)
+        for (int x = 0; x < image->Width(); ++x) {
+            uint32_t rgba = 0;
+            std::memcpy(&rgba, image->Pixel(x, y), 4);
+            colors.insert(rgba);
+        }
+    EXPECT_GT(colors.size(), 2u);
+}
+
+TEST_F(Screenshot, FailuresExitWithOneAndWriteNothing) {
+    const fs::path brokenAssets = folder / "broken";
+    Write(brokenAssets / "scenes" / "build.json", R"({"scenes": ["scenes/bad.json"]})");
+    Write(brokenAssets / "scenes" / "bad.json",
+          R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
+
+    struct Case {
+        const char* name;
+        fs::path assets;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"a scene that does not load", brokenAssets, (folder / "bad.png").string()},
+        {"a folder that does not exist", options.assetsDir, (folder / "missing" / "shot.png").string()},
+    };
+    for (const Case& c : cases) {
+        CommandLine o = options;
+        o.assetsDir = c.assets;
+        o.screenshotFile = c.file;
+        EXPECT_EQ(RunScreenshot(o), 1) << c.name;
+        EXPECT_FALSE(fs::exists(c.file)) << c.name;
+    }
+}
+
+} // namespace
+} // namespace tl
