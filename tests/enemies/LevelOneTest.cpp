@@ -4,6 +4,7 @@
 #include "core/GameStatesManager.h"
 #include "enemies/SpawnersManager.h"
 #include "enemies/WaveProgress.h"
+#include "platform/ui/Graphic.h"
 #include "support/AllTypes.h"
 #include "support/TestEngine.h"
 
@@ -27,6 +28,20 @@ struct LevelOne : ::testing::Test {
     }
     test::TestEngine t{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets"};
 };
+
+TEST_F(LevelOne, TheBarsAndStarGaugesShowFromTheFirstWave) {
+    t.Frames(1);
+    GameStatesManager::Instance()->CallEnemiesWaveStart();
+    t.Frames(30);
+    for (const char* path : {"Canvas/WaveBar", "Canvas/TotalBar", "Canvas/Stars"}) {
+        SceneObject* o = t.scene().FindObject(path);
+        ASSERT_NE(o, nullptr) << path;
+        EXPECT_TRUE(o->ActiveInHierarchy()) << path;
+    }
+    EXPECT_FLOAT_EQ(t.scene().FindObject("Canvas/WaveBar")->Get<GroupOpacity>()->Alpha(), 1.0f);
+    EXPECT_EQ(t.scene().FindObject("Canvas/Stars")->GetTransform().LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(t.scene().FindObject("Canvas/TotalBar/Label")->Get<Text>()->GetText(), "0/16");
+}
 
 TEST_F(LevelOne, WithoutTrapsEveryStickmanEscapesAndTheLevelIsLost) {
     t.Frames(1);

@@ -32,6 +32,9 @@ constexpr float MAX_RAY_DISTANCE = 1e5f;
 // precisely sorted.
 constexpr float WORLD_HALF_SIZE = 2000.0f;
 constexpr size_t RESERVED_PAIRS = 1024;
+// Room in the solver's work arrays: bodies and contact points in touch in one step. About 0.8 MB.
+constexpr int RESERVED_SOLVER_BODIES = 512;
+constexpr int RESERVED_SOLVER_CONTACTS = 2048;
 
 enum class PairKind : uint8_t { Trigger, Contact };
 
@@ -46,12 +49,34 @@ glm::vec3 AbsScale(const glm::vec3& s) {
     return glm::max(glm::abs(s), glm::vec3(MIN_EXTENT));
 }
 
+// A transform's scale read back from its rotated matrix wobbles in the last bits as it turns; a
+// shape is rebuilt (out of the broadphase and back, a new shape object) only for a real change.
+constexpr float SCALE_TOLERANCE = 1e-5f;
+
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 limit = SCALE_TOLERANCE * glm::max(a, b);
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), limit));
+}
+
 float MinComponent(const glm::vec3& v) {
     return std::min(v.x, std::min(v.y, v.z));
 }
 float MaxComponent(const glm::vec3& v) {
     return std::max(v.x, std::max(v.y, v.z));
 }
+
+// The library's solver keeps its work arrays from step to step, but grows each to the exact size
+// of every new peak, so a busy scene allocates now and then for a long time. Room reserved up front
+// keeps the steady state free of heap allocation.
+struct ReservedSolver : btSequentialImpulseConstraintSolver {
+    ReservedSolver() {
+        m_tmpSolverBodyPool.reserve(RESERVED_SOLVER_BODIES);
+        m_tmpSolverContactConstraintPool.reserve(RESERVED_SOLVER_CONTACTS);
+        m_tmpSolverContactFrictionConstraintPool.reserve(RESERVED_SOLVER_CONTACTS);
+        m_orderTmpConstraintPool.reserve(RESERVED_SOLVER_CONTACTS);
+        m_orderFrictionConstraintPool.reserve(RESERVED_SOLVER_CONTACTS);
+    }
+};
 
 // Triangles of a mesh collider, kept alive as long as the shape that reads them.
 struct MeshStorage {
@@ -75,7 +100,8 @@ struct PhysicsWorld::Impl {
         int layer = 0;
         uint64_t userValue = 0;
         ShapeDesc shape; // mesh triangles live in `mesh`, not here
-        glm::vec3 scale{1.0f};
+        glm::vec3 scale{1.0f};      // as last set
+        glm::vec3 builtScale{1.0f}; // the absolute scale the shape was built for
         BodyDesc body;
         // Destroyed in reverse: the object, then the shape, then the triangles it reads.
         std::unique_ptr<MeshStorage> mesh;
@@ -107,7 +133,7 @@ struct PhysicsWorld::Impl {
     btAxisSweep3 broadphase{btVector3(-WORLD_HALF_SIZE, -WORLD_HALF_SIZE, -WORLD_HALF_SIZE),
                             btVector3(WORLD_HALF_SIZE, WORLD_HALF_SIZE, WORLD_HALF_SIZE), 16384, nullptr,
                             true};
-    btSequentialImpulseConstraintSolver solver;
+    ReservedSolver solver;
     PairFilter filter;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     CollisionMatrix matrix;
@@ -336,6 +362,7 @@ struct PhysicsWorld::Impl {
         const bool wasIn = s.inWorld;
         RemoveFromWorld(s);
         std::unique_ptr<btCollisionShape> shape = BuildShape(s);
+        s.builtScale = AbsScale(s.scale);
         s.object->setCollisionShape(shape.get());
         std::swap(s.btShape, shape); // the old shape goes when `shape` does, after the object let go
         if (s.hasBody) {
@@ -358,6 +385,14 @@ struct PhysicsWorld::Impl {
             s.aabbDirty = false;
             if (s.live && s.inWorld) world.updateSingleAabb(s.object.get());
         }
+        dirtyAabbs.clear();
+    }
+
+    // The world keeps updating every collider's box in each step (its default), which covers the
+    // ones moved since the last.
+    void ForgetDirtyAabbs() {
+        for (uint32_t index : dirtyAabbs)
+            slots[index].aabbDirty = false;
         dirtyAabbs.clear();
     }
 
@@ -621,6 +656,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
     s.body = BodyDesc{};
     s.mesh = std::move(mesh);
     s.btShape = w.BuildShape(s);
+    s.builtScale = AbsScale(s.scale);
     w.BuildObject(s, ToBt(desc.position, glm::normalize(desc.rotation)));
     ++w.liveCount;
     return w.IdOf(index);
@@ -739,12 +775,9 @@ glm::quat PhysicsWorld::Rotation(ColliderId id) const {
 
 void PhysicsWorld::SetScale(ColliderId id, const glm::vec3& scale) {
     Impl::Slot* s = _impl->Find(id);
-    if (!s || AbsScale(s->scale) == AbsScale(scale)) {
-        if (s) s->scale = scale;
-        return;
-    }
+    if (!s) return;
     s->scale = scale;
-    _impl->RebuildShape(*s);
+    if (!SameScale(AbsScale(scale), s->builtScale)) _impl->RebuildShape(*s);
 }
 
 glm::vec3 PhysicsWorld::Scale(ColliderId id) const {
@@ -898,7 +931,7 @@ bool PhysicsWorld::IsGrounded(ColliderId id) const {
 void PhysicsWorld::Step(float dt) {
     Impl& w = *_impl;
     if (!(dt > 0.0f)) return;
-    w.FlushAabbs(); // the step refreshes every box anyway; this only empties the list
+    w.ForgetDirtyAabbs(); // the step refreshes every box itself: a box updated here would sort twice
     w.ForgetTriggerPoints();
     // No maximum of substeps: exactly one internal step of dt, never paced by wall time.
     w.world.stepSimulation(dt, 0, dt);

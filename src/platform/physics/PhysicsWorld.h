@@ -60,7 +60,8 @@ public:
     glm::vec3 Position(ColliderId id) const;
     glm::quat Rotation(ColliderId id) const;
     // Boxes and meshes scale per axis; spheres by the largest axis; capsules by the larger of X and
-    // Z for the radius and by Y for the height. Negative factors count as positive.
+    // Z for the radius and by Y for the height. Negative factors count as positive. A change of less
+    // than 1 part in 100000 on every axis keeps the shape as it is.
     void SetScale(ColliderId id, const glm::vec3& scale);
     glm::vec3 Scale(ColliderId id) const;
     void SetUserValue(ColliderId id, uint64_t value);

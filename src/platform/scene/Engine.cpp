@@ -61,6 +61,7 @@ void Engine::Frame(float realDelta) {
     _clock.Advance(realDelta);
     _events.SetFrame(_clock.Frame());
     Scene& s = *_scene;
+    s.RunInputSampled();
 
     while (_clock.NextFixedStep()) s.RunFixedStep(_clock.FixedDelta());
     s.RunStarts();

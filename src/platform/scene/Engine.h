@@ -2,7 +2,8 @@
 // The running engine: clocks, input, the gameplay random source, assets, the scene and the
 // build list of scenes, the events record and the data folder. `Frame` is the one place that
 // fixes the order of a frame; tests rely on it:
-//   1. clocks advanced (real delta clamped to 0.1 s; game delta = real delta x time scale)
+//   1. clocks advanced (real delta clamped to 0.1 s; game delta = real delta x time scale);
+//      systems told the input is in (the UI decides whether a press belongs to a widget)
 //   2. fixed steps for the accumulated game time: fixed-step hooks, then the systems' physics
 //      step (collider sync, step, trigger callbacks, dynamic bodies written back)
 //   3. pending starts, in the order the components were switched on

@@ -149,6 +149,10 @@ void Scene::RunFixedStep(float dt) {
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->FixedStep(dt);
 }
 
+void Scene::RunInputSampled() {
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->InputSampled();
+}
+
 void Scene::RunNavigation(float dt) {
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->Navigation(dt);
 }

@@ -79,6 +79,7 @@ public:
     void DiscardPending();
 
     // Frame phases (called by Engine::Frame, in its order).
+    void RunInputSampled();
     void RunFixedStep(float dt);
     void RunStarts();
     void RunFrameHooks();

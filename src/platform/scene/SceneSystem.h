@@ -16,6 +16,7 @@ public:
     SceneSystem& operator=(const SceneSystem&) = delete;
 
     // Frame phases, in the order the frame loop calls them (see Engine::Frame).
+    virtual void InputSampled() {}           // the frame's input is known; nothing has moved yet
     virtual void FixedStep(float dt) {}      // physics: sync, step, trigger events, write back
     virtual void Navigation(float dt) {}     // crowd update on game time
     virtual void Animation(float dt) {}      // animator evaluation and clip events

@@ -72,6 +72,16 @@ PointerEvent UiSystem::MakeEvent(glm::vec2 pixel) const {
     return e;
 }
 
+void UiSystem::InputSampled() {
+    // Decided before any component runs, so the post taps and the tap attack of this frame see it.
+    const InputState& input = GetScene().GetEngine().Input();
+    if (input.PointerDown()) {
+        Graphic* hit = HitTest(input.PointerPosition());
+        PointerHandler* handler = hit ? HandlerFor(&hit->Object(), false) : nullptr;
+        _pressReachesWorld = !hit || (handler && handler->LetsPressThrough());
+    }
+}
+
 void UiSystem::Ui() {
     const InputState& input = GetScene().GetEngine().Input();
     const glm::vec2 pixel = input.PointerPosition();
@@ -82,7 +92,6 @@ void UiSystem::Ui() {
         PointerHandler* handler = hit ? HandlerFor(&hit->Object(), false) : nullptr;
         _pressed = handler;
         _dragTarget = hit ? HandlerFor(&hit->Object(), true) : nullptr;
-        _pressReachesWorld = !hit || (handler && handler->LetsPressThrough());
         if (handler) handler->OnPointerDown(MakeEvent(pixel));
     } else if (!input.PointerHeld() && !input.PointerUp()) {
         _pressReachesWorld = true;

@@ -35,6 +35,7 @@ public:
     // Canvases in drawing order, laid out for the viewport.
     std::vector<Canvas*> CanvasesInOrder() const;
 
+    void InputSampled() override;
     void Ui() override;
 
 private:
