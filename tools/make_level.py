@@ -40,11 +40,11 @@ def ui_rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
             "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}
 
 
-def image(color, sprite="", fill=None, raycast=False):
+def image(color, sprite="", fill=None, raycast=False, amount=0.0):
     c = {"type": "Image", "_color": color, "_sprite": sprite, "_raycastTarget": raycast}
     if fill:
         c["_fillMethod"] = fill
-        c["_fillAmount"] = 0
+        c["_fillAmount"] = amount
     return c
 
 
@@ -72,7 +72,7 @@ def bar(name, y, label, color):
 def star(name, x):
     return {"name": name, "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (x, 0), (120, 120))], "children": [
         {"name": "Empty", "components": [ui_rect((0, 0), (1, 1)), image([0.2, 0.2, 0.25, 0.8], "star")]},
-        {"name": "Full", "components": [ui_rect((0, 0), (1, 1)), image([1, 0.82, 0.2, 1], "star", fill="Vertical"),
+        {"name": "Full", "components": [ui_rect((0, 0), (1, 1)), image([1, 0.82, 0.2, 1], "star", fill="Vertical", amount=1.0),
                                         {"type": "FinishStar", "_fullStar": ref(f"Canvas/Stars/{name}/Full")}]},
     ]}
 
@@ -134,11 +134,14 @@ def level(number):
          "_materials": [mat([1, 1, 1, 1], _Emission=[0.3, 0.3, 0.3, 1])]},
     ]})
 
-    roller = lambda name, z: {"name": name, "position": [0, -0.1, z], "rotation": [0, 0, 90], "components": [
-        {"type": "MeshRenderer", "_mesh": {"shape": "cylinder", "radius": 0.7, "height": TRACK_WIDTH - 0.4},
-         "_materials": [mat([0.55, 0.57, 0.62, 1])]}], "children": [
-        {"name": "Teeth", "components": [{"type": "MeshRenderer", "_mesh": {"shape": "box", "size": [1.6, TRACK_WIDTH - 0.6, 0.25]},
-                                          "_materials": [mat([0.35, 0.36, 0.4, 1])]}]}]}
+    # A roller turns about its own x axis, which is its length: the cylinder inside lies along x.
+    roller = lambda name, z: {"name": name, "position": [0, -0.1, z], "children": [
+        {"name": "Drum", "rotation": [0, 0, 90], "components": [
+            {"type": "MeshRenderer", "_mesh": {"shape": "cylinder", "radius": 0.7, "height": TRACK_WIDTH - 0.4},
+             "_materials": [mat([0.55, 0.57, 0.62, 1])]}], "children": [
+            {"name": "Teeth", "components": [{"type": "MeshRenderer",
+                                              "_mesh": {"shape": "box", "size": [1.6, TRACK_WIDTH - 0.6, 0.25]},
+                                              "_materials": [mat([0.35, 0.36, 0.4, 1])]}]}]}]}
     objects.append({"name": "Shredder", "position": [0, -1.6, shredder_z], "layer": "Finish", "components": [
         {"type": "BoxCollider", "_isTrigger": True, "_size": [TRACK_WIDTH + 1, 1.2, 3.2]},
         {"type": "Shredder", "_rotationSpeed": 180, "_part1": ref("Shredder/Roller1"), "_part2": ref("Shredder/Roller2"),
