@@ -66,7 +66,7 @@ struct NavCrowdSettings {
     // Sampling is most of a crowd step's cost: 5 x 2 x 1 (11 samples) steps 300 stickmen in about
     // 0.6 ms; 7 x 2 x 3 (45 samples) steers more smoothly in jams for about 1 ms.
     int avoidanceDivisions = 5;
-    int avoidanceRings = 2;
+    int avoidanceRings = 1;
     int avoidanceDepth = 1;
 };
 
