@@ -91,6 +91,8 @@ def level(number):
          "_pushRadius": 1.6, "_pushForce": 9, "_upperMod": 0.6},
         {"type": "Tutorial"},
         {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}},
+        {"type": "TrapsManager", "_sizeUpgradePreset": {"asset": "data/upgrades/size.json"},
+         "_postsCountPreset": {"asset": "data/posts_count.json"}, "_trapDetecterLayer": ["Tap"]},
     ]})
     objects.append({"name": "Camera", "position": [0, 19, TRACK_LENGTH + 13], "rotation": [40, 180, 0],
                     "components": [{"type": "Camera", "_fieldOfView": 52, "_nearClip": 0.3, "_farClip": 200,
@@ -126,6 +128,15 @@ def level(number):
     objects.append({"name": "Spawners", "components": [
         {"type": "SpawnersManager", "_preset": {"asset": "data/levels.json"},
          "_upgradePreset": {"asset": "data/spawn_upgrades.json"}}], "children": spawners})
+
+    # Posts beside the track, turned so their traps attack across it; each lists the spawn points a
+    # trap set on it may open.
+    posts = [("Post1", -1, 11.0, ["Spawner1", "Spawner2"]), ("Post2", 1, 11.0, ["Spawner3", "Spawner2"]),
+             ("Post3", -1, 25.0, ["Spawner1", "Spawner2"]), ("Post4", 1, 25.0, ["Spawner3", "Spawner2"])]
+    for name, side, z, spawns in posts:
+        objects.append({"prefab": "prefabs/post.json", "name": name,
+                        "position": [side * (TRACK_WIDTH / 2 + 1.3), 0, z], "rotation": [0, -90 * side, 0],
+                        "overrides": {"": {"TrapPost": {"_spawners": [ref(f"Spawners/{s}") for s in spawns]}}}})
 
     objects.append({"name": "Finish", "position": [0, 0, finish_z], "layer": "Finish", "components": [
         {"type": "EnemyDestination", "_destinationRange": 6, "_fallOutHeight": -15},
@@ -190,6 +201,7 @@ def level(number):
              "Star3": ref("Canvas/Stars/Star3/Full"), "_shredderStarsAppearer": ref("Canvas/Stars")}],
          "children": [star("Star1", -150), star("Star2", 0), star("Star3", 150)]},
     ]
+    hud.append({"prefab": "prefabs/card_panel.json"})
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud})
     objects[0]["components"].append(
         {"type": "WaveProgress", "_waveBarAppearer": ref("Canvas/WaveBar"), "_waveLine": ref("Canvas/WaveBar/Line"),

@@ -40,9 +40,16 @@ std::optional<glm::vec2> Bot::DensestStickmen() {
     if (!camera) return std::nullopt;
     std::vector<Enemy*> all;
     _engine.GetScene().FindAll<Enemy>(all);
+    // Like a player defending the shredder, it leaves the far part of the track to the traps and
+    // taps the stickmen that have come into the lower part of the screen.
     std::vector<glm::vec3> alive;
+    const float nearLine = camera->Viewport().y * NEAR_SHARE;
     for (Enemy* e : all)
-        if (!e->IsDead()) alive.push_back(e->GetTransform().Position());
+        if (!e->IsDead()) {
+            const glm::vec3 p = e->GetTransform().Position();
+            const glm::vec3 s = camera->WorldToScreenPoint(p);
+            if (s.z > 0.0f && s.y >= nearLine) alive.push_back(p);
+        }
     if (alive.empty()) return std::nullopt;
     size_t best = 0;
     int bestCount = -1;

@@ -29,6 +29,7 @@ public:
 
     static constexpr float TAP_INTERVAL = 0.35f; // seconds of real time between taps
     static constexpr float GROUP_RADIUS = 1.6f;  // the tap attack's reach, for picking the densest group
+    static constexpr float NEAR_SHARE = 0.6f;    // only stickmen below this share of the screen height
 
 private:
     std::optional<glm::vec2> ChooseTap();

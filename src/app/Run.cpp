@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include "app/Bot.h"
+#include "app/BotTargets.h"
 #include "platform/scene/CallbackList.h"
 
 #include "app/DesktopFrontEnd.h"
@@ -19,8 +20,11 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/RegisterCardTypes.h"
 #include "screens/RegisterScreensTypes.h"
+#include "traps/RegisterTrapsTypes.h"
 #include "ui/RegisterGameUiTypes.h"
+#include "ui/RegisterWidgetTypes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +55,11 @@ void RegisterAllTypes() {
     RegisterParticleTypes();
     RegisterCoreTypes();
     RegisterEnemiesTypes();
+    RegisterTrapsTypes();
     RegisterGameUiTypes();
     RegisterScreensTypes();
+    RegisterCardTypes();
+    RegisterWidgetTypes();
 }
 
 bool StartGame(Engine& engine, int level) {
@@ -123,7 +130,10 @@ bool CallMethod(Engine& engine, const std::string& call) {
 
 std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
     if (!options.autoplay) return nullptr;
-    return std::make_unique<Bot>(engine);
+    auto bot = std::make_unique<Bot>(engine);
+    bot->AddTargetFinder(ShownCardPoints);
+    bot->AddTargetFinder(FreePostPoints);
+    return bot;
 }
 
 void SetScreenSize(Engine& engine, glm::vec2 windowPixels) {

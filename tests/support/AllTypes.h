@@ -9,7 +9,9 @@
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RegisterRenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "screens/RegisterCardTypes.h"
 #include "screens/RegisterScreensTypes.h"
+#include "traps/RegisterTrapsTypes.h"
 #include "ui/RegisterGameUiTypes.h"
 #include "ui/RegisterWidgetTypes.h"
 
@@ -27,6 +29,8 @@ inline void RegisterGameTypes() {
     RegisterWidgetTypes();
     RegisterScreensTypes();
     RegisterEnemiesTypes();
+    RegisterTrapsTypes();
+    RegisterCardTypes();
 }
 
 } // namespace tl::test

@@ -1,0 +1,47 @@
+#include "app/BotTargets.h"
+
+#include "core/GameStatesManager.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/UiSystem.h"
+#include "screens/CardsSelectorMenu.h"
+#include "screens/ICard.h"
+#include "traps/TrapPost.h"
+#include "traps/TrapsManager.h"
+
+namespace tl {
+
+namespace {
+bool InStage(LevelStages stage) {
+    const GameStatesManager* states = GameStatesManager::Instance();
+    return states && states->Stage() == stage;
+}
+} // namespace
+
+std::vector<glm::vec2> FreePostPoints(Engine& engine) {
+    std::vector<glm::vec2> points;
+    if (!InStage(LevelStages::TrapPostSelection)) return points;
+    Camera* camera = Camera::Main(engine.GetScene());
+    TrapsManager* traps = engine.GetScene().FindFirst<TrapsManager>();
+    if (!camera || !traps) return points;
+    for (const auto& ref : traps->Posts()) {
+        const TrapPost* post = ref.Get();
+        if (!post || post->EnabledTrap() || !post->Object().ActiveInHierarchy()) continue;
+        const glm::vec3 screen = camera->WorldToScreenPoint(post->GetTransform().Position() + glm::vec3(0, 0.6f, 0));
+        if (screen.z > 0.0f) points.emplace_back(screen.x, screen.y);
+    }
+    return points;
+}
+
+std::vector<glm::vec2> ShownCardPoints(Engine& engine) {
+    std::vector<glm::vec2> points;
+    if (!InStage(LevelStages::TrapTypeSelection)) return points;
+    CardsSelectorMenu* menu = engine.GetScene().FindFirst<CardsSelectorMenu>();
+    if (!menu) return points;
+    const UiSystem& ui = UiSystem::Of(engine.GetScene());
+    for (ICard* card : menu->ShownCards())
+        if (const UiRect* rect = card->CardComponent().Object().Get<UiRect>()) points.push_back(ui.WidgetCenterPixels(*rect));
+    return points;
+}
+
+} // namespace tl

@@ -1,0 +1,11 @@
+#include "traps/Burner.h"
+
+#include "enemies/Enemy.h"
+
+namespace tl {
+
+void Burner::Hit(Enemy& enemy) {
+    enemy.Burn();
+}
+
+} // namespace tl

@@ -1,0 +1,23 @@
+#pragma once
+// The tuning of one upgrade curve: a multiplier that moves by `StepPerLevel` per upgrade level
+// from 1 and is clamped to [`MinValue`, `MaxValue`].
+
+#include "platform/scene/TypeRegistry.h"
+
+namespace tl {
+
+struct MinMaxUpgradesPreset {
+    float MinValue = 1.0f;
+    float MaxValue = 1.0f;
+    float StepPerLevel = 0.0f;
+
+    // Below MinValue gives MinValue, otherwise above MaxValue gives MaxValue.
+    float Clamp(float value) const;
+    float Growing(int level) const { return Clamp(1.0f + StepPerLevel * static_cast<float>(level)); }
+    float Shrinking(int level) const { return Clamp(1.0f - StepPerLevel * static_cast<float>(level)); }
+
+    static void Reflect(TypeBuilder<MinMaxUpgradesPreset>& t);
+    static bool Validate(const MinMaxUpgradesPreset& preset, LoadContext& ctx);
+};
+
+} // namespace tl

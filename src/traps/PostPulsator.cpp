@@ -1,0 +1,89 @@
+#include "traps/PostPulsator.h"
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+
+namespace tl {
+
+void PostPulsator::Reflect(TypeBuilder<PostPulsator>& t) {
+    t.Field("_pulsatingModel", &PostPulsator::_pulsatingModel)
+        .Field("_targetModelScaleMult", &PostPulsator::_targetModelScaleMult)
+        .Field("_pulsatingSprite", &PostPulsator::_pulsatingSprite)
+        .Field("_targetSpriteScaleMult", &PostPulsator::_targetSpriteScaleMult)
+        .Field("_pulsatingDuration", &PostPulsator::_pulsatingDuration)
+        .Field("_pulsatingCurve", &PostPulsator::_pulsatingCurve)
+        .Field("_disappearDuration", &PostPulsator::_disappearDuration)
+        .Field("_disappearCurve", &PostPulsator::_disappearCurve)
+        .Method("Enable", &PostPulsator::Enable)
+        .Method("Disable", &PostPulsator::Disable)
+        .Method("BreakPulsating", &PostPulsator::BreakPulsating);
+}
+
+void PostPulsator::Capture() {
+    if (_captured) return;
+    if (SceneObject* model = _pulsatingModel.Get()) _defaultModelScale = model->GetTransform().LocalScale();
+    if (SceneObject* sprite = _pulsatingSprite.Get())
+        _defaultSpriteScale = sprite->GetTransform().LocalScale();
+    _finalModelScale = _defaultModelScale * _targetModelScaleMult;
+    _finalSpriteScale = _defaultSpriteScale * _targetSpriteScaleMult;
+    _captured = true;
+}
+
+void PostPulsator::OnStart() {
+    Capture();
+    // The marker starts hidden; the first pulse shows it.
+    if (SceneObject* sprite = _pulsatingSprite.Get()) sprite->GetTransform().SetLocalScale(_finalSpriteScale);
+}
+
+void PostPulsator::OnSwitchOff() {
+    StopAllRoutines();
+    if (!_captured) return;
+    if (SceneObject* model = _pulsatingModel.Get()) model->GetTransform().SetLocalScale(_defaultModelScale);
+    if (SceneObject* sprite = _pulsatingSprite.Get()) sprite->GetTransform().SetLocalScale(_finalSpriteScale);
+}
+
+void PostPulsator::Enable(float delay) {
+    Capture();
+    StartRoutine(Pulsating(delay));
+}
+
+void PostPulsator::Disable() {
+    StopAllRoutines();
+    Capture();
+    StartRoutine(Scaling(_defaultModelScale, _finalSpriteScale, _disappearDuration, _disappearCurve));
+}
+
+void PostPulsator::BreakPulsating() {
+    StopAllRoutines();
+}
+
+Routine PostPulsator::Pulsating(float delay) {
+    co_await RealSeconds{delay};
+    for (;;)
+        co_await Scaling(_finalModelScale, _defaultSpriteScale, _pulsatingDuration, _pulsatingCurve);
+}
+
+Routine PostPulsator::Scaling(glm::vec3 finalModelScale, glm::vec3 finalSpriteScale, float duration,
+                              EasingCurve curve) {
+    SceneObject* model = _pulsatingModel.Get();
+    SceneObject* sprite = _pulsatingSprite.Get();
+    const glm::vec3 startModel = model ? model->GetTransform().LocalScale() : glm::vec3(1.0f);
+    const glm::vec3 startSprite = sprite ? sprite->GetTransform().LocalScale() : glm::vec3(1.0f);
+    auto apply = [&](float k) {
+        if ((model = _pulsatingModel.Get()))
+            model->GetTransform().SetLocalScale(startModel + k * (finalModelScale - startModel));
+        if ((sprite = _pulsatingSprite.Get()))
+            sprite->GetTransform().SetLocalScale(startSprite + k * (finalSpriteScale - startSprite));
+    };
+    float elapsed = 0.0f;
+    for (;;) {
+        elapsed += GetEngine().Time().RealDelta();
+        apply(curve.Evaluate(duration > 0.0f ? elapsed / duration : 1.0f));
+        co_await NextFrame{};
+        if (duration <= 0.0f || elapsed / duration >= 1.0f) break;
+    }
+    // The curve's end value, not the target: a pulse curve returns to 0 and so to the start look.
+    apply(curve.Evaluate(1.0f));
+}
+
+} // namespace tl

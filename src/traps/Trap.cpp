@@ -1,0 +1,37 @@
+#include "traps/Trap.h"
+
+#include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "ui/AppearKinds.h"
+
+namespace tl {
+
+void Trap::Reflect(TypeBuilder<Trap>& t) {
+    t.Field("_hidePostOnEnable", &Trap::_hidePostOnEnable)
+        .Field("_rotatePostOnRails", &Trap::_rotatePostOnRails)
+        .Field("_lowerPost", &Trap::_lowerPost)
+        .Field("_lowerPostDepth", &Trap::_lowerPostDepth)
+        .Field("_appearer", &Trap::_appearer)
+        .Field("_speedUpgradePreset", &Trap::_speedUpgradePreset)
+        .Method("OnTrapAppeared", &Trap::OnTrapAppeared);
+}
+
+void Trap::Enable(bool fullyUpgraded) {
+    if (ScaleController* appearer = _appearer.Get()) appearer->Enable(0.0f);
+    _fullyUpgraded = fullyUpgraded;
+}
+
+void Trap::Disable() {
+    if (ScaleController* appearer = _appearer.Get()) appearer->Disable(0.0f);
+}
+
+void Trap::UpgradeDamage(int upgradeLevel) {
+    Log::Info("{} damage upgraded", Object().Name());
+}
+
+const MinMaxUpgradesPreset& Trap::SpeedPreset() const {
+    static const MinMaxUpgradesPreset flat; // 1 at every level
+    return _speedUpgradePreset ? *_speedUpgradePreset : flat;
+}
+
+} // namespace tl

@@ -1,0 +1,35 @@
+#include "traps/TrapData.h"
+
+#include <fmt/format.h>
+
+namespace tl {
+
+void TrapData::Reflect(TypeBuilder<TrapData>& t) {
+    t.Field("Name", &TrapData::Name)
+        .Field("TrapSprite", &TrapData::TrapSprite)
+        .Field("TrapSpriteBG", &TrapData::TrapSpriteBG)
+        .Field("FullyUpgradedSprite", &TrapData::FullyUpgradedSprite)
+        .Field("UnlockLevel", &TrapData::UnlockLevel)
+        .Field("StarsPrices", &TrapData::StarsPrices);
+}
+
+bool TrapData::Validate(const TrapData& data, LoadContext& ctx) {
+    if (data.Name.empty()) {
+        auto k = ctx.Key("Name");
+        return ctx.Fail("a trap name that is not empty");
+    }
+    if (data.UnlockLevel < 1 || data.UnlockLevel > 100) {
+        auto k = ctx.Key("UnlockLevel");
+        return ctx.Fail(fmt::format("an unlock level from 1 to 100 for trap \"{}\" (got {})", data.Name,
+                                    data.UnlockLevel));
+    }
+    for (size_t i = 0; i < data.StarsPrices.size(); ++i)
+        if (data.StarsPrices[i] < 0) {
+            auto k = ctx.Key("StarsPrices");
+            auto n = ctx.Index(i);
+            return ctx.Fail(fmt::format("a star price of at least 0 for trap \"{}\"", data.Name));
+        }
+    return true;
+}
+
+} // namespace tl

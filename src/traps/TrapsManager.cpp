@@ -1,0 +1,167 @@
+#include "traps/TrapsManager.h"
+
+#include "core/LevelManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UiSystem.h"
+#include "traps/TrapsSelection.h"
+#include "ui/HapticManager.h"
+
+namespace tl {
+namespace {
+
+constexpr const char* POST_STATUS_TYPE = "PostStatusController";
+
+} // namespace
+
+void TrapsManager::Reflect(TypeBuilder<TrapsManager>& t) {
+    t.Field("_sizeUpgradePreset", &TrapsManager::_sizeUpgradePreset)
+        .Field("_postsCountPreset", &TrapsManager::_postsCountPreset)
+        .Field("_trapDetecterLayer", &TrapsManager::_trapDetecterLayer)
+        .Method("EnableTrap", static_cast<void (TrapsManager::*)()>(&TrapsManager::EnableTrap));
+}
+
+void TrapsManager::OnCreate() {
+    std::vector<Component*> all;
+    GetScene().FindAll<Component>(all, true);
+    for (Component* c : all) {
+        if (!_selectorMenu && dynamic_cast<TrapsSelection*>(c)) _selectorMenu = c;
+        if (!_postStatusController && c->Type() && c->Type()->IsA(POST_STATUS_TYPE))
+            _postStatusController = c;
+    }
+    _camera = Camera::Main(GetScene());
+}
+
+void TrapsManager::OnStart() {
+    // The posts are gathered here rather than on creation: during a scene load this component is
+    // created before the objects after it are switched on.
+    std::vector<TrapPost*> posts;
+    GetScene().FindAll<TrapPost>(posts, false);
+    _trapPosts.assign(posts.begin(), posts.end());
+
+    _statesManager = GameStatesManager::Instance();
+    if (GameStatesManager* states = _statesManager.Get()) {
+        states->EnemiesWaveCleared.Add(this, &TrapsManager::OnEnemiesWaveCleared);
+        states->EnemiesWaveStart.Add(this, &TrapsManager::OnEnemiesWaveStart);
+    }
+    const int level = CurrentLevelNumber();
+    if (_postsCountPreset) _currentPostsCountData = _postsCountPreset->ForLevel(level);
+    CallPostStatus("InitPostsCount", MethodArg(_currentPostsCountData.PostCount));
+}
+
+void TrapsManager::OnDestroy() {
+    if (GameStatesManager* states = _statesManager.Get()) {
+        states->EnemiesWaveCleared.Remove(this, &TrapsManager::OnEnemiesWaveCleared);
+        states->EnemiesWaveStart.Remove(this, &TrapsManager::OnEnemiesWaveStart);
+    }
+}
+
+TrapsSelection* TrapsManager::Selection() {
+    if (!_selectorMenu) {
+        std::vector<Component*> all;
+        GetScene().FindAll<Component>(all, true);
+        for (Component* c : all)
+            if (dynamic_cast<TrapsSelection*>(c)) {
+                _selectorMenu = c;
+                break;
+            }
+    }
+    return dynamic_cast<TrapsSelection*>(_selectorMenu.Get());
+}
+
+void TrapsManager::CallPostStatus(const char* method, MethodArg arg) {
+    Component* icons = _postStatusController.Get();
+    if (!icons || !icons->Type()) return;
+    if (const MethodInfo* m = icons->Type()->FindMethod(method)) m->invoke(*icons, arg);
+}
+
+bool TrapsManager::AllPostsEnabledTraps() const {
+    int taken = 0;
+    for (const Ref<TrapPost>& ref : _trapPosts)
+        if (const TrapPost* post = ref.Get(); post && post->EnabledTrap()) ++taken;
+    return taken >= _currentPostsCountData.PostCount;
+}
+
+void TrapsManager::EnableTrap() {
+    TrapsSelection* selection = Selection();
+    if (!selection) return;
+    EnableTrap(selection->SelectedTrapIndex(), selection->SelectedTrapFullyUpgraded());
+}
+
+void TrapsManager::EnableTrap(int trapIndex, bool fullyUpgraded) {
+    TrapPost* post = _selectedTrapPost.Get();
+    if (!post) return;
+    post->EnableTrap(trapIndex, fullyUpgraded);
+    CallPostStatus("IncreaseEnabledPostsIcons");
+}
+
+void TrapsManager::UpgradeTraps(bool testUpgrade) {
+    TrapsSelection* selection = Selection();
+    if (!selection) return;
+    UpgradeTraps(selection->SelectedUpgradeType(), selection->SelectedUpgradeLevel(), testUpgrade);
+}
+
+void TrapsManager::UpgradeTraps(UpgradeType type, int level, bool testUpgrade) {
+    if (type == UpgradeType::Size) {
+        const MinMaxUpgradesPreset flat;
+        const MinMaxUpgradesPreset& preset = _sizeUpgradePreset ? *_sizeUpgradePreset : flat;
+        s_scaleMult = preset.Growing(level);
+        for (const Ref<TrapPost>& ref : _trapPosts)
+            if (TrapPost* post = ref.Get()) post->UpgradeSize(s_scaleMult);
+    } else {
+        for (const Ref<TrapPost>& ref : _trapPosts)
+            if (TrapPost* post = ref.Get()) post->UpgradeTrap(type, level);
+    }
+    GetEngine().Events().Emit("upgrade", {{"type", UpgradeTypeName(type)}, {"level", level}});
+    if (!testUpgrade)
+        if (GameStatesManager* states = _statesManager.Get()) states->CallEnemiesWaveStart();
+}
+
+void TrapsManager::OnEnemiesWaveCleared() {
+    if (AllPostsEnabledTraps()) return;
+    for (const Ref<TrapPost>& ref : _trapPosts)
+        if (TrapPost* post = ref.Get()) post->AppearPost();
+}
+
+void TrapsManager::OnEnemiesWaveStart() {
+    for (const Ref<TrapPost>& ref : _trapPosts)
+        if (TrapPost* post = ref.Get()) post->DisappearPost();
+}
+
+void TrapsManager::OnFrame() {
+    GameStatesManager* states = _statesManager.Get();
+    if (!states || states->Stage() != LevelStages::TrapPostSelection) return;
+    const InputState& input = GetEngine().Input();
+    if (!input.PointerDown()) return;
+    // A press on a widget that takes pointer events does not select a post behind it.
+    if (const UiSystem* ui = GetScene().FindSystem<UiSystem>(); ui && !ui->PressReachesWorld()) return;
+    HandleTap();
+}
+
+void TrapsManager::HandleTap() {
+    Camera* camera = _camera.Get();
+    if (!camera) camera = Camera::Main(GetScene());
+    if (!camera) return;
+    const Ray ray = camera->ScreenPointToRay(GetEngine().Input().PointerPosition());
+    const auto hit = PhysicsSystem::Of(GetScene())
+                         .Raycast(ray.origin, ray.direction, TAP_RAY_LENGTH, _trapDetecterLayer, true);
+    if (!hit || !hit->collider) return;
+    // Something on the tap layer that is not a post (a misplaced collider) is not a selection.
+    TrapPost* post = hit->collider->Object().Get<TrapPost>();
+    if (!post) return;
+    _selectedTrapPost = post;
+    GetEngine().Events().Emit("post_tapped", {{"post", post->Object().Name()}});
+    GameStatesManager* states = _statesManager.Get();
+    if (states->FinalSelection()) {
+        EnableTrap();
+        states->CallEnemiesWaveStart();
+    } else {
+        states->CallTrapTypeSelectionStart();
+    }
+    if (HapticManager* haptics = HapticManager::Instance()) haptics->Play(VibroImpact::TrapTap);
+}
+
+} // namespace tl

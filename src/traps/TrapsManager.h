@@ -1,0 +1,79 @@
+#pragma once
+// Connects the player's choices to the posts: a tap on a free post in the post-selection stage
+// selects it and either places the picked trap or opens the card offer; picked upgrades reach all
+// posts; free posts rise after a cleared wave and sink when a wave starts. It also decides from
+// the level number how many posts may carry a trap, and owns the process-wide size multiplier.
+
+#include "core/GameStatesManager.h"
+#include "platform/scene/AssetCache.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/LayerMask.h"
+#include "platform/scene/TypeRegistry.h"
+#include "traps/MinMaxUpgradesPreset.h"
+#include "traps/PostsCountPreset.h"
+#include "traps/TrapPost.h"
+#include "traps/UpgradeType.h"
+
+#include <vector>
+
+namespace tl {
+
+class Camera;
+class TrapsSelection;
+
+class TrapsManager : public Component {
+public:
+    static constexpr float TAP_RAY_LENGTH = 100.0f;
+
+    // Size multiplier of posts, projectiles, area radii and effects. Survives level loads; only a
+    // Size upgrade changes it.
+    static float ScaleMult() { return s_scaleMult; }
+
+    // The number of posts carrying a trap has reached the level's post count.
+    bool AllPostsEnabledTraps() const;
+    // Places the trap picked on the card offer on the post tapped last.
+    void EnableTrap();
+    // The same with the pick given directly.
+    void EnableTrap(int trapIndex, bool fullyUpgraded);
+    // Applies the upgrade picked last to every post; starts the wave unless `testUpgrade`.
+    void UpgradeTraps(bool testUpgrade);
+    // The same with the upgrade given directly.
+    void UpgradeTraps(UpgradeType type, int level, bool testUpgrade);
+
+    const std::vector<Ref<TrapPost>>& Posts() const { return _trapPosts; }
+    TrapPost* SelectedTrapPost() const { return _selectedTrapPost.Get(); }
+    const PostsCountData& CurrentPostsCountData() const { return _currentPostsCountData; }
+
+    static void Reflect(TypeBuilder<TrapsManager>& t);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+private:
+    void OnEnemiesWaveCleared();
+    void OnEnemiesWaveStart();
+    void HandleTap();
+    TrapsSelection* Selection();
+    void CallPostStatus(const char* method, MethodArg arg = {});
+
+    static inline float s_scaleMult = 1.0f;
+
+    AssetRef<MinMaxUpgradesPreset> _sizeUpgradePreset;
+    AssetRef<PostsCountPreset> _postsCountPreset;
+    LayerMask _trapDetecterLayer;
+
+    std::vector<Ref<TrapPost>> _trapPosts;
+    PostsCountData _currentPostsCountData;
+    // The post-count icons and the card selector live in the screens above this library: the
+    // icons are reached by their registered methods, the selector through TrapsSelection.
+    Ref<Component> _postStatusController;
+    Ref<GameStatesManager> _statesManager;
+    Ref<Component> _selectorMenu;
+    Ref<TrapPost> _selectedTrapPost;
+    Ref<Camera> _camera;
+};
+
+} // namespace tl

@@ -1,0 +1,96 @@
+#include "traps/kinds/BaseballBatTrap.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/particles/ParticleEffect.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneObject.h"
+
+namespace tl {
+namespace {
+
+void SetColliderEnabled(const Ref<Collider>& collider, bool enabled) {
+    if (Collider* c = collider.Get()) c->SetEnabled(enabled);
+}
+
+void SetEffectObjectActive(const Ref<ParticleEffect>& effect, bool active) {
+    if (ParticleEffect* e = effect.Get()) e->Object().SetActive(active);
+}
+
+} // namespace
+
+void BaseballBatTrap::Reflect(TypeBuilder<BaseballBatTrap>& t) {
+    t.Field("_attackDelay", &BaseballBatTrap::_attackDelay)
+        .Field("_bbCollider", &BaseballBatTrap::_bbCollider)
+        .Field("_bbEffect", &BaseballBatTrap::_bbEffect)
+        .Field("_bbAnimator", &BaseballBatTrap::_bbAnimator)
+        .Field("_bbAnimatorDouble", &BaseballBatTrap::_bbAnimatorDouble)
+        .Field("_bbColliderLeft", &BaseballBatTrap::_bbColliderLeft)
+        .Field("_bbColliderRight", &BaseballBatTrap::_bbColliderRight)
+        .Field("_bbEffectLeft", &BaseballBatTrap::_bbEffectLeft)
+        .Field("_bbEffectRight", &BaseballBatTrap::_bbEffectRight)
+        .Method("RechargeAttack", &BaseballBatTrap::RechargeAttack);
+}
+
+BaseballBatTrap::BaseballBatTrap()
+    : _recharging(std::make_unique<CustomCoroutine<>>(*this, [this] { return Recharging(); })) {}
+
+BaseballBatTrap::~BaseballBatTrap() = default;
+
+Animator* BaseballBatTrap::CurrentAnimator() const {
+    return _fullyUpgraded ? _bbAnimatorDouble.Get() : _bbAnimator.Get();
+}
+
+void BaseballBatTrap::Enable(bool fullyUpgraded) {
+    Trap::Enable(fullyUpgraded);
+    if (!fullyUpgraded) return;
+    if (Animator* single = _bbAnimator.Get()) single->Object().SetActive(false);
+    if (Animator* twin = _bbAnimatorDouble.Get()) twin->Object().SetActive(true);
+}
+
+void BaseballBatTrap::OnTrapAppeared() {
+    Initialize();
+    StartRecharge();
+}
+
+void BaseballBatTrap::UpgradeSpeed(int upgradeLevel) {
+    _delayMult = SpeedPreset().Shrinking(upgradeLevel);
+}
+
+void BaseballBatTrap::Initialize() {
+    SetColliderEnabled(_bbCollider, false);
+    SetColliderEnabled(_bbColliderLeft, false);
+    SetColliderEnabled(_bbColliderRight, false);
+}
+
+void BaseballBatTrap::RechargeAttack() {
+    if (_fullyUpgraded) {
+        SetColliderEnabled(_bbColliderLeft, false);
+        SetColliderEnabled(_bbColliderRight, false);
+        SetEffectObjectActive(_bbEffectLeft, false);
+        SetEffectObjectActive(_bbEffectRight, false);
+    } else {
+        SetColliderEnabled(_bbCollider, false);
+        SetEffectObjectActive(_bbEffect, false);
+    }
+    StartRecharge();
+}
+
+void BaseballBatTrap::StartRecharge() {
+    _recharging->Start();
+}
+
+Routine BaseballBatTrap::Recharging() {
+    co_await GameSeconds{_attackDelay * _delayMult};
+    if (Animator* animator = CurrentAnimator()) animator->SetTrigger(ATTACK_TRIGGER);
+    if (_fullyUpgraded) {
+        SetColliderEnabled(_bbColliderLeft, true);
+        SetColliderEnabled(_bbColliderRight, true);
+        SetEffectObjectActive(_bbEffectLeft, true);
+        SetEffectObjectActive(_bbEffectRight, true);
+    } else {
+        SetColliderEnabled(_bbCollider, true);
+        SetEffectObjectActive(_bbEffect, true);
+    }
+}
+
+} // namespace tl

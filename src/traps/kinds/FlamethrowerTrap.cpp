@@ -1,0 +1,101 @@
+#include "traps/kinds/FlamethrowerTrap.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/particles/ParticleEffect.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneObject.h"
+
+namespace tl {
+namespace {
+
+void SetColliderEnabled(const Ref<Collider>& collider, bool enabled) {
+    if (Collider* c = collider.Get()) c->SetEnabled(enabled);
+}
+
+void SetPlaying(const Ref<ParticleEffect>& effect, bool playing) {
+    if (ParticleEffect* e = effect.Get()) playing ? e->Play() : e->Stop();
+}
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.Get()) o->SetActive(active);
+}
+
+} // namespace
+
+void FlamethrowerTrap::Reflect(TypeBuilder<FlamethrowerTrap>& t) {
+    t.Field("_attackDelay", &FlamethrowerTrap::_attackDelay)
+        .Field("_animator", &FlamethrowerTrap::_animator)
+        .Field("_flameEffect", &FlamethrowerTrap::_flameEffect)
+        .Field("_attackCollider", &FlamethrowerTrap::_attackCollider)
+        .Field("_defaultModel1", &FlamethrowerTrap::_defaultModel1)
+        .Field("_defaultModel2", &FlamethrowerTrap::_defaultModel2)
+        .Field("_upgradedModel1", &FlamethrowerTrap::_upgradedModel1)
+        .Field("_upgradedModel2", &FlamethrowerTrap::_upgradedModel2)
+        .Field("_upgradedEffectLeft", &FlamethrowerTrap::_upgradedEffectLeft)
+        .Field("_upgradedEffectRight", &FlamethrowerTrap::_upgradedEffectRight)
+        .Field("_upgradedColliderLeft", &FlamethrowerTrap::_upgradedColliderLeft)
+        .Field("_upgradedColliderRight", &FlamethrowerTrap::_upgradedColliderRight)
+        .Method("RechargeAttack", &FlamethrowerTrap::RechargeAttack);
+}
+
+FlamethrowerTrap::FlamethrowerTrap()
+    : _recharging(std::make_unique<CustomCoroutine<>>(*this, [this] { return Recharging(); })) {}
+
+FlamethrowerTrap::~FlamethrowerTrap() = default;
+
+void FlamethrowerTrap::Enable(bool fullyUpgraded) {
+    Trap::Enable(fullyUpgraded);
+    SetColliderEnabled(_attackCollider, false);
+    SetColliderEnabled(_upgradedColliderLeft, false);
+    SetColliderEnabled(_upgradedColliderRight, false);
+    if (!fullyUpgraded) return;
+    SetActive(_defaultModel1, false);
+    SetActive(_defaultModel2, false);
+    SetActive(_upgradedModel1, true);
+    SetActive(_upgradedModel2, true);
+}
+
+void FlamethrowerTrap::OnTrapAppeared() {
+    _recharging->Start();
+}
+
+void FlamethrowerTrap::UpgradeSpeed(int upgradeLevel) {
+    _delayMult = SpeedPreset().Shrinking(upgradeLevel);
+}
+
+void FlamethrowerTrap::RechargeAttack() {
+    _recharging->Start();
+}
+
+void FlamethrowerTrap::SetCollidersEnabled(bool enabled) {
+    if (_fullyUpgraded) {
+        SetColliderEnabled(_upgradedColliderLeft, enabled);
+        SetColliderEnabled(_upgradedColliderRight, enabled);
+    } else {
+        SetColliderEnabled(_attackCollider, enabled);
+    }
+}
+
+void FlamethrowerTrap::SetFlamesPlaying(bool playing) {
+    if (_fullyUpgraded) {
+        SetPlaying(_upgradedEffectLeft, playing);
+        SetPlaying(_upgradedEffectRight, playing);
+    } else {
+        SetPlaying(_flameEffect, playing);
+    }
+}
+
+// The flame burns harmlessly for a moment before the collider goes live and keeps hurting for a
+// moment after the burst; those two short waits are real time, the recharge is game time.
+Routine FlamethrowerTrap::Recharging() {
+    SetFlamesPlaying(false);
+    co_await RealSeconds{_delayMult * EXTINGUISH_DELAY};
+    SetCollidersEnabled(false);
+    co_await GameSeconds{_attackDelay * _delayMult};
+    if (Animator* animator = _animator.Get()) animator->SetTrigger(ATTACK_TRIGGER);
+    SetFlamesPlaying(true);
+    co_await RealSeconds{_delayMult * IGNITION_DELAY};
+    SetCollidersEnabled(true);
+}
+
+} // namespace tl

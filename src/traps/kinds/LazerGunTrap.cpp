@@ -1,0 +1,104 @@
+#include "traps/kinds/LazerGunTrap.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/particles/ParticleEffect.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneObject.h"
+
+namespace tl {
+namespace {
+
+void SetColliderEnabled(const Ref<Collider>& collider, bool enabled) {
+    if (Collider* c = collider.Get()) c->SetEnabled(enabled);
+}
+
+void SetPlaying(const Ref<ParticleEffect>& effect, bool playing) {
+    if (ParticleEffect* e = effect.Get()) playing ? e->Play() : e->Stop();
+}
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.Get()) o->SetActive(active);
+}
+
+} // namespace
+
+void LazerGunTrap::Reflect(TypeBuilder<LazerGunTrap>& t) {
+    t.Field("_attackDelay", &LazerGunTrap::_attackDelay)
+        .Field("_effect", &LazerGunTrap::_effect)
+        .Field("_animator", &LazerGunTrap::_animator)
+        .Field("_lazerCollider", &LazerGunTrap::_lazerCollider)
+        .Field("_defaultModel1", &LazerGunTrap::_defaultModel1)
+        .Field("_defaultModel2", &LazerGunTrap::_defaultModel2)
+        .Field("_defaultModel3", &LazerGunTrap::_defaultModel3)
+        .Field("_upgradedModel1", &LazerGunTrap::_upgradedModel1)
+        .Field("_upgradedModel2", &LazerGunTrap::_upgradedModel2)
+        .Field("_upgradedModel3", &LazerGunTrap::_upgradedModel3)
+        .Field("_upgradedEffectLeft", &LazerGunTrap::_upgradedEffectLeft)
+        .Field("_upgradedEffectRight", &LazerGunTrap::_upgradedEffectRight)
+        .Field("_upgradedLazerCollider", &LazerGunTrap::_upgradedLazerCollider)
+        .Method("RechargeAttack", &LazerGunTrap::RechargeAttack)
+        .Method("StartEffect", &LazerGunTrap::StartEffect)
+        .Method("StopEffect", &LazerGunTrap::StopEffect);
+}
+
+LazerGunTrap::LazerGunTrap()
+    : _recharging(std::make_unique<CustomCoroutine<>>(*this, [this] { return Recharging(); })) {}
+
+LazerGunTrap::~LazerGunTrap() = default;
+
+void LazerGunTrap::Enable(bool fullyUpgraded) {
+    Trap::Enable(fullyUpgraded);
+    if (!fullyUpgraded) return;
+    SetActive(_defaultModel1, false);
+    SetActive(_defaultModel2, false);
+    SetActive(_defaultModel3, false);
+    SetActive(_upgradedModel1, true);
+    SetActive(_upgradedModel2, true);
+    SetActive(_upgradedModel3, true);
+}
+
+void LazerGunTrap::OnTrapAppeared() {
+    _recharging->Start();
+}
+
+void LazerGunTrap::UpgradeSpeed(int upgradeLevel) {
+    _delayMult = SpeedPreset().Shrinking(upgradeLevel);
+}
+
+void LazerGunTrap::RechargeAttack() {
+    // A shot animation without its beam-end event would leave the beam burning through the
+    // recharge; the beam never outlives its attack.
+    if (_beamOn) StopEffect();
+    _recharging->Start();
+}
+
+void LazerGunTrap::StartEffect() {
+    if (_fullyUpgraded) {
+        SetPlaying(_upgradedEffectLeft, true);
+        SetPlaying(_upgradedEffectRight, true);
+        SetColliderEnabled(_upgradedLazerCollider, true);
+    } else {
+        SetPlaying(_effect, true);
+        SetColliderEnabled(_lazerCollider, true);
+    }
+    _beamOn = true;
+}
+
+void LazerGunTrap::StopEffect() {
+    if (_fullyUpgraded) {
+        SetPlaying(_upgradedEffectLeft, false);
+        SetPlaying(_upgradedEffectRight, false);
+        SetColliderEnabled(_upgradedLazerCollider, false);
+    } else {
+        SetPlaying(_effect, false);
+        SetColliderEnabled(_lazerCollider, false);
+    }
+    _beamOn = false;
+}
+
+Routine LazerGunTrap::Recharging() {
+    co_await GameSeconds{_attackDelay * _delayMult};
+    if (Animator* animator = _animator.Get()) animator->SetTrigger(ATTACK_TRIGGER);
+}
+
+} // namespace tl
