@@ -4,6 +4,7 @@
 
 #include "app/Run.h"
 #include "app/SdlHaptics.h"
+#include "app/TrapIconBaker.h"
 #include "core/GameStatesManager.h"
 #include "platform/log/Log.h"
 #include "platform/render/Bitmap.h"
@@ -75,6 +76,7 @@ DesktopFrontEnd::~DesktopFrontEnd() {
 
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& options, std::string* error) {
     std::unique_ptr<DesktopFrontEnd> f(new DesktopFrontEnd());
+    f->_assetsFolder = options.assetsFolder;
     WindowOptions window;
     window.width = options.width;
     window.height = options.height;
@@ -102,6 +104,10 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
     f->_canvases = std::make_unique<CanvasCollector>();
     f->_list = std::make_unique<RenderList>();
     return f;
+}
+
+int DesktopFrontEnd::BakeTrapIcons() {
+    return TrapIconBaker::Bake(*_renderer, MeshLibrary::Shared(), *_sprites, _assetsFolder);
 }
 
 void DesktopFrontEnd::Draw(Scene& scene) {
@@ -251,6 +257,7 @@ int RunWindow(const CommandLine& options) {
     frontEnd->StartControllerHaptics();
     std::unique_ptr<Engine> engine = StartEngine(options);
     if (!engine) return 1;
+    frontEnd->BakeTrapIcons();
     engine->SetRenderHook([&] {
         frontEnd->Draw(engine->GetScene());
         frontEnd->Present();

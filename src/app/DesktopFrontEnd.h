@@ -46,6 +46,10 @@ public:
     DesktopFrontEnd(const DesktopFrontEnd&) = delete;
     DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
 
+    // Draws the trap icons of the sprite atlas from the trap models (TrapIconBaker); call once the
+    // component types are registered, before the first frame. Returns the number drawn.
+    int BakeTrapIcons();
+
     // Drawing: the scene and its canvases into the back buffer, then the overlay when shown.
     void Draw(Scene& scene);
     void Present();
@@ -79,6 +83,7 @@ private:
     void OpenControllerHaptics();
     void CloseControllerHaptics(int32_t removedInstance);
 
+    std::filesystem::path _assetsFolder;
     std::unique_ptr<GlWindow> _window;
     std::unique_ptr<SpriteAtlas> _sprites;
     std::unique_ptr<Font> _font;

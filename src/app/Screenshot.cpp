@@ -38,6 +38,7 @@ int RunScreenshot(const CommandLine& options) {
         std::fprintf(stderr, "trapline: no offscreen GL context for the screenshot: %s\n", error.c_str());
         return 1;
     }
+    frontEnd->BakeTrapIcons();
 
     engine->SetRenderHook([&] { frontEnd->Draw(engine->GetScene()); });
     const int frames = options.frames >= 0 ? std::max(options.frames, 1) : DEFAULT_SCREENSHOT_FRAMES;

@@ -30,7 +30,9 @@ struct LevelOne : ::testing::Test {
 };
 
 TEST_F(LevelOne, TheBarsAndStarGaugesShowFromTheFirstWave) {
-    t.Frames(1);
+    t.Frames(30);
+    for (const char* path : {"Canvas/WaveBar", "Canvas/TotalBar", "Canvas/Stars"})
+        EXPECT_FALSE(t.scene().FindObject(path)->ActiveInHierarchy()) << path << " before the first wave";
     GameStatesManager::Instance()->CallEnemiesWaveStart();
     t.Frames(30);
     for (const char* path : {"Canvas/WaveBar", "Canvas/TotalBar", "Canvas/Stars"}) {

@@ -251,15 +251,8 @@ bool SpriteAtlas::Load(const Json& doc, std::string_view source, std::string* er
 
 SpriteId SpriteAtlas::Add(std::string name, const Bitmap& pixels, glm::vec4 border) {
     if (Contains(name) || pixels.Channels() != 4 || pixels.Empty()) return WHITE_SPRITE;
-    std::optional<glm::ivec2> at = _packer.Insert(pixels.Width(), pixels.Height());
-    while (!at && _image.Height() < MAX_HEIGHT) {
-        _image.ResizeRows(_image.Height() * 2);
-        _packer.GrowHeight(_image.Height());
-        at = _packer.Insert(pixels.Width(), pixels.Height());
-    }
+    const std::optional<glm::ivec2> at = Place(pixels);
     if (!at) return WHITE_SPRITE;
-    for (int y = 0; y < pixels.Height(); ++y)
-        std::memcpy(_image.Pixel(at->x, at->y + y), pixels.Pixel(0, y), size_t(pixels.Width()) * 4);
     const SpriteId id = SpriteId(_sprites.size());
     Sprite sprite;
     sprite.name = name;
@@ -271,6 +264,43 @@ SpriteId SpriteAtlas::Add(std::string name, const Bitmap& pixels, glm::vec4 bord
     UpdateUvs();
     ++_version;
     return id;
+}
+
+SpriteId SpriteAtlas::Replace(std::string name, const Bitmap& pixels) {
+    const auto it = _byName.find(name);
+    if (it == _byName.end()) return Add(std::move(name), pixels);
+    const SpriteId id = it->second;
+    if (id == WHITE_SPRITE || pixels.Channels() != 4 || pixels.Empty()) return WHITE_SPRITE;
+    Sprite& sprite = _sprites[id];
+    if (sprite.size == glm::ivec2(pixels.Width(), pixels.Height())) {
+        Blit(pixels, _origins[id]);
+    } else {
+        // The old rectangle stays unused: replacing is rare (start-up), packing stays simple.
+        const std::optional<glm::ivec2> at = Place(pixels);
+        if (!at) return WHITE_SPRITE;
+        _origins[id] = *at;
+        sprite.size = {pixels.Width(), pixels.Height()};
+    }
+    sprite.border = glm::vec4(0.0f);
+    UpdateUvs();
+    ++_version;
+    return id;
+}
+
+std::optional<glm::ivec2> SpriteAtlas::Place(const Bitmap& pixels) {
+    std::optional<glm::ivec2> at = _packer.Insert(pixels.Width(), pixels.Height());
+    while (!at && _image.Height() < MAX_HEIGHT) {
+        _image.ResizeRows(_image.Height() * 2);
+        _packer.GrowHeight(_image.Height());
+        at = _packer.Insert(pixels.Width(), pixels.Height());
+    }
+    if (at) Blit(pixels, *at);
+    return at;
+}
+
+void SpriteAtlas::Blit(const Bitmap& pixels, glm::ivec2 at) {
+    for (int y = 0; y < pixels.Height(); ++y)
+        std::memcpy(_image.Pixel(at.x, at.y + y), pixels.Pixel(0, y), size_t(pixels.Width()) * 4);
 }
 
 SpriteId SpriteAtlas::Find(std::string_view name) const {

@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     bool Load(const nlohmann::json& doc, std::string_view source, std::string* error = nullptr);
     // Adds an already painted premultiplied RGBA image under `name` (replacing nothing).
     SpriteId Add(std::string name, const Bitmap& pixels, glm::vec4 border = glm::vec4(0.0f));
+    // Like Add, but a name already taken gets the new image under its old id (border cleared),
+    // so whatever looked the id up shows the new picture. WHITE_SPRITE stays as it is.
+    SpriteId Replace(std::string name, const Bitmap& pixels);
 
     // Lookups
     SpriteId Find(std::string_view name) const; // WHITE_SPRITE when unknown
@@ -51,6 +55,9 @@ public:
 
 private:
     void UpdateUvs();
+    // Packs `pixels` somewhere free (growing the image as needed) and copies them in.
+    std::optional<glm::ivec2> Place(const Bitmap& pixels);
+    void Blit(const Bitmap& pixels, glm::ivec2 at);
 
     Bitmap _image;
     RectPacker _packer;

@@ -114,17 +114,19 @@ bool GlRenderer::Initialize(std::string* error) {
     return true;
 }
 
-void GlRenderer::Render(const RenderList& list, glm::ivec2 size) {
+void GlRenderer::Render(const RenderList& list, glm::ivec2 size) { Draw(list, size, true); }
+
+void GlRenderer::Draw(const RenderList& list, glm::ivec2 size, bool sky) {
     _stats = {};
     if (!_initialized || size.x <= 0 || size.y <= 0) return;
     const glm::vec2 viewport(size);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(0.0f, 0.0f, 0.0f, sky ? 1.0f : 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    DrawSky(list, viewport);
+    if (sky) DrawSky(list, viewport);
     CollectBatches(list, viewport);
 
     glEnable(GL_DEPTH_TEST);
@@ -336,6 +338,52 @@ Bitmap GlRenderer::ReadPixels(glm::ivec2 size) const {
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
     image.FlipRows(); // GL rows run bottom to top
     for (size_t i = 3; i < image.ByteSize(); i += 4) image.Data()[i] = 255;
+    return image;
+}
+
+Bitmap GlRenderer::RenderToBitmap(const RenderList& list, glm::ivec2 size, int supersampling) {
+    if (!_initialized || size.x <= 0 || size.y <= 0 || supersampling < 1) return {};
+    const glm::ivec2 big = size * supersampling;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    GLuint buffers[2] = {0, 0}; // colour, depth
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, big.x, big.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, big.x, big.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+
+    Bitmap image;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        Draw(list, big, false);
+        Bitmap drawn(big.x, big.y, 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, big.x, big.y, GL_RGBA, GL_UNSIGNED_BYTE, drawn.Data());
+        drawn.FlipRows(); // GL rows run bottom to top
+        // Averaging premultiplied samples is the right filter: edges fade in colour and cover alike.
+        image = Bitmap(size.x, size.y, 4);
+        const int samples = supersampling * supersampling;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    int sum = 0;
+                    for (int sy = 0; sy < supersampling; ++sy)
+                        for (int sx = 0; sx < supersampling; ++sx)
+                            sum += drawn.Pixel(x * supersampling + sx, y * supersampling + sy)[c];
+                    image.Pixel(x, y)[c] = uint8_t((sum + samples / 2) / samples);
+                }
+    } else {
+        Log::Warning("offscreen target of {}x{} is not usable", big.x, big.y);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glDeleteRenderbuffers(2, buffers);
+    glDeleteFramebuffers(1, &framebuffer);
     return image;
 }
 

@@ -44,6 +44,12 @@ public:
     void Render(const RenderList& list, glm::ivec2 viewport);
     // The frame just drawn, rows top to bottom, alpha forced opaque.
     Bitmap ReadPixels(glm::ivec2 viewport) const;
+    // Draws `list` without the sky into an offscreen target of its own, `supersampling` times
+    // `size` and box-filtered down, and reads it back: premultiplied RGBA, rows top to bottom,
+    // transparent where nothing was drawn. For pictures made once (icons), not per frame: the
+    // target is made and freed on each call. The bound framebuffer is left as it was. An empty
+    // bitmap when the target cannot be made.
+    Bitmap RenderToBitmap(const RenderList& list, glm::ivec2 size, int supersampling = 1);
 
     const RenderStats& Stats() const { return _stats; }
 
@@ -63,6 +69,7 @@ private:
         size_t count;
     };
 
+    void Draw(const RenderList& list, glm::ivec2 size, bool sky);
     void DrawSky(const RenderList& list, glm::vec2 viewport);
     void CollectBatches(const RenderList& list, glm::vec2 viewport);
     void DrawBatches(const RenderList& list, glm::vec2 viewport, bool transparent);
