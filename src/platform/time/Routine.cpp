@@ -19,7 +19,9 @@ constexpr std::size_t FRAME_GRANULE = 64;
 constexpr std::size_t POOLED_CLASSES = 32; // frames up to 2 KiB are pooled
 
 std::vector<void*>& FreeList(std::size_t sizeClass) {
-    static std::vector<void*> lists[POOLED_CLASSES];
+    // Never destroyed: frames freed after static destruction still have somewhere to go, and the
+    // recycled frames stay reachable until the process ends.
+    static auto* const lists = new std::vector<void*>[POOLED_CLASSES];
     return lists[sizeClass];
 }
 
