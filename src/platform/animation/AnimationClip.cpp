@@ -3,6 +3,7 @@
 #include "platform/math/Euler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tl {
 
@@ -21,6 +22,70 @@ AnimationClip::AnimationClip(std::string name, float length, float frameRate, bo
       _tracks(std::move(tracks)), _events(std::move(events)) {
     std::stable_sort(_events.begin(), _events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    BuildRotationCurves();
+}
+
+namespace {
+
+template <class Key> bool AllKeysEqual(const std::vector<Key>& keys) {
+    for (const Key& k : keys)
+        if (!(k.value == keys.front().value)) return false;
+    return true;
+}
+
+} // namespace
+
+void AnimationClip::BuildRotationCurves() {
+    static const glm::vec3 AXES[3] = {AXIS_RIGHT, AXIS_UP, AXIS_FORWARD};
+    _rotations.assign(_tracks.size(), RotationCurve{});
+    _constant.assign(_tracks.size(), 0);
+    for (size_t t = 0; t < _tracks.size(); ++t) {
+        const AnimationTrack& track = _tracks[t];
+        uint8_t constant = 0;
+        if (!track.position.empty() && AllKeysEqual(track.position)) constant |= CHANNEL_POSITION;
+        if (!track.rotation.empty() && AllKeysEqual(track.rotation)) constant |= CHANNEL_ROTATION;
+        if (!track.scale.empty() && AllKeysEqual(track.scale)) constant |= CHANNEL_SCALE;
+        if (!track.active.empty() && AllKeysEqual(track.active)) constant |= CHANNEL_ACTIVE;
+        // Two tracks on one path both write the node, the later winning: skipping either
+        // would change which one shows, so neither counts as constant.
+        for (size_t other = 0; other < _tracks.size(); ++other)
+            if (other != t && _tracks[other].path == track.path) constant = 0;
+        _constant[t] = constant;
+
+        const std::vector<Vec3Key>& keys = track.rotation;
+        RotationCurve& curve = _rotations[t];
+        curve.keys.reserve(keys.size());
+        for (const Vec3Key& k : keys)
+            curve.keys.push_back(EulerToQuat(k.value));
+        for (size_t i = 0; i + 1 < keys.size(); ++i) {
+            const glm::vec3& from = keys[i].value;
+            const glm::vec3& to = keys[i + 1].value;
+            RotationSpan span;
+            int turning = -1;
+            int count = 0;
+            for (int axis = 0; axis < 3; ++axis)
+                if (from[axis] != to[axis]) {
+                    turning = axis;
+                    ++count;
+                }
+            if (count == 0) {
+                span.sweep = RotationSweep::Hold;
+                span.a = curve.keys[i];
+            } else if (count == 1) {
+                const glm::vec3 r = glm::radians(from);
+                glm::quat q[3];
+                for (int axis = 0; axis < 3; ++axis)
+                    q[axis] = axis == turning ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : glm::angleAxis(r[axis], AXES[axis]);
+                // q = qY * qX * qZ with the turning factor split into its scalar and axis parts.
+                glm::quat b[3] = {q[0], q[1], q[2]};
+                b[turning] = glm::quat(0.0f, AXES[turning]);
+                span.a = q[1] * q[0] * q[2];
+                span.b = b[1] * b[0] * b[2];
+                span.sweep = static_cast<RotationSweep>(static_cast<int>(RotationSweep::AboutX) + turning);
+            }
+            curve.spans.push_back(span);
+        }
+    }
 }
 
 int AnimationClip::FindTrack(std::string_view path) const {
@@ -29,12 +94,18 @@ int AnimationClip::FindTrack(std::string_view path) const {
     return -1;
 }
 
-void AnimationClip::Sample(size_t track, float time, NodePose& out) const {
+void AnimationClip::Sample(size_t track, float time, NodePose& out, uint8_t skip) const {
     const AnimationTrack& t = _tracks[track];
-    if (!t.position.empty()) out.position = SampleVec3(t.position, time);
-    if (!t.rotation.empty()) out.rotation = EulerToQuat(SampleVec3(t.rotation, time));
-    if (!t.scale.empty()) out.scale = SampleVec3(t.scale, time);
-    if (!t.active.empty()) out.active = SampleBool(t.active, time);
+    const uint8_t constant = _constant[track];
+    const uint8_t wanted = static_cast<uint8_t>(t.Channels() & ~skip);
+    // A constant channel reads its first key: interpolating between equal keys could round.
+    if (wanted & CHANNEL_POSITION)
+        out.position = constant & CHANNEL_POSITION ? t.position.front().value : SampleVec3(t.position, time);
+    if (wanted & CHANNEL_ROTATION)
+        out.rotation = constant & CHANNEL_ROTATION ? _rotations[track].keys.front() : SampleRotation(track, time);
+    if (wanted & CHANNEL_SCALE)
+        out.scale = constant & CHANNEL_SCALE ? t.scale.front().value : SampleVec3(t.scale, time);
+    if (wanted & CHANNEL_ACTIVE) out.active = SampleBool(t.active, time);
 }
 
 glm::vec3 AnimationClip::SampleVec3(const std::vector<Vec3Key>& keys, float time) {
@@ -48,6 +119,34 @@ glm::vec3 AnimationClip::SampleVec3(const std::vector<Vec3Key>& keys, float time
     const float span = b.time - a.time;
     if (span <= 0.0f) return b.value;
     return glm::mix(a.value, b.value, (time - a.time) / span);
+}
+
+glm::quat AnimationClip::SampleRotation(size_t track, float time) const {
+    const std::vector<Vec3Key>& keys = _tracks[track].rotation;
+    const RotationCurve& curve = _rotations[track];
+    if (keys.empty()) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (time <= keys.front().time) return curve.keys.front();
+    if (time >= keys.back().time) return curve.keys.back();
+    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                       [](float t, const Vec3Key& k) { return t < k.time; });
+    const size_t i = static_cast<size_t>(next - keys.begin()) - 1;
+    const Vec3Key& a = keys[i];
+    const Vec3Key& b = keys[i + 1];
+    const float span = b.time - a.time;
+    if (span <= 0.0f) return curve.keys[i + 1];
+    const float f = (time - a.time) / span;
+    const RotationSpan& s = curve.spans[i];
+    switch (s.sweep) {
+    case RotationSweep::Hold:
+        return s.a;
+    case RotationSweep::Euler:
+        return EulerToQuat(glm::mix(a.value, b.value, f));
+    default: {
+        const int axis = static_cast<int>(s.sweep) - static_cast<int>(RotationSweep::AboutX);
+        const float h = glm::radians(glm::mix(a.value[axis], b.value[axis], f)) * 0.5f;
+        return s.a * std::cos(h) + s.b * std::sin(h);
+    }
+    }
 }
 
 bool AnimationClip::SampleBool(const std::vector<BoolKey>& keys, float time) {

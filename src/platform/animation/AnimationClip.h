@@ -7,6 +7,10 @@
 // quaternion, so a key pair 0 -> 360 turns once around instead of standing still; authors key
 // rotations the way they want them to sweep. The active flag is a step track: a key holds until
 // the next one. Before the first key and after the last a track holds the end value.
+//
+// Rotation keys become quaternions once, at construction. A key pair that turns about one Euler
+// axis only (the common case: a limb swinging) samples with one sine and cosine of that angle
+// instead of three; pairs that turn about several axes go through the Euler angles per sample.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -82,19 +86,41 @@ public:
     const std::vector<AnimationEvent>& Events() const { return _events; }
 
     // Samples track `track` at clip time `time` (seconds, not wrapped: callers wrap loops) into
-    // `out`; channels the track lacks are left as they were.
-    void Sample(size_t track, float time, NodePose& out) const;
+    // `out`; channels the track lacks, and those named in `skip`, are left as they were.
+    void Sample(size_t track, float time, NodePose& out, uint8_t skip = 0) const;
 
     static glm::vec3 SampleVec3(const std::vector<Vec3Key>& keys, float time);
     static bool SampleBool(const std::vector<BoolKey>& keys, float time);
+    glm::quat SampleRotation(size_t track, float time) const;
+
+    // Bits of the channels of track `track` whose keys all hold one value: sampling them gives
+    // that value, bit for bit, at every time.
+    uint8_t ConstantChannels(size_t track) const { return _constant[track]; }
 
 private:
+    // How the rotation between two keys is sampled. For a turn about one axis the rotation is
+    // qY * qX * qZ with one factor cos(h) + sin(h) * axis, so it is cos(h) * a + sin(h) * b with
+    // a and b fixed for the pair (h: half that axis's angle, in radians).
+    enum class RotationSweep : uint8_t { Hold, AboutX, AboutY, AboutZ, Euler };
+    struct RotationSpan {
+        glm::quat a{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat b{0.0f, 0.0f, 0.0f, 0.0f};
+        RotationSweep sweep = RotationSweep::Euler;
+    };
+    struct RotationCurve {
+        std::vector<glm::quat> keys; // each key's rotation
+        std::vector<RotationSpan> spans; // spans[i] runs from key i to key i + 1
+    };
+    void BuildRotationCurves();
+
     std::string _name;
     float _length = 0.0f;
     float _frameRate = 30.0f;
     bool _looping = false;
     std::vector<AnimationTrack> _tracks;
     std::vector<AnimationEvent> _events;
+    std::vector<RotationCurve> _rotations; // one per track (empty for tracks without rotation)
+    std::vector<uint8_t> _constant;        // one per track
 };
 
 } // namespace tl

@@ -166,13 +166,27 @@ void Animator::Evaluate(float dt) {
 void Animator::WritePose() {
     const std::vector<NodePose>& pose = _state->Pose();
     for (size_t i = 0; i < _bindings.size(); ++i) {
-        SceneObject* node = _bindings[i].node.Get();
+        Binding& b = _bindings[i];
+        SceneObject* node = b.node.Get();
         if (!node) continue;
-        const uint8_t ch = _bindings[i].channels;
+        const uint8_t ch = b.channels;
         const NodePose& p = pose[i];
         Transform& t = node->GetTransform();
-        if ((ch & CHANNEL_POSITION) && t.LocalPosition() != p.position) t.SetLocalPosition(p.position);
-        if ((ch & CHANNEL_ROTATION) && t.LocalRotation() != p.rotation) t.SetLocalRotation(p.rotation);
+        const bool position = (ch & CHANNEL_POSITION) && t.LocalPosition() != p.position;
+        const glm::quat& held = t.LocalRotation();
+        const bool rotation = (ch & CHANNEL_ROTATION) && held != p.rotation &&
+                              !(b.wroteRotation && held == b.storedRotation && p.rotation == b.writtenRotation);
+        if (position && rotation)
+            t.SetLocalPose(p.position, p.rotation);
+        else if (position)
+            t.SetLocalPosition(p.position);
+        else if (rotation)
+            t.SetLocalRotation(p.rotation);
+        if (rotation) {
+            b.wroteRotation = true;
+            b.writtenRotation = p.rotation;
+            b.storedRotation = t.LocalRotation();
+        }
         if ((ch & CHANNEL_SCALE) && t.LocalScale() != p.scale) t.SetLocalScale(p.scale);
         if ((ch & CHANNEL_ACTIVE) && node->ActiveSelf() != p.active) node->SetActive(p.active);
     }

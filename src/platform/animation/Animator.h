@@ -4,7 +4,8 @@
 // (through AnimationSystem) advances on game time, writes the pose into the nodes and calls the
 // clip events' methods on the components of this object.
 //
-// Only channels some clip of the controller animates are written, and only when they change.
+// Only channels some clip of the controller animates are written, and only when they change;
+// position and rotation of a node go in with one transform change.
 // Disabling the component freezes the pose where it is and keeps the state; switching its object
 // off starts it afresh (entry state, default parameters) unless `_keepStateOnDisable` is set.
 // There is one layer: layer arguments other than 0 and -1 are ignored with a warning.
@@ -71,6 +72,12 @@ private:
     struct Binding {
         Ref<SceneObject> node;
         uint8_t channels = 0;
+        // The transform keeps rotations normalised, so it rarely holds the pose's quaternion
+        // bit for bit; what was last written and what the transform made of it tell whether
+        // the pose moved since.
+        bool wroteRotation = false;
+        glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat storedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
     AnimatorState* EnsureState();

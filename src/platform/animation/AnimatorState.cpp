@@ -104,7 +104,9 @@ void AnimatorState::Rebind() {
 }
 
 void AnimatorState::SetRestPose(size_t node, const NodePose& rest) {
-    if (node < _rest.size()) _rest[node] = rest;
+    if (node >= _rest.size()) return;
+    _rest[node] = rest;
+    _poseLayout = NO_LAYOUT;
 }
 
 void AnimatorState::Update(float dt) {
@@ -324,7 +326,7 @@ bool AnimatorState::TryTransitions() {
 
 // ---- pose -------------------------------------------------------------------------------------
 
-void AnimatorState::Sample(const Playing& p, std::vector<NodePose>& out) const {
+void AnimatorState::Sample(const Playing& p, std::vector<NodePose>& out, bool skipConstant) const {
     const AnimationClip* clip = _controller->StateClip(p.state);
     if (!clip) return;
     const double length = clip->Length();
@@ -337,16 +339,24 @@ void AnimatorState::Sample(const Playing& p, std::vector<NodePose>& out) const {
     }
     const auto& nodes = _controller->States()[static_cast<size_t>(p.state)].trackNodes;
     for (size_t i = 0; i < nodes.size(); ++i)
-        clip->Sample(i, static_cast<float>(t), out[static_cast<size_t>(nodes[i])]);
+        clip->Sample(i, static_cast<float>(t), out[static_cast<size_t>(nodes[i])],
+                     skipConstant ? clip->ConstantChannels(i) : 0);
 }
 
 void AnimatorState::SamplePose() {
-    _pose = _rest;
-    Sample(_current, _pose);
-    if (!_fading || _fadeDuration <= 0.0f) return;
+    if (!_fading || _fadeDuration <= 0.0f) {
+        const bool laidOut = _poseLayout == _current.state;
+        if (!laidOut) _pose = _rest;
+        Sample(_current, _pose, laidOut);
+        _poseLayout = _current.state;
+        return;
+    }
 
+    _poseLayout = NO_LAYOUT;
+    _pose = _rest;
+    Sample(_current, _pose, false);
     _scratch = _rest;
-    Sample(_previous, _scratch);
+    Sample(_previous, _scratch, false);
     const float w = std::clamp(_fadeElapsed / _fadeDuration, 0.0f, 1.0f);
     for (size_t i = 0; i < _pose.size(); ++i) {
         NodePose& to = _pose[i];

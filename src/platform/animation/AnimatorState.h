@@ -118,7 +118,7 @@ private:
     bool ExitTimeReached(const Playing& p, float exitTime) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool TryTransitions();
-    void Sample(const Playing& p, std::vector<NodePose>& out) const;
+    void Sample(const Playing& p, std::vector<NodePose>& out, bool skipConstant) const;
     void SamplePose();
     AnimatorClipInfo ClipInfo(const Playing& p, float weight) const;
 
@@ -132,6 +132,10 @@ private:
 
     std::vector<NodePose> _rest;
     std::vector<NodePose> _pose;
+    // The state whose layout _pose holds (rest values where its clip does not animate, constant
+    // channels set): while it plays without a cross-fade only its changing channels are sampled.
+    static constexpr int NO_LAYOUT = -2;
+    int _poseLayout = NO_LAYOUT;
     std::vector<NodePose> _scratch;
     std::array<AnimationEventHit, MAX_EVENTS_PER_UPDATE> _events{};
     size_t _eventCount = 0;

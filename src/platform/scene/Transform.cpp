@@ -12,14 +12,11 @@
 namespace tl {
 
 void Transform::MarkDirty() {
-    // A clean transform has clean ancestors, and a dirty one has dirty descendants, so the walk
-    // stops at the first dirty node.
-    ++_version;
-    if (_dirty) {
-        for (Transform* c : _children) c->MarkDirty();
-        return;
-    }
+    // A clean transform has clean ancestors, and a dirty one has dirty descendants whose versions
+    // have moved since anyone last read their poses, so the walk stops at the first dirty node.
+    if (_dirty) return;
     _dirty = true;
+    ++_version;
     for (Transform* c : _children) c->MarkDirty();
 }
 

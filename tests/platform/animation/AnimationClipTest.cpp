@@ -45,6 +45,27 @@ TEST(AnimationClip, RotationSweepsThroughEulerAnglesNotTheShortWay) {
     EXPECT_NEAR((pose.rotation * AXIS_FORWARD).x, 1.0f, 1e-5f); // positive yaw turns +Z to +X
 }
 
+// Rotation sampling takes short cuts for key pairs that hold or turn about one axis; every kind
+// of pair must still give what converting the interpolated Euler angles gives.
+TEST(AnimationClip, RotationMatchesInterpolatedEulerAnglesForEveryKindOfKeyPair) {
+    AnimationTrack track;
+    track.rotation = {
+        {0.0f, {-30, 20, 5}},   {0.3f, {30, 20, 5}},    // about X only, with Y and Z set
+        {0.5f, {30, 200, 5}},   {0.7f, {30, 200, -95}}, // about Y (more than half a turn), about Z
+        {0.8f, {30, 200, -95}},                         // holds
+        {1.0f, {-40, 10, 35}},                          // about all three
+        {1.0f, {0, 0, 0}},      {1.2f, {0, 0, 360}},    // a zero-length span, then a full turn
+    };
+    const AnimationClip clip("Mixed", 1.2f, 30.0f, false, {track}, {});
+    for (int step = -2; step <= 62; ++step) {
+        const float time = static_cast<float>(step) * 0.02f;
+        const glm::quat expected = EulerToQuat(AnimationClip::SampleVec3(track.rotation, time));
+        const glm::quat actual = clip.SampleRotation(0, time);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(actual[i], expected[i], 2e-6f) << "time " << time << " component " << i;
+    }
+}
+
 TEST(AnimationClip, SampleLeavesMissingChannelsAlone) {
     AnimationTrack t;
     t.position = {{0.0f, {1, 2, 3}}};

@@ -419,6 +419,50 @@ TEST(AnimatorState, ReversedLoopFiresEventsGoingBackwards) {
     EXPECT_EQ(order, "RQRQ");
 }
 
+// Between updates of one state only its changing channels are sampled again: held channels and
+// rest values must still show after many updates, after a new rest pose and after a round trip
+// through another state.
+TEST(AnimatorState, HeldChannelsAndRestValuesStayThroughUpdatesAndStateChanges) {
+    const auto controller = ControllerFromText(R"({
+        "clips": [
+            {"name": "ClipA", "length": 1, "loop": true, "tracks": [
+                {"path": "Held", "position": [[0, 1, 2, 3], [1, 1, 2, 3]], "rotation": [[0, 0, 0, 0], [1, 90, 0, 0]]},
+                {"path": "Still", "position": [[0, 7, 0, 0], [0.5, 7, 0, 0], [1, 7, 0, 0]]}]},
+            {"name": "ClipB", "length": 1, "loop": true, "tracks": [
+                {"path": "OnlyB", "position": [[0, 0, 0, 0], [1, 4, 0, 0]]}]}],
+        "states": [{"name": "A", "clip": "ClipA"}, {"name": "B", "clip": "ClipB"}]})");
+    AnimatorState state(controller);
+    const size_t held = FindNode(*controller, "Held");
+    const size_t still = FindNode(*controller, "Still");
+    const size_t onlyB = FindNode(*controller, "OnlyB");
+    NodePose rest;
+    rest.position = {5, 5, 5};
+    auto expectA = [&](const char* when) {
+        EXPECT_EQ(state.Pose()[held].position, glm::vec3(1, 2, 3)) << when;
+        EXPECT_EQ(state.Pose()[still].position, glm::vec3(7, 0, 0)) << when;
+        EXPECT_EQ(state.Pose()[onlyB].position, state.RestPose(onlyB).position) << when;
+    };
+    for (int i = 0; i < 5; ++i)
+        state.Update(0.13f);
+    expectA("after updates");
+    const glm::quat turning = state.Pose()[held].rotation;
+    state.Update(0.1f);
+    EXPECT_NE(state.Pose()[held].rotation, turning);
+
+    state.SetRestPose(onlyB, rest);
+    state.Update(0.1f);
+    expectA("after a new rest pose");
+    EXPECT_EQ(state.Pose()[onlyB].position, rest.position);
+
+    ASSERT_TRUE(state.Play("B", 0.5f));
+    state.Update(0.1f);
+    EXPECT_EQ(state.Pose()[held].position, state.RestPose(held).position);
+    EXPECT_NEAR(state.Pose()[onlyB].position.x, 2.4f, 1e-5f);
+    ASSERT_TRUE(state.Play("A"));
+    state.Update(0.1f);
+    expectA("back in A");
+}
+
 TEST(AnimatorState, ZeroTimeStepOnlyResamples) {
     const auto controller = ControllerFromText(FADE_CONTROLLER);
     AnimatorState state(controller);
