@@ -108,7 +108,8 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btCollisionObject> object; // a btRigidBody when hasBody
 
-        btRigidBody* Body() const { return hasBody ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+        // upcast checks the object really is a body (it is not yet while one is being attached).
+        btRigidBody* Body() const { return hasBody ? btRigidBody::upcast(object.get()) : nullptr; }
         bool Dynamic() const { return hasBody && !body.kinematic; }
     };
 
