@@ -263,7 +263,7 @@ Routine Enemy::Burning(bool unscaledTime) {
     StartRoutine(Disappearing(_scatterDuration, _scatterCurve, unscaledTime));
 }
 
-Routine Enemy::Disappearing(float duration, EasingCurve curve, bool unscaledTime) {
+Routine Enemy::Disappearing(float duration, const EasingCurve& curve, bool unscaledTime) {
     PartsRenderer* renderer = _currentRenderer.Get();
     if (!renderer) renderer = _fullBody.Get();
     std::vector<Color> captured;

@@ -62,7 +62,7 @@ private:
     void ShowSplash(bool realTime);
     Routine DyingWithDelay();
     Routine Burning(bool unscaledTime);
-    Routine Disappearing(float duration, EasingCurve curve, bool unscaledTime);
+    Routine Disappearing(float duration, const EasingCurve& curve, bool unscaledTime); // curve: a field of this stickman
 
     Ref<Animator> _animator;
     Ref<Collider> _collider;

@@ -64,7 +64,7 @@ Routine PostPulsator::Pulsating(float delay) {
 }
 
 Routine PostPulsator::Scaling(glm::vec3 finalModelScale, glm::vec3 finalSpriteScale, float duration,
-                              EasingCurve curve) {
+                              const EasingCurve& curve) {
     SceneObject* model = _pulsatingModel.Get();
     SceneObject* sprite = _pulsatingSprite.Get();
     const glm::vec3 startModel = model ? model->GetTransform().LocalScale() : glm::vec3(1.0f);
