@@ -1,5 +1,6 @@
 #include "enemies/Enemy.h"
 
+#include "enemies/BodyFade.h"
 #include "enemies/ColorsManager.h"
 #include "enemies/EnemyHalfBody.h"
 #include "enemies/MoveAndAnimSpeedRatio.h"
@@ -265,29 +266,8 @@ Routine Enemy::Burning(bool unscaledTime) {
 
 Routine Enemy::Disappearing(float duration, const EasingCurve& curve, bool unscaledTime) {
     PartsRenderer* renderer = _currentRenderer.Get();
-    if (!renderer) renderer = _fullBody.Get();
-    std::vector<Color> captured;
-    if (renderer)
-        for (const Material& m : renderer->Materials()) captured.push_back(m.MainColor());
-    float elapsed = 0.0f;
-    co_await NextFrame{};
-    for (;;) {
-        const Clock& clock = GetEngine().Time();
-        elapsed += unscaledTime ? clock.RealDelta() : clock.Delta();
-        const float p = duration > 0.0f ? elapsed / duration : 1.0f;
-        const float t = std::clamp(curve.Empty() ? p : curve.Evaluate(p), 0.0f, 1.0f);
-        if (renderer)
-            for (size_t j = 0; j < captured.size() && j < renderer->Materials().size(); ++j) {
-                Material& m = renderer->GetMaterial(j);
-                if (!m.IsTransparent()) m.SetBlend(BlendMode::Alpha);
-                m.SetMainColor(Color(captured[j].r, captured[j].g, captured[j].b, 1.0f - t));
-            }
-        if (p >= 1.0f) {
-            Disable();
-            co_return;
-        }
-        co_await NextFrame{};
-    }
+    co_await FadeBody(GetEngine(), renderer ? renderer : _fullBody.Get(), duration, curve, unscaledTime);
+    Disable();
 }
 
 } // namespace tl

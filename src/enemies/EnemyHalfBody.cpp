@@ -1,5 +1,6 @@
 #include "enemies/EnemyHalfBody.h"
 
+#include "enemies/BodyFade.h"
 #include "enemies/ColorsManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/PartsRenderer.h"
@@ -55,28 +56,8 @@ void EnemyHalfBody::OnAnimStopped() {
 
 Routine EnemyHalfBody::Disappearing() {
     co_await GameSeconds{_alphaDelay};
-    PartsRenderer* renderer = _renderer.Get();
-    std::vector<Color> captured;
-    if (renderer)
-        for (const Material& m : renderer->Materials()) captured.push_back(m.MainColor());
-    float elapsed = 0.0f;
-    co_await NextFrame{};
-    for (;;) {
-        elapsed += GetEngine().Time().Delta();
-        const float p = _alphaDuration > 0.0f ? elapsed / _alphaDuration : 1.0f;
-        const float t = std::clamp(_alphaCurve.Empty() ? p : _alphaCurve.Evaluate(p), 0.0f, 1.0f);
-        if (renderer)
-            for (size_t j = 0; j < captured.size() && j < renderer->Materials().size(); ++j) {
-                Material& m = renderer->GetMaterial(j);
-                if (!m.IsTransparent()) m.SetBlend(BlendMode::Alpha);
-                m.SetMainColor(Color(captured[j].r, captured[j].g, captured[j].b, 1.0f - t));
-            }
-        if (p >= 1.0f) {
-            Object().SetActive(false);
-            co_return;
-        }
-        co_await NextFrame{};
-    }
+    co_await FadeBody(GetEngine(), _renderer.Get(), _alphaDuration, _alphaCurve, false);
+    Object().SetActive(false);
 }
 
 void EnemyHalfBody::OnSwitchOff() {
