@@ -201,6 +201,19 @@ def level(number):
              "Star3": ref("Canvas/Stars/Star3/Full"), "_shredderStarsAppearer": ref("Canvas/Stars")}],
          "children": [star("Star1", -150), star("Star2", 0), star("Star3", 150)]},
     ]
+    # The vibration switch, top right; it hides itself at the first wave.
+    hud.append({"name": "HapticButton", "components": [
+        ui_rect((1, 1), (1, 1), (-110, -110), (150, 150)),
+        image([1, 1, 1, 0.92], "circle", raycast=True),
+        {"type": "ScaleController", "TimescaleType": "Unscaled", "_appearingCurve": "easeInOut",
+         "_disappearingCurve": "easeInOut", "_appearingDuration": 0.25, "_disappearingDuration": 0.25},
+        {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.9, 0.9, 1],
+         "_pointerClick": [{"target": ref("Canvas/HapticButton"), "component": "HapticButton",
+                            "method": "SwitchHapticActivity"}]},
+        {"type": "HapticButton", "_buttonImage": ref("Canvas/HapticButton/Icon"),
+         "_appearer": ref("Canvas/HapticButton"), "_activatedSprite": "check", "_deactivatedSprite": "cross"}],
+        "children": [{"name": "Icon", "components": [ui_rect((0, 0), (1, 1), size=(-50, -50)),
+                                                      image([0.16, 0.2, 0.32, 1], "check")]}]})
     hud.append({"prefab": "prefabs/card_panel.json"})
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud})
     objects[0]["components"].append(
