@@ -10,6 +10,9 @@ namespace bench {
 inline std::atomic<long long> g_allocations{0};
 } // namespace bench
 
+// GCC cannot see that new and delete below form a pair over malloc and free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

@@ -11,6 +11,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -22,24 +24,9 @@
 
 namespace {
 
-std::atomic<long> g_allocations{0};
 
 } // namespace
 
-// GCC cannot see that the pair below matches and warns on free() of new'd memory.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -78,13 +65,13 @@ void BM_AnimatorStates(benchmark::State& state) {
     };
     for (int i = 0; i < 120; ++i)
         step();
-    const long before = g_allocations.load();
+    const long before = static_cast<long>(bench::g_allocations.load());
     for (auto _ : state) {
         step();
         benchmark::DoNotOptimize(walkers.back()->Pose().data());
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(static_cast<long>(bench::g_allocations.load()) - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_AnimatorStates)->Arg(300)->Unit(benchmark::kMicrosecond);
 
@@ -113,11 +100,11 @@ void BM_AnimatorFrames(benchmark::State& state) {
     };
     for (int i = 0; i < 120; ++i)
         step();
-    const long before = g_allocations.load();
+    const long before = static_cast<long>(bench::g_allocations.load());
     for (auto _ : state)
         step();
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(static_cast<long>(bench::g_allocations.load()) - before) / static_cast<double>(state.iterations()));
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
 }

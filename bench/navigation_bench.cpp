@@ -7,6 +7,8 @@
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshSource.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,21 +18,9 @@
 
 namespace {
 
-std::atomic<long> g_allocations{0};
 
 } // namespace
 
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -116,13 +106,13 @@ void BM_CrowdUpdate(benchmark::State& state) {
     };
     // Warm-up: the paths are planned and the wave has spread.
     for (int i = 0; i < 600; ++i) step();
-    const long allocationsBefore = g_allocations.load();
+    const long allocationsBefore = static_cast<long>(bench::g_allocations.load());
     long steps = 0;
     for (auto _ : state) {
         step();
         ++steps;
     }
-    state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - allocationsBefore) /
+    state.counters["allocs_per_step"] = static_cast<double>(static_cast<long>(bench::g_allocations.load()) - allocationsBefore) /
                                         static_cast<double>(steps ? steps : 1);
 }
 BENCHMARK(BM_CrowdUpdate)

@@ -10,6 +10,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -21,7 +23,6 @@
 
 namespace {
 
-std::atomic<long> g_allocations{0};
 
 const bool g_countLibrary = [] {
     tl::PhysicsWorld::CountLibraryAllocations();
@@ -30,22 +31,11 @@ const bool g_countLibrary = [] {
 
 // Our own allocations and the physics library's together.
 long Allocations() {
-    return g_allocations.load() + static_cast<long>(tl::PhysicsWorld::LibraryAllocationCount());
+    return static_cast<long>(bench::g_allocations.load()) + static_cast<long>(tl::PhysicsWorld::LibraryAllocationCount());
 }
 
 } // namespace
 
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
