@@ -177,7 +177,8 @@ void NavAgent::Sync(const NavCrowd& crowd, float dt) {
     float turn = std::remainder(YawOf(velocity) - current, 360.0f);
     const float step = std::max(0.0f, _angularSpeed) * dt;
     turn = std::clamp(turn, -step, step);
-    transform.SetPose(position, EulerToQuat({0.0f, current + turn, 0.0f}));
+    // A yaw alone: the same quaternion EulerToQuat gives, without its two identity products.
+    transform.SetPose(position, glm::angleAxis(glm::radians(current + turn), AXIS_UP));
 }
 
 } // namespace tl

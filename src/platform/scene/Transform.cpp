@@ -3,6 +3,7 @@
 #include "platform/math/Euler.h"
 #include "platform/scene/SceneObject.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -67,7 +68,7 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    SetLocalPosition(_parent ? glm::vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(p, 1.0f)) : p);
+    SetLocalPosition(_parent ? glm::vec3(glm::affineInverse(_parent->LocalToWorld()) * glm::vec4(p, 1.0f)) : p);
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -79,7 +80,8 @@ void Transform::SetPose(const glm::vec3& p, const glm::quat& q) {
         SetLocalPose(p, q);
         return;
     }
-    SetLocalPose(glm::vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(p, 1.0f)),
+    // World matrices are affine (translate, rotate, scale), so the cheaper affine inverse serves.
+    SetLocalPose(glm::vec3(glm::affineInverse(_parent->LocalToWorld()) * glm::vec4(p, 1.0f)),
                  glm::inverse(_parent->Rotation()) * q);
 }
 
@@ -89,7 +91,7 @@ glm::vec3 Transform::Up() const { return Rotation() * AXIS_UP; }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(p, 1));
+    return glm::vec3(glm::affineInverse(LocalToWorld()) * glm::vec4(p, 1));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
 
