@@ -1,0 +1,73 @@
+// The whole loop headless, as `trapline --headless --level 1 --autoplay` runs it: the bot taps a
+// post, picks cards, traps kill, and the level ends; the same seed gives the same record.
+// Also the --call test hook's errors.
+
+#include "app/CommandLine.h"
+#include "app/Run.h"
+#include "platform/scene/Engine.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tl {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Autoplay : ::testing::Test {
+    Autoplay() : folder(test::MakeTempFolder("autoplay")) {}
+    ~Autoplay() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    CommandLine Options(const std::string& events, uint64_t seed) {
+        CommandLine o;
+        o.headless = true;
+        o.autoplay = true;
+        o.level = 1;
+        o.seed = seed;
+        o.frames = 6000;
+        o.assetsDir = fs::path(TRAPLINE_SOURCE_DIR) / "assets";
+        o.dataDir = folder / ("data-" + events);
+        o.eventsFile = (folder / events).string();
+        return o;
+    }
+    fs::path folder;
+};
+
+TEST_F(Autoplay, TheBotPlaysLevelOneToTheEndTheSameWayEveryTime) {
+    ASSERT_EQ(RunHeadless(Options("a.jsonl", 7)), 0);
+    ASSERT_EQ(RunHeadless(Options("b.jsonl", 7)), 0);
+    const std::string a = ReadText(folder / "a.jsonl");
+    EXPECT_EQ(a, ReadText(folder / "b.jsonl"));
+    for (const char* event : {"\"post_tapped\"", "\"card_offer\"", "\"card_picked\"", "\"trap_placed\"", "\"tap\"",
+                              "\"wave_cleared\"", "\"level_end\""})
+        EXPECT_NE(a.find(event), std::string::npos) << event;
+    EXPECT_TRUE(a.find("\"victory\"") != std::string::npos || a.find("\"defeat\"") != std::string::npos);
+    EXPECT_NE(a.find("\"verb\":\"burn\""), std::string::npos); // the flamethrower this seed places kills too
+}
+
+TEST_F(Autoplay, CallsNameAnObjectAComponentAndABindableMethod) {
+    CommandLine o = Options("calls.jsonl", 1);
+    o.autoplay = false;
+    auto engine = StartEngine(o);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(CallMethod(*engine, "Spawners/SpawnersManager.ActivateAllSpawners"));
+    for (const char* bad : {"Nowhere/SpawnersManager.ActivateAllSpawners", "Spawners/Enemy.Push",
+                            "Spawners/SpawnersManager.Explode", "Level/GameStatesManager.Victory"})
+        EXPECT_FALSE(CallMethod(*engine, bad)) << bad;
+}
+
+} // namespace
+} // namespace tl
