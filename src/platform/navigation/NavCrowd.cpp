@@ -15,9 +15,10 @@ namespace tl {
 
 namespace {
 
-// Neighbours and walls within this many radii are avoided: 1.8 m for a stickman, half a second
-// ahead at running speed. Wider ranges cost quickly in a dense crowd.
-constexpr float COLLISION_QUERY_RADII = 6.0f;
+// Neighbours and walls within this many radii are avoided: 1.2 m for a stickman, about half a
+// second ahead at running speed. Wider ranges cost quickly in a dense crowd (the neighbour
+// queries and the avoidance samples grow with every agent in range).
+constexpr float COLLISION_QUERY_RADII = 4.0f;
 constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
 // The per-frame visibility shortcut (a raycast per agent) is left out for its cost; the corners
 // are string-pulled anyway and the corridor's topology is re-optimised every half second.
