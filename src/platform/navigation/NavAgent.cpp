@@ -2,6 +2,7 @@
 
 #include "platform/math/Euler.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
@@ -92,6 +93,8 @@ void NavAgent::ResetPath() {
 }
 
 bool NavAgent::Warp(const glm::vec3& position) {
+    // A warp is a jump: the body on this object must not pick up the speed of covering it.
+    if (Collider* collider = Object().Get<Collider>()) collider->Teleport();
     NavCrowd* crowd = Crowd();
     if (!crowd) {
         // Switched on but the scene has no navmesh yet: it joins the crowd from here.

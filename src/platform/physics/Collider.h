@@ -48,6 +48,10 @@ public:
     ColliderId Id() const { return _id; }
 
     // World space, from the transform as it is now
+    // The next move of this collider's object is a jump, not a motion: a kinematic body arrives
+    // there without the velocity that would cover the distance in one step (warps, respawns).
+    void Teleport() { _teleport = true; }
+
     glm::vec3 WorldCenter() const;
     // The box around the shape (a box collider's own box).
     ColliderBox WorldBox() const;
@@ -76,6 +80,7 @@ private:
     ColliderId _id;
     uint32_t _syncedVersion = UINT32_MAX; // transform version last given to the simulation
     int _syncedLayer = -1;
+    bool _teleport = false;
     size_t _activeIndex = SIZE_MAX; // place in the system's list of switched-on colliders
 };
 

@@ -123,7 +123,9 @@ void PhysicsSystem::Sync(Collider& c) {
     }
     const Transform& t = c.GetTransform();
     if (t.Version() != c._syncedVersion) {
-        _world.SetPose(c._id, t.TransformPoint(c._center), t.Rotation());
+        if (c._teleport) _world.Teleport(c._id, t.TransformPoint(c._center), t.Rotation());
+        else _world.SetPose(c._id, t.TransformPoint(c._center), t.Rotation());
+        c._teleport = false;
         _world.SetScale(c._id, t.LossyScale());
         c._syncedVersion = t.Version();
     }
