@@ -3,6 +3,7 @@
 // Each stickman runs to a random point of it; one that enters its trigger is thrown forward into
 // the shredder. Below `_fallOutHeight` a body has left the world.
 
+#include "core/SceneInstance.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -12,8 +13,10 @@ namespace tl {
 
 class BoxCollider;
 
-class EnemyDestination : public Component {
+class EnemyDestination : public Component, public SceneInstance<EnemyDestination> {
 public:
+    using SceneInstance::Instance;
+
     glm::vec3 GetRandomDestination() const;
     glm::vec3 LeftBound() const { return _leftBound; }
     glm::vec3 RightBound() const { return _rightBound; }
@@ -25,7 +28,7 @@ public:
     static void Reflect(TypeBuilder<EnemyDestination>& t);
 
 protected:
-    void OnCreate() override;
+    void OnCreate() override { SetInstance(this); }
     void OnStart() override;
 
 private:

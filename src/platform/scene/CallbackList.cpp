@@ -6,10 +6,11 @@
 namespace tl {
 
 void CallbackList::Invoke() const {
-    // Copied first: a call may rebind the list it belongs to.
-    const std::vector<BoundCall> calls = _calls;
-    for (const BoundCall& c : calls)
+    // By index: a call may add to the list it belongs to. Invoking allocates nothing.
+    for (size_t i = 0; i < _calls.size(); ++i) {
+        const BoundCall& c = _calls[i];
         if (Component* target = c.target.Get()) c.method->invoke(*target, c.arg);
+    }
 }
 
 void CallbackList::Add(Component& target, const MethodInfo& method, MethodArg arg) {

@@ -46,7 +46,6 @@ SceneObject* Scene::Clone(const SceneObject& original, SceneObject* parent) {
         if (!parent) copy->GetTransform().SetPose(original.GetTransform().Position(), original.GetTransform().Rotation());
     }
     ResumeActivation();
-    if (!copy) return nullptr;
     return copy;
 }
 

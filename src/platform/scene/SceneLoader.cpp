@@ -163,13 +163,11 @@ private:
         }
         // The prefab's own references resolve inside the instance; make the root first.
         LoadContext& inner = NewContext(file, nullptr);
-        const size_t before = _made.size();
         SceneObject* root = Object(*prefab, parent, inner, depth + 1);
         if (!root) {
             if (inner.Failed()) ctx.Fail(*inner.Error());
             return nullptr;
         }
-        (void)before;
         inner.SetReferenceRoot(root);
         // Instance keys: name and object properties replace the prefab's.
         if (j.contains("name")) {

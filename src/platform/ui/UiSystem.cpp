@@ -9,8 +9,10 @@
 
 namespace tl {
 
-std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
-    std::vector<Canvas*> canvases;
+const std::vector<Canvas*>& UiSystem::CanvasesInOrder() const {
+    // Kept between calls so that routing pointers does not reach the heap every event.
+    std::vector<Canvas*>& canvases = _canvases;
+    canvases.clear();
     GetScene().FindAll<Canvas>(canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
@@ -67,7 +69,7 @@ PointerEvent UiSystem::MakeEvent(glm::vec2 pixel) const {
     e.position = pixel;
     e.pressPosition = _pressPosition;
     e.delta = pixel - _lastPosition;
-    const auto canvases = CanvasesInOrder();
+    const auto& canvases = CanvasesInOrder();
     if (!canvases.empty()) e.canvasPosition = canvases.back()->FromPixels(pixel);
     return e;
 }

@@ -32,8 +32,8 @@ public:
     bool PressReachesWorld() const { return _pressReachesWorld; }
     // The window pixel of a widget's centre (for the bot and tests).
     glm::vec2 WidgetCenterPixels(const UiRect& rect) const;
-    // Canvases in drawing order, laid out for the viewport.
-    std::vector<Canvas*> CanvasesInOrder() const;
+    // Canvases in drawing order, laid out for the viewport (valid until the next call).
+    const std::vector<Canvas*>& CanvasesInOrder() const;
 
     void InputSampled() override;
     void Ui() override;
@@ -49,6 +49,7 @@ private:
     glm::vec2 _lastPosition{0.0f};
     bool _dragging = false;
     bool _pressReachesWorld = true;
+    mutable std::vector<Canvas*> _canvases;
 };
 
 } // namespace tl

@@ -4,19 +4,11 @@
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
+#include "traps/kinds/TrapParts.h"
 
 namespace tl {
-namespace {
 
-void SetColliderEnabled(const Ref<Collider>& collider, bool enabled) {
-    if (Collider* c = collider.Get()) c->SetEnabled(enabled);
-}
-
-void SetEffectObjectActive(const Ref<ParticleEffect>& effect, bool active) {
-    if (ParticleEffect* e = effect.Get()) e->Object().SetActive(active);
-}
-
-} // namespace
+using namespace TrapParts;
 
 void BaseballBatTrap::Reflect(TypeBuilder<BaseballBatTrap>& t) {
     t.Field("_attackDelay", &BaseballBatTrap::_attackDelay)

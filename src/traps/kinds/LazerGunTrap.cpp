@@ -4,23 +4,11 @@
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
+#include "traps/kinds/TrapParts.h"
 
 namespace tl {
-namespace {
 
-void SetColliderEnabled(const Ref<Collider>& collider, bool enabled) {
-    if (Collider* c = collider.Get()) c->SetEnabled(enabled);
-}
-
-void SetPlaying(const Ref<ParticleEffect>& effect, bool playing) {
-    if (ParticleEffect* e = effect.Get()) playing ? e->Play() : e->Stop();
-}
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.Get()) o->SetActive(active);
-}
-
-} // namespace
+using namespace TrapParts;
 
 void LazerGunTrap::Reflect(TypeBuilder<LazerGunTrap>& t) {
     t.Field("_attackDelay", &LazerGunTrap::_attackDelay)
