@@ -40,8 +40,7 @@ std::vector<glm::vec2> FreePostPoints(Engine& engine) {
         const TrapPost* post = ref.Get();
         if (!post || post->EnabledTrap() || !post->Object().ActiveInHierarchy()) continue;
         if (anyFits && !PostFits(*post, menu->SelectedTrapIndex())) continue;
-        const glm::vec3 screen =
-            camera->WorldToScreenPoint(post->GetTransform().Position() + glm::vec3(0, 0.6f, 0));
+        const glm::vec3 screen = camera->WorldToScreenPoint(post->GetTransform().Position() + glm::vec3(0, 0.6f, 0));
         if (screen.z > 0.0f) points.emplace_back(screen.x, screen.y);
     }
     return points;

@@ -22,6 +22,7 @@ const char* UsageText() {
            "  --size WxH            window, screenshot or headless screen size (default 540x960)\n"
            "  --assets DIR          the assets folder\n"
            "  --verbose             more log lines\n"
+           "  --one-level           headless: stop when the level played has ended and the next scene loads\n"
            "  --call O/C.Method     after the first frame, call a bindable method (a test hook;\n"
            "                        repeatable), e.g. Spawners/SpawnersManager.ActivateAllSpawners\n";
 }
@@ -48,6 +49,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
         if (arg == "--headless") o.headless = true;
         else if (arg == "--autoplay") o.autoplay = true;
         else if (arg == "--verbose") o.verbose = true;
+        else if (arg == "--one-level") o.oneLevel = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return "--frames needs a whole number of 0 or more";

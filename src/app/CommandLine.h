@@ -24,6 +24,8 @@ struct CommandLine {
     std::string eventsFile;
     std::string screenshotFile;
     bool verbose = false;
+    // Headless: stop once the level that was played has ended and its scene has been replaced.
+    bool oneLevel = false;
     // Bindable methods called once the first scene is loaded: "Object/Path/Component.Method".
     std::vector<std::string> calls;
 };
