@@ -67,7 +67,6 @@ std::vector<LevelSceneFile> LevelScenes() {
 
 struct LevelScene : ::testing::TestWithParam<LevelSceneFile> {
     LevelScene() {
-        test::RegisterGameTypes();
         EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
         EXPECT_FALSE(t.engine.LoadBuildList());
         const auto error = t.engine.LoadSceneNow(GetParam().index);
@@ -101,6 +100,10 @@ struct LevelScene : ::testing::TestWithParam<LevelSceneFile> {
         return corners;
     }
 
+    // The types register before the engine is made: its scene takes the systems they add.
+    struct Registered {
+        Registered() { test::RegisterGameTypes(); }
+    } registered;
     test::TestEngine t{ASSETS};
     bool loaded = false;
 };
