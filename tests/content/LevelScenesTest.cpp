@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path ASSETS = fs::path(TRAPLINE_SOURCE_DIR) / "assets";
+// The repository's assets, or another folder (a scratch copy with new levels laid out in it).
+const fs::path ASSETS = std::getenv("TRAPLINE_LEVEL_ASSETS") ? fs::path(std::getenv("TRAPLINE_LEVEL_ASSETS"))
+                                                             : fs::path(TRAPLINE_SOURCE_DIR) / "assets";
 
 // Portrait screens a level must fit: the reference 9:16 and a tall 9:19.5 phone.
 const std::array<glm::vec2, 2> SCREENS{glm::vec2(540, 960), glm::vec2(540, 1170)};
@@ -228,12 +231,8 @@ TEST_P(LevelScene, TheCameraShowsTheWholeTrackAndTheShredder) {
     ASSERT_NE(navigation, nullptr);
     const NavMesh* mesh = navigation->Mesh();
     ASSERT_NE(mesh, nullptr);
-    // The walkable surface (the navmesh's bounds at ground height) and the shredder's catch box.
-    std::vector<glm::vec3> points;
-    const glm::vec3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
-    for (float x : {lo.x, hi.x})
-        for (float z : {lo.z, hi.z})
-            points.emplace_back(x, 0.0f, z);
+    // The walkable surface (every corner of the navmesh) and the shredder's catch box.
+    std::vector<glm::vec3> points = mesh->Triangles();
     const Shredder* shredder = All<Shredder>().front();
     const BoxCollider* pit = shredder->Object().Get<BoxCollider>();
     ASSERT_NE(pit, nullptr);
