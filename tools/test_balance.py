@@ -63,12 +63,12 @@ class ParseRun(unittest.TestCase):
     def test_events_of_the_finish_screen_kinds_and_money_are_used_when_there(self):
         r = self.parse(level_run(
             ev(100, "kill", enemy="a", verb="slice", trap=1), ev(110, "kill", enemy="b", verb="push", trap="tap"),
-            ev(500, "victory"), ev(500, "finish_shown", result="win", stars=1, reward=33),
-            ev(700, "money", balance=533, change=33), ev(800, "reward_claimed"),
+            ev(500, "victory"), ev(500, "finish_shown", result="victory", stars=1, reward=33),
+            ev(80, "money", balance=350, change=-150), ev(700, "money", balance=383, change=33), ev(800, "reward_claimed"),
             ev(900, "scene_loaded", index=3), ev(950, "money", balance=100, change=-433)))  # next level's shop
         self.assertEqual((r["stars"], r["stars_source"]), (1, "finish screen"))
         self.assertEqual(r["kills_by_kind"], {"Flamethrower": 1, "tap": 1})
-        self.assertEqual((r["reward"], r["money_end"], r["money_changes"]), (33, 533, 33))
+        self.assertEqual((r["reward"], r["money_end"], r["money_earned"], r["money_spent"]), (33, 383, 33, 150))
 
     def test_a_defeat_counts_as_lost_in_the_first_wave_only_before_any_clear(self):
         cases = [([], True), ([ev(300, "wave_cleared", wave=2)], False)]
