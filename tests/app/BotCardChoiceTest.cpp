@@ -39,6 +39,7 @@ TEST(BotCardChoice, EveryPickIsTheBestCardOfItsOffer) {
         o.level = 1;
         o.seed = seed;
         o.frames = 6000;
+        o.oneLevel = true;
         o.assetsDir = fs::path(TRAPLINE_SOURCE_DIR) / "assets";
         o.dataDir = folder / ("data" + std::to_string(seed));
         o.eventsFile = (folder / ("e" + std::to_string(seed) + ".jsonl")).string();
@@ -49,6 +50,7 @@ TEST(BotCardChoice, EveryPickIsTheBestCardOfItsOffer) {
         for (std::string line; std::getline(in, line);) {
             const auto e = nlohmann::json::parse(line);
             const std::string name = e["event"];
+            if (name == "level_end") break; // the finish screen and any level after it are not this level
             if (name == "card_offer") {
                 offer = e["cards"].get<std::vector<std::string>>();
             } else if (name == "card_picked") {
