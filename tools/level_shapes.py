@@ -575,7 +575,9 @@ def fence_objects(track, t):
 # ---------------------------------------------------------------------------------------------
 # Putting a layout into a scene written by make_level.level()
 
-REPLACED = ("Track", "KerbLeft", "KerbRight", "FieldLeft", "FieldRight", "Stripes", "Island", "Ground", "Scenery")
+# What make_level.level() writes of a track (straight or bent: "Track2", "KerbLeft3", ...) and
+# of a previous layout; all of it gives way to the description's.
+REPLACED_PREFIXES = ("Track", "Kerb", "Field", "Stripe", "Island", "Ground", "Scenery", "Obstacle")
 
 
 def layout(desc):
@@ -592,7 +594,7 @@ def apply_layout(scene, desc):
     """Puts the described layout into `scene` (make_level's output, changed in place) and returns it."""
     lay = layout(desc)
     objects = scene["objects"]
-    kept = [o for o in objects if o.get("name") not in REPLACED and not is_post(o)]
+    kept = [o for o in objects if not str(o.get("name", "")).startswith(REPLACED_PREFIXES) and not is_post(o)]
     at = next((i for i, o in enumerate(kept) if o.get("name") in ("PitFloor", "Spawners")), len(kept))
     kept[at:at] = lay["objects"]
     for o in kept:
