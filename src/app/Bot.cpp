@@ -31,7 +31,7 @@ std::optional<glm::vec2> Bot::ChooseTap() {
         if (!targets.empty()) return targets[static_cast<size_t>(_engine.Rng().Range(0, static_cast<int>(targets.size())))];
     }
     const GameStatesManager* states = GameStatesManager::Instance();
-    if (states && states->Stage() == LevelStages::EnemiesWave) return DensestStickmen();
+    if (_groundTaps && states && states->Stage() == LevelStages::EnemiesWave) return DensestStickmen();
     return std::nullopt;
 }
 

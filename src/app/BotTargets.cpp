@@ -6,6 +6,8 @@
 #include "platform/ui/UiSystem.h"
 #include "screens/CardsSelectorMenu.h"
 #include "screens/ICard.h"
+#include "services/GDPR_screen_handler.h"
+#include "services/VantrelLauncher.h"
 #include "traps/TrapPost.h"
 #include "traps/TrapsManager.h"
 
@@ -41,6 +43,20 @@ std::vector<glm::vec2> ShownCardPoints(Engine& engine) {
     const UiSystem& ui = UiSystem::Of(engine.GetScene());
     for (ICard* card : menu->ShownCards())
         if (const UiRect* rect = card->CardComponent().Object().Get<UiRect>()) points.push_back(ui.WidgetCenterPixels(*rect));
+    return points;
+}
+
+} // namespace tl
+
+namespace tl {
+
+std::vector<glm::vec2> ConsentButtonPoints(Engine& engine, bool accept) {
+    std::vector<glm::vec2> points;
+    const VantrelLauncher* launcher = VantrelLauncher::Instance();
+    const GDPR_screen_handler* screen = launcher ? launcher->ConsentScreen() : nullptr;
+    const CustomButton* button = screen ? (accept ? screen->AcceptButton() : screen->DeclineButton()) : nullptr;
+    if (!button || !button->Object().ActiveInHierarchy()) return points;
+    if (const UiRect* rect = button->Object().Get<UiRect>()) points.push_back(UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*rect));
     return points;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the bot can tap besides the ground: the free posts during a post selection and the shown
-// cards during a card selection, as screen points.
+// cards during a card selection and the consent screen's buttons, as screen points.
 
 #include <glm/vec2.hpp>
 
@@ -12,5 +12,7 @@ class Engine;
 
 std::vector<glm::vec2> FreePostPoints(Engine& engine);
 std::vector<glm::vec2> ShownCardPoints(Engine& engine);
+// The accept (or decline) button of the consent screen while it is up.
+std::vector<glm::vec2> ConsentButtonPoints(Engine& engine, bool accept);
 
 } // namespace tl

@@ -1,0 +1,46 @@
+#pragma once
+// The anonymous identity: a user id and the consent answer, which can be set only once.
+
+#include <string>
+
+namespace tl {
+
+class AnonymusUserData {
+public:
+    AnonymusUserData() = default;
+    AnonymusUserData(std::string newUuid, int consentStatus) : m_uuid(std::move(newUuid)), m_consentSatus(consentStatus) {}
+
+    const std::string& UUID() const { return m_uuid; }
+    int ConsentStaus() const { return m_consentSatus; }
+    // Keeps an answer already given (and logs the refusal).
+    void UpdateConsentStatus(int newStatus);
+
+private:
+    friend class ExternalData;
+    std::string m_uuid;
+    int m_consentSatus = 0;
+};
+
+// The lifetime counters: levels finished, interstitial and rewarded ads seen.
+class AnonStatisticsData {
+public:
+    AnonStatisticsData() = default;
+    AnonStatisticsData(int levelCount, int interCount, int rewardCount)
+        : m_levelCount(levelCount), m_interCount(interCount), m_rewardCount(rewardCount) {}
+
+    int LevelCount() const { return m_levelCount; }
+    int InterCount() const { return m_interCount; }
+    int RewardCount() const { return m_rewardCount; }
+    // Each adds one and returns the new value; the caller writes the file.
+    int CountNewLevel() { return ++m_levelCount; }
+    int CountNewInter() { return ++m_interCount; }
+    int CountNewReward() { return ++m_rewardCount; }
+
+private:
+    friend class ExternalData;
+    int m_levelCount = 0;
+    int m_interCount = 0;
+    int m_rewardCount = 0;
+};
+
+} // namespace tl
