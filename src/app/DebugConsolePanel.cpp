@@ -23,8 +23,10 @@ int HistoryCallback(ImGuiInputTextCallbackData* data) {
     const auto& history = DebugConsole::Current().History();
     if (history.empty()) return 0;
     int& at = g_panel.historyAt;
-    if (data->EventKey == ImGuiKey_UpArrow) at = at < 0 ? int(history.size()) - 1 : (at > 0 ? at - 1 : 0);
-    else if (data->EventKey == ImGuiKey_DownArrow && at >= 0) at = at + 1 < int(history.size()) ? at + 1 : -1;
+    if (data->EventKey == ImGuiKey_UpArrow)
+        at = at < 0 ? int(history.size()) - 1 : (at > 0 ? at - 1 : 0);
+    else if (data->EventKey == ImGuiKey_DownArrow && at >= 0)
+        at = at + 1 < int(history.size()) ? at + 1 : -1;
     data->DeleteChars(0, data->BufTextLen);
     if (at >= 0) data->InsertChars(0, history[size_t(at)].c_str());
     return 0;
@@ -54,7 +56,8 @@ void DrawDebugConsolePanel() {
         }
     const float footer = ImGui::GetStyle().ItemSpacing.y + ImGui::GetFrameHeightWithSpacing();
     ImGui::BeginChild("##output", ImVec2(0, -footer), true, ImGuiWindowFlags_HorizontalScrollbar);
-    for (const std::string& line : console.Output()) ImGui::TextUnformatted(line.c_str());
+    for (const std::string& line : console.Output())
+        ImGui::TextUnformatted(line.c_str());
     if (g_panel.scrollToEnd) ImGui::SetScrollHereY(1.0f);
     g_panel.scrollToEnd = false;
     ImGui::EndChild();
@@ -62,7 +65,8 @@ void DrawDebugConsolePanel() {
         ImGui::SetKeyboardFocusHere();
         g_panel.focus = false;
     }
-    const ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory;
+    const ImGuiInputTextFlags flags =
+        ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory;
     if (ImGui::InputText("command", g_panel.line, sizeof g_panel.line, flags, HistoryCallback)) {
         console.Run(g_panel.line);
         g_panel.line[0] = '\0';

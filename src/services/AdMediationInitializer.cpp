@@ -17,22 +17,29 @@
 namespace tl {
 
 namespace {
-AdMediationService* Mediation() { return OutsideServices::Current().adMediation.get(); }
-const VantrelAdMediationSettings& Settings() { return VantrelSettings::Current().adMediation; }
+AdMediationService* Mediation() {
+    return OutsideServices::Current().adMediation.get();
+}
+const VantrelAdMediationSettings& Settings() {
+    return VantrelSettings::Current().adMediation;
+}
 void Log(const std::string& line, V_LogType type = V_LogType::Message) {
     VantrelLogger::LogMessage(line, VantrelLogLevel::Debug, type);
 }
 } // namespace
 
-double AdMediationInitializer::RetryDelay(int attempt) { return std::pow(2.0, std::min(MAX_RETRY_EXPONENT, attempt)); }
+double AdMediationInitializer::RetryDelay(int attempt) {
+    return std::pow(2.0, std::min(MAX_RETRY_EXPONENT, attempt));
+}
 
 Routine AdMediationInitializer::Initilize(std::string uuid) {
     Log("===[AdMediation initialization started]===");
     AdMediationService* mediation = Mediation();
     try {
         if (Settings().m_mediationSdkKey.empty()) {
-            VantrelLogger::LogMessage("===[Mediation SDK key is not set! AdMediation initialization stopped!]===",
-                                      VantrelLogLevel::Suppress, V_LogType::Error);
+            VantrelLogger::LogMessage(
+                "===[Mediation SDK key is not set! AdMediation initialization stopped!]===",
+                VantrelLogLevel::Suppress, V_LogType::Error);
             co_return;
         }
         if (!mediation) throw std::runtime_error("no ad-mediation service");
@@ -44,11 +51,12 @@ Routine AdMediationInitializer::Initilize(std::string uuid) {
         mediation->SetUserId(uuid);
         mediation->Initialize();
     } catch (const std::exception& e) {
-        VantrelLogger::LogMessage(std::string("AdMediation initialization failed: ") + e.what(), VantrelLogLevel::Suppress,
-                                  V_LogType::Error);
+        VantrelLogger::LogMessage(std::string("AdMediation initialization failed: ") + e.what(),
+                                  VantrelLogLevel::Suppress, V_LogType::Error);
         co_return;
     }
-    while (!_arrived) co_await NextFrame{};
+    while (!_arrived)
+        co_await NextFrame{};
 }
 
 void AdMediationInitializer::OnStarted(const AdMediationConfiguration& config) {
@@ -59,8 +67,8 @@ void AdMediationInitializer::OnStarted(const AdMediationConfiguration& config) {
         if (Settings().m_useBannerAd) InitializeBannerAds();
         if (Settings().m_useMRECAd) InitializeMRecAds();
     } catch (const std::exception& e) {
-        VantrelLogger::LogMessage(std::string("Ad preparation failed: ") + e.what(), VantrelLogLevel::Suppress,
-                                  V_LogType::Error);
+        VantrelLogger::LogMessage(std::string("Ad preparation failed: ") + e.what(),
+                                  VantrelLogLevel::Suppress, V_LogType::Error);
     }
     _arrived = true;
     VantrelCallbacks::OnAdMediationInitialized().Raise(config);
@@ -68,7 +76,8 @@ void AdMediationInitializer::OnStarted(const AdMediationConfiguration& config) {
 
 void AdMediationInitializer::InitializeInterstitialAds() {
     if (Settings().InterstitialUnit().empty()) {
-        Log("===[Interstitial Ad Unit is EMPTY! Interstitial Initialization Skipped!]===", V_LogType::Warning);
+        Log("===[Interstitial Ad Unit is EMPTY! Interstitial Initialization Skipped!]===",
+            V_LogType::Warning);
         return;
     }
     auto& c = Mediation()->Callbacks(AdKind::Interstitial);
@@ -79,14 +88,17 @@ void AdMediationInitializer::InitializeInterstitialAds() {
         out.OnAdLoaded.Raise(unit, info);
     });
     c.loadFailed.Add(this, [this, &out](const std::string& unit, const AdError& error) {
-        RetryLater(AdKind::Interstitial, interstitialRetryAttempt, "Interstitial failed to load with error code: ", error);
+        RetryLater(AdKind::Interstitial, interstitialRetryAttempt,
+                   "Interstitial failed to load with error code: ", error);
         out.OnAdLoadFailed.Raise(unit, error);
     });
-    c.displayFailed.Add(this, [this, &out](const std::string& unit, const AdError& error, const AdInfo& info) {
-        Log("Interstitial failed to display with error code: " + std::to_string(error.code), V_LogType::Warning);
-        LoadInterstitial();
-        out.OnAdDisplayFailed.Raise(unit, error, info);
-    });
+    c.displayFailed.Add(
+        this, [this, &out](const std::string& unit, const AdError& error, const AdInfo& info) {
+            Log("Interstitial failed to display with error code: " + std::to_string(error.code),
+                V_LogType::Warning);
+            LoadInterstitial();
+            out.OnAdDisplayFailed.Raise(unit, error, info);
+        });
     c.displayed.Add(this, [&out](const std::string& unit, const AdInfo& info) {
         Log("Interstitial ad was displayed");
         out.OnAdDisplayed.Raise(unit, info);
@@ -100,7 +112,8 @@ void AdMediationInitializer::InitializeInterstitialAds() {
         LoadInterstitial();
         out.OnAdHidden.Raise(unit, info);
     });
-    c.revenuePaid.Add(this, [&out](const std::string& unit, const AdInfo& info) { out.OnAdRevenuePaid.Raise(unit, info); });
+    c.revenuePaid.Add(
+        this, [&out](const std::string& unit, const AdInfo& info) { out.OnAdRevenuePaid.Raise(unit, info); });
     LoadInterstitial();
 }
 
@@ -117,14 +130,17 @@ void AdMediationInitializer::InitializeRewardedAds() {
         out.OnAdLoaded.Raise(unit, info);
     });
     c.loadFailed.Add(this, [this, &out](const std::string& unit, const AdError& error) {
-        RetryLater(AdKind::Rewarded, rewardedRetryAttempt, "Rewarded ad failed to load with error code: ", error);
+        RetryLater(AdKind::Rewarded, rewardedRetryAttempt,
+                   "Rewarded ad failed to load with error code: ", error);
         out.OnAdLoadFailed.Raise(unit, error);
     });
-    c.displayFailed.Add(this, [this, &out](const std::string& unit, const AdError& error, const AdInfo& info) {
-        Log("Rewarded ad failed to display with error code: " + std::to_string(error.code), V_LogType::Warning);
-        LoadRewardedAd();
-        out.OnAdDisplayFailed.Raise(unit, error, info);
-    });
+    c.displayFailed.Add(
+        this, [this, &out](const std::string& unit, const AdError& error, const AdInfo& info) {
+            Log("Rewarded ad failed to display with error code: " + std::to_string(error.code),
+                V_LogType::Warning);
+            LoadRewardedAd();
+            out.OnAdDisplayFailed.Raise(unit, error, info);
+        });
     c.displayed.Add(this, [&out](const std::string& unit, const AdInfo& info) {
         Log("Rewarded ad displayed");
         out.OnAdDisplayed.Raise(unit, info);
@@ -142,7 +158,8 @@ void AdMediationInitializer::InitializeRewardedAds() {
         Log("Rewarded ad received reward");
         out.OnAdReceivedReward.Raise(unit, reward, info, VantrelIntegration::CurrentAdRewardType());
     });
-    c.revenuePaid.Add(this, [&out](const std::string& unit, const AdInfo& info) { out.OnAdRevenuePaid.Raise(unit, info); });
+    c.revenuePaid.Add(
+        this, [&out](const std::string& unit, const AdInfo& info) { out.OnAdRevenuePaid.Raise(unit, info); });
     LoadRewardedAd();
 }
 
@@ -158,10 +175,13 @@ void AdMediationInitializer::InitializeBannerAds() {
     c.collapsed.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdCollapsed.Raise(u, i); });
     c.expanded.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdExpanded.Raise(u, i); });
     c.loaded.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdLoaded.Raise(u, i); });
-    c.loadFailed.Add(this, [&out](const std::string& u, const AdError& e) { out.OnAdLoadFailed.Raise(u, e); });
-    c.revenuePaid.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdRevenuePaid.Raise(u, i); });
+    c.loadFailed.Add(this,
+                     [&out](const std::string& u, const AdError& e) { out.OnAdLoadFailed.Raise(u, e); });
+    c.revenuePaid.Add(this,
+                      [&out](const std::string& u, const AdInfo& i) { out.OnAdRevenuePaid.Raise(u, i); });
     Mediation()->Create(AdKind::Banner, unit, Settings().m_bannerPosition);
-    Mediation()->SetExtraParameter(AdKind::Banner, unit, "adaptive_banner", Settings().m_useAdaptiveBanner ? "true" : "false");
+    Mediation()->SetExtraParameter(AdKind::Banner, unit, "adaptive_banner",
+                                   Settings().m_useAdaptiveBanner ? "true" : "false");
     Mediation()->SetBackgroundColor(AdKind::Banner, unit, Settings().m_bannerBackgroundColor);
 }
 
@@ -177,8 +197,10 @@ void AdMediationInitializer::InitializeMRecAds() {
     c.collapsed.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdCollapsed.Raise(u, i); });
     c.expanded.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdExpanded.Raise(u, i); });
     c.loaded.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdLoaded.Raise(u, i); });
-    c.loadFailed.Add(this, [&out](const std::string& u, const AdError& e) { out.OnAdLoadFailed.Raise(u, e); });
-    c.revenuePaid.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdRevenuePaid.Raise(u, i); });
+    c.loadFailed.Add(this,
+                     [&out](const std::string& u, const AdError& e) { out.OnAdLoadFailed.Raise(u, e); });
+    c.revenuePaid.Add(this,
+                      [&out](const std::string& u, const AdInfo& i) { out.OnAdRevenuePaid.Raise(u, i); });
     Mediation()->Create(AdKind::MREC, unit, Settings().m_mrecPosition);
 }
 
@@ -190,7 +212,8 @@ void AdMediationInitializer::LoadRewardedAd() {
     if (AdMediationService* m = Mediation()) m->Load(AdKind::Rewarded, Settings().RewardedUnit());
 }
 
-void AdMediationInitializer::RetryLater(AdKind kind, int& attempts, const std::string& failedLine, const AdError& error) {
+void AdMediationInitializer::RetryLater(AdKind kind, int& attempts, const std::string& failedLine,
+                                        const AdError& error) {
     attempts += 1;
     const double delay = RetryDelay(attempts);
     Log(failedLine + std::to_string(error.code), V_LogType::Warning);
@@ -205,7 +228,8 @@ void AdMediationInitializer::Update(double wallSeconds) {
         due.push_back(r);
         return true;
     });
-    for (const Retry& r : due) r.kind == AdKind::Interstitial ? LoadInterstitial() : LoadRewardedAd();
+    for (const Retry& r : due)
+        r.kind == AdKind::Interstitial ? LoadInterstitial() : LoadRewardedAd();
 }
 
 // Attribution
@@ -213,9 +237,8 @@ void AdMediationInitializer::Update(double wallSeconds) {
 AttributionInitializer::AttributionInitializer() {
     VantrelCallbacks::OnAdMediationInitialized().Add(this, [this](const AdMediationConfiguration&) {
         for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded, AdKind::MREC})
-            VantrelCallbacks::Of(kind).OnAdRevenuePaid.Add(this, [this](const std::string&, const AdInfo& info) {
-                OnAdRevenuePaid(info);
-            });
+            VantrelCallbacks::Of(kind).OnAdRevenuePaid.Add(
+                this, [this](const std::string&, const AdInfo& info) { OnAdRevenuePaid(info); });
     });
 }
 
@@ -243,16 +266,16 @@ Routine AttributionInitializer::Initilize(std::string uuid) {
         attribution->Start(config);
     } catch (const std::exception& e) {
         VantrelLogger::LogMessage("==========", VantrelLogLevel::Suppress, V_LogType::Error);
-        VantrelLogger::LogMessage(std::string("Attribution initialization failed: ") + e.what(), VantrelLogLevel::Suppress,
-                                  V_LogType::Error);
+        VantrelLogger::LogMessage(std::string("Attribution initialization failed: ") + e.what(),
+                                  VantrelLogLevel::Suppress, V_LogType::Error);
         VantrelLogger::LogMessage("==========", VantrelLogLevel::Suppress, V_LogType::Error);
     }
     co_await NextFrame{};
 }
 
 void AttributionInitializer::OnAdRevenuePaid(const AdInfo& info) {
-    VantrelLogger::LogMessage(fmt::format("===[On_interstitial_revenue_paid! Placement:{} Amount:{}]===", info.placement,
-                                          info.revenue),
+    VantrelLogger::LogMessage(fmt::format("===[On_interstitial_revenue_paid! Placement:{} Amount:{}]===",
+                                          info.placement, info.revenue),
                               VantrelLogLevel::Debug);
     AttributionService* attribution = OutsideServices::Current().attribution.get();
     if (!attribution) return;

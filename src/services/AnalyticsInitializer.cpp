@@ -13,7 +13,8 @@ namespace tl {
 Routine AnalyticsInitializer::Initilize(std::string uuid) {
     AnalyticsService* analytics = OutsideServices::Current().analytics.get();
     if (!analytics) {
-        VantrelLogger::LogMessage("No analytics service to start", VantrelLogLevel::Suppress, V_LogType::Error);
+        VantrelLogger::LogMessage("No analytics service to start", VantrelLogLevel::Suppress,
+                                  V_LogType::Error);
         co_return;
     }
     try {
@@ -25,14 +26,15 @@ Routine AnalyticsInitializer::Initilize(std::string uuid) {
             VantrelLogger::LogMessage("===[Analytics dependency check complete]===", VantrelLogLevel::Debug);
             analytics->SetLogLevel(AnalyticsLogLevel::Assert);
         } else {
-            VantrelLogger::LogMessage("===[Analytics dependency check failed: " + std::to_string(int(status)) + "]===",
-                                      VantrelLogLevel::Suppress, V_LogType::Error);
+            VantrelLogger::LogMessage(
+                "===[Analytics dependency check failed: " + std::to_string(int(status)) + "]===",
+                VantrelLogLevel::Suppress, V_LogType::Error);
         }
         analytics->SetUserProperty("idfv", DeviceInfo::Current().deviceUniqueIdentifier);
         VantrelLogger::LogMessage("===[Analytics initialization complete]===", VantrelLogLevel::Debug);
     } catch (const std::exception& e) {
-        VantrelLogger::LogMessage(std::string("Analytics initialization failed: ") + e.what(), VantrelLogLevel::Suppress,
-                                  V_LogType::Error);
+        VantrelLogger::LogMessage(std::string("Analytics initialization failed: ") + e.what(),
+                                  VantrelLogLevel::Suppress, V_LogType::Error);
     }
     co_await NextFrame{};
 }
@@ -41,11 +43,14 @@ Routine RemoteConfigInitializer::Initilize(std::string) {
     _result.reset();
     RemoteConfigService* remote = OutsideServices::Current().remoteConfig.get();
     std::string error;
-    if (!remote) error = "no remote configuration service";
+    if (!remote)
+        error = "no remote configuration service";
     else if (remote->SetDefaults({{"ab_test", 0}, {"ab_group", ""}}, &error) && remote->Fetch(0.0, &error) &&
              remote->Activate(&error))
         _result = RemoteConfigInitResult{remote->GetString("ab_group"), int(remote->GetLong("ab_test"))};
-    if (!_result) VantrelLogger::LogMessage("Remote config failed: " + error, VantrelLogLevel::Suppress, V_LogType::Error);
+    if (!_result)
+        VantrelLogger::LogMessage("Remote config failed: " + error, VantrelLogLevel::Suppress,
+                                  V_LogType::Error);
     co_await NextFrame{};
 }
 

@@ -8,7 +8,8 @@ namespace tl {
 class AnonymusUserData {
 public:
     AnonymusUserData() = default;
-    AnonymusUserData(std::string newUuid, int consentStatus) : m_uuid(std::move(newUuid)), m_consentSatus(consentStatus) {}
+    AnonymusUserData(std::string newUuid, int consentStatus)
+        : m_uuid(std::move(newUuid)), m_consentSatus(consentStatus) {}
 
     const std::string& UUID() const { return m_uuid; }
     int ConsentStaus() const { return m_consentSatus; }

@@ -7,10 +7,14 @@ enum class ConsentValue { none = 0, accepted = 1, declined = 2 };
 
 inline const char* ConsentValueName(int value) {
     switch (value) {
-    case 0: return "none";
-    case 1: return "accepted";
-    case 2: return "declined";
-    default: return "unknown";
+    case 0:
+        return "none";
+    case 1:
+        return "accepted";
+    case 2:
+        return "declined";
+    default:
+        return "unknown";
     }
 }
 

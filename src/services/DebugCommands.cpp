@@ -18,8 +18,9 @@ void Print(const std::string& text, V_LogType type = V_LogType::Message) {
 }
 
 std::string UserInfoText(const AnonymusUserData& d) {
-    return fmt::format("==================\n User_id is saveFile: {}\n\nUser consent in file: {} \n==================", d.UUID(),
-                       ConsentValueName(d.ConsentStaus()));
+    return fmt::format(
+        "==================\n User_id is saveFile: {}\n\nUser consent in file: {} \n==================",
+        d.UUID(), ConsentValueName(d.ConsentStaus()));
 }
 } // namespace
 
@@ -28,26 +29,33 @@ void RegisterDebugCommands() {
     console.AddCommand("Debug.Mediation", "opens the ad-mediation service's debugger", [] {
         if (AdMediationService* m = OutsideServices::Current().adMediation.get()) m->ShowMediationDebugger();
     });
-    console.AddCommand("Debug.UserInfo", "Log loaded user ID", [] { Print(UserInfoText(ExternalData::AnonUserData())); });
+    console.AddCommand("Debug.UserInfo", "Log loaded user ID",
+                       [] { Print(UserInfoText(ExternalData::AnonUserData())); });
     console.AddCommand("Debug.UserInfoFile", "Read file and log stored user id", [] {
-        if (const auto stored = ExternalData::ReadAnonUserDataFromFile()) Print(UserInfoText(*stored));
-        else Print("File with UserId not found!", V_LogType::Error);
+        if (const auto stored = ExternalData::ReadAnonUserDataFromFile())
+            Print(UserInfoText(*stored));
+        else
+            Print("File with UserId not found!", V_LogType::Error);
     });
     console.AddCommand("Debug.Stats", "Log stats from loaded class", [] {
         const AnonStatisticsData& s = ExternalData::StatsData();
-        Print(fmt::format("==================\nLevel count: {} \nInter count: {} \nReward count: {}\n==================",
-                          s.LevelCount(), s.InterCount(), s.RewardCount()));
+        Print(fmt::format(
+            "==================\nLevel count: {} \nInter count: {} \nReward count: {}\n==================",
+            s.LevelCount(), s.InterCount(), s.RewardCount()));
     });
     console.AddCommand("Debug.StatsFile", "Log stats from file", [] {
         if (const auto s = ExternalData::ReadStatsDataFromFile())
-            Print(fmt::format("==================\nLevel count in file: {} \n\nInter count in file: {} \n\nReward count "
-                              "in file: {}\n==================",
-                              s->LevelCount(), s->InterCount(), s->RewardCount()));
-        else Print("File with stats not found!", V_LogType::Error);
+            Print(fmt::format(
+                "==================\nLevel count in file: {} \n\nInter count in file: {} \n\nReward count "
+                "in file: {}\n==================",
+                s->LevelCount(), s->InterCount(), s->RewardCount()));
+        else
+            Print("File with stats not found!", V_LogType::Error);
     });
     console.AddCommand("Debug.ShowInterstitial", "Show an interstitial ad",
                        [] { VantrelIntegration::ShowInterstitial(InterstitialTypes::game); });
-    console.AddCommand("Debug.ShowRewarded", "Show a rewarded ad", [] { VantrelIntegration::ShowRewarded(AdRewardType::other); });
+    console.AddCommand("Debug.ShowRewarded", "Show a rewarded ad",
+                       [] { VantrelIntegration::ShowRewarded(AdRewardType::other); });
 }
 
 } // namespace tl

@@ -27,7 +27,9 @@ State& S() {
     return state;
 }
 
-Engine& CurrentEngine() { return *Engine::Current(); }
+Engine& CurrentEngine() {
+    return *Engine::Current();
+}
 
 std::string EncodeJson(const OrderedJson& json) {
     const std::string text = json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
@@ -65,8 +67,8 @@ void SetAside(const std::filesystem::path& file) {
     std::error_code ec;
     std::filesystem::remove(aside, ec);
     std::filesystem::rename(file, aside, ec);
-    VantrelLogger::LogMessage("File " + file.filename().string() + " is damaged; kept as " + aside.filename().string() +
-                                  " and treated as missing",
+    VantrelLogger::LogMessage("File " + file.filename().string() + " is damaged; kept as " +
+                                  aside.filename().string() + " and treated as missing",
                               VantrelLogLevel::Suppress, V_LogType::Error);
 }
 
@@ -83,8 +85,8 @@ std::optional<T> ReadRecord(const std::filesystem::path& file, Decode decode) {
 bool WriteRecord(const std::filesystem::path& file, const std::string& bytes) {
     std::string error;
     if (!WriteFileAtomically(file, bytes, &error)) {
-        VantrelLogger::LogMessage("Cannot write " + file.filename().string() + ": " + error, VantrelLogLevel::Suppress,
-                                  V_LogType::Error);
+        VantrelLogger::LogMessage("Cannot write " + file.filename().string() + ": " + error,
+                                  VantrelLogLevel::Suppress, V_LogType::Error);
         return false;
     }
     return true;
@@ -93,7 +95,8 @@ bool WriteRecord(const std::filesystem::path& file, const std::string& bytes) {
 
 void AnonymusUserData::UpdateConsentStatus(int newStatus) {
     if (m_consentSatus != 0) {
-        VantrelLogger::LogMessage("Consent value alredy set and cannot be changed!", VantrelLogLevel::Debug, V_LogType::Error);
+        VantrelLogger::LogMessage("Consent value alredy set and cannot be changed!", VantrelLogLevel::Debug,
+                                  V_LogType::Error);
         return;
     }
     m_consentSatus = newStatus;
@@ -106,15 +109,18 @@ std::filesystem::path ExternalData::StatsDataFile() {
     return CurrentEngine().DataFolder().string() + STATS_DATA_PATH;
 }
 
-void ExternalData::Reset() { S() = State{}; }
+void ExternalData::Reset() {
+    S() = State{};
+}
 
 std::string ExternalData::NewUuid() {
     static std::mt19937_64 random{std::random_device{}() ^ (uint64_t(std::random_device{}()) << 32)};
     const uint64_t hi = (random() & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
     const uint64_t lo = (random() & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
     char text[37];
-    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", unsigned(hi >> 32), unsigned(hi >> 16 & 0xFFFF),
-                  unsigned(hi & 0xFFFF), unsigned(lo >> 48), static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFull));
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", unsigned(hi >> 32),
+                  unsigned(hi >> 16 & 0xFFFF), unsigned(hi & 0xFFFF), unsigned(lo >> 48),
+                  static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFull));
     return text;
 }
 
@@ -171,7 +177,9 @@ std::optional<AnonymusUserData> ExternalData::ReadAnonUserDataFromFile() {
     return ReadRecord<AnonymusUserData>(UserDataFile(), DecodeUserData);
 }
 
-bool ExternalData::IsAnonUserDataFileExist() { return Exists(UserDataFile()); }
+bool ExternalData::IsAnonUserDataFileExist() {
+    return Exists(UserDataFile());
+}
 
 std::string ExternalData::EncodeUserData(const AnonymusUserData& data) {
     OrderedJson json = OrderedJson::object();
@@ -204,12 +212,15 @@ void ExternalData::LoadStatsData() {
         S().statsData = *stored;
         return;
     }
-    S().statsData = AnonStatisticsData(GetOldIntDataFromPrefs("levelCount"), GetOldIntDataFromPrefs("interCount"),
-                                       GetOldIntDataFromPrefs("rewardCount"));
+    S().statsData =
+        AnonStatisticsData(GetOldIntDataFromPrefs("levelCount"), GetOldIntDataFromPrefs("interCount"),
+                           GetOldIntDataFromPrefs("rewardCount"));
     WriteStatsDataToFile(*S().statsData);
 }
 
-void ExternalData::SaveStatsToFile() { WriteStatsDataToFile(StatsData()); }
+void ExternalData::SaveStatsToFile() {
+    WriteStatsDataToFile(StatsData());
+}
 
 bool ExternalData::WriteStatsDataToFile(const AnonStatisticsData& data) {
     return WriteRecord(StatsDataFile(), EncodeStatsData(data));
@@ -219,7 +230,9 @@ std::optional<AnonStatisticsData> ExternalData::ReadStatsDataFromFile() {
     return ReadRecord<AnonStatisticsData>(StatsDataFile(), DecodeStatsData);
 }
 
-bool ExternalData::IsStatsFileExist() { return Exists(StatsDataFile()); }
+bool ExternalData::IsStatsFileExist() {
+    return Exists(StatsDataFile());
+}
 
 std::string ExternalData::EncodeStatsData(const AnonStatisticsData& data) {
     OrderedJson json = OrderedJson::object();
@@ -233,7 +246,8 @@ std::optional<AnonStatisticsData> ExternalData::DecodeStatsData(std::string_view
     const auto json = DecodeJson(bytes);
     if (!json) return std::nullopt;
     AnonStatisticsData data;
-    if (!ReadInt(*json, "m_levelCount", data.m_levelCount) || !ReadInt(*json, "m_interCount", data.m_interCount) ||
+    if (!ReadInt(*json, "m_levelCount", data.m_levelCount) ||
+        !ReadInt(*json, "m_interCount", data.m_interCount) ||
         !ReadInt(*json, "m_rewardCount", data.m_rewardCount))
         return std::nullopt;
     return data;
@@ -241,10 +255,14 @@ std::optional<AnonStatisticsData> ExternalData::DecodeStatsData(std::string_view
 
 // Legacy preferences
 
-bool ExternalData::IsPrefsContainsOldKey(const std::string& key) { return CurrentEngine().Preferences().HasKey(key); }
+bool ExternalData::IsPrefsContainsOldKey(const std::string& key) {
+    return CurrentEngine().Preferences().HasKey(key);
+}
 std::string ExternalData::GetOldStringDataFromPrefs(const std::string& key) {
     return CurrentEngine().Preferences().GetString(key);
 }
-int ExternalData::GetOldIntDataFromPrefs(const std::string& key) { return CurrentEngine().Preferences().GetInt(key); }
+int ExternalData::GetOldIntDataFromPrefs(const std::string& key) {
+    return CurrentEngine().Preferences().GetInt(key);
+}
 
 } // namespace tl

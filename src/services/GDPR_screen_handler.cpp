@@ -33,7 +33,8 @@ void GDPR_screen_handler::Reflect(TypeBuilder<GDPR_screen_handler>& t) {
 void GDPR_screen_handler::OnCreate() {
     auto wire = [this](const Ref<CustomButton>& button, const char* method) {
         if (CustomButton* b = button.Get())
-            if (const MethodInfo* m = Type() ? Type()->FindMethod(method) : nullptr) b->PointerClick().Add(*this, *m);
+            if (const MethodInfo* m = Type() ? Type()->FindMethod(method) : nullptr)
+                b->PointerClick().Add(*this, *m);
     };
     wire(_acceptButton, "AcepteConsent");
     wire(_declineButton, "DeclineConsent");
@@ -41,12 +42,17 @@ void GDPR_screen_handler::OnCreate() {
     if (!m_privacyPolicy_Link.empty()) wire(_privacyPolicyButton, "OpenPrivacyPolicy");
 }
 
-void GDPR_screen_handler::AcepteConsent() { m_currentConsent = ConsentValue::accepted; }
-void GDPR_screen_handler::DeclineConsent() { m_currentConsent = ConsentValue::declined; }
+void GDPR_screen_handler::AcepteConsent() {
+    m_currentConsent = ConsentValue::accepted;
+}
+void GDPR_screen_handler::DeclineConsent() {
+    m_currentConsent = ConsentValue::declined;
+}
 
 void GDPR_screen_handler::OpenLink(const std::string& link) {
     if (!LinkOpener::OpenLink(link)) {
-        VantrelLogger::LogMessage("Not a web link, not opened: " + link, VantrelLogLevel::Debug, V_LogType::Warning);
+        VantrelLogger::LogMessage("Not a web link, not opened: " + link, VantrelLogLevel::Debug,
+                                  V_LogType::Warning);
         return;
     }
     GetEngine().Events().Emit("link_opened", {{"link", link}});

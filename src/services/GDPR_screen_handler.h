@@ -5,8 +5,8 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeRegistry.h"
-#include "services/ConsentValue.h"
 #include "platform/ui/Graphic.h"
+#include "services/ConsentValue.h"
 #include "ui/CustomButton.h"
 
 #include <string>

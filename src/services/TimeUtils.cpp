@@ -17,8 +17,14 @@ double TimeUtils::Now() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-int TimeUtils::GetUnixTime() { return static_cast<int>(Now()); }
-long long TimeUtils::GetUnixTimeInSeconds() { return static_cast<long long>(Now()); }
-void TimeUtils::SetSource(std::function<double()> source) { Source() = std::move(source); }
+int TimeUtils::GetUnixTime() {
+    return static_cast<int>(Now());
+}
+long long TimeUtils::GetUnixTimeInSeconds() {
+    return static_cast<long long>(Now());
+}
+void TimeUtils::SetSource(std::function<double()> source) {
+    Source() = std::move(source);
+}
 
 } // namespace tl

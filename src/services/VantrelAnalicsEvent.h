@@ -20,10 +20,12 @@ public:
     VantrelEventParameter() = default;
     VantrelEventParameter(std::string name, std::string value)
         : valueType(ValueType::str), m_paramName(std::move(name)), m_stringValue(std::move(value)) {}
-    VantrelEventParameter(std::string name, const char* value) : VantrelEventParameter(std::move(name), std::string(value)) {}
+    VantrelEventParameter(std::string name, const char* value)
+        : VantrelEventParameter(std::move(name), std::string(value)) {}
     VantrelEventParameter(std::string name, int64_t value)
         : valueType(ValueType::lng), m_paramName(std::move(name)), m_longValue(value) {}
-    VantrelEventParameter(std::string name, int value) : VantrelEventParameter(std::move(name), int64_t(value)) {}
+    VantrelEventParameter(std::string name, int value)
+        : VantrelEventParameter(std::move(name), int64_t(value)) {}
     VantrelEventParameter(std::string name, double value)
         : valueType(ValueType::doubl), m_paramName(std::move(name)), m_doubleValue(value) {}
 

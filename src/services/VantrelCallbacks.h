@@ -32,7 +32,8 @@ public:
     // Forwarded to the launcher's lists.
     static void OnVantrelInitialized(const void* owner, std::function<void()> handler);
     static void RemoveOnVantrelInitialized(const void* owner);
-    static void OnRemoteConfigRecived(const void* owner, std::function<void(const std::string&, int)> handler);
+    static void OnRemoteConfigRecived(const void* owner,
+                                      std::function<void(const std::string&, int)> handler);
     static void RemoveOnRemoteConfigRecived(const void* owner);
 
     static Signal<AdMediationConfiguration>& OnAdMediationInitialized();

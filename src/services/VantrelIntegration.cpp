@@ -38,11 +38,18 @@ State& S() {
     return state;
 }
 
-AnalyticsService* Analytics() { return OutsideServices::Current().analytics.get(); }
-AdMediationService* Mediation() { return OutsideServices::Current().adMediation.get(); }
-const VantrelAdMediationSettings& AdSettings() { return VantrelSettings::Current().adMediation; }
+AnalyticsService* Analytics() {
+    return OutsideServices::Current().analytics.get();
+}
+AdMediationService* Mediation() {
+    return OutsideServices::Current().adMediation.get();
+}
+const VantrelAdMediationSettings& AdSettings() {
+    return VantrelSettings::Current().adMediation;
+}
 
-void Log(const std::string& line, VantrelLogLevel level = VantrelLogLevel::Debug, V_LogType type = V_LogType::Message) {
+void Log(const std::string& line, VantrelLogLevel level = VantrelLogLevel::Debug,
+         V_LogType type = V_LogType::Message) {
     VantrelLogger::LogMessage(line, level, type);
 }
 
@@ -50,7 +57,8 @@ void SetUserProperty(const std::string& name, const std::optional<std::string>& 
     if (AnalyticsService* a = Analytics()) a->SetUserProperty(name, value);
 }
 
-VantrelEvent_String UserPropertyAction(const std::string& property, const std::string& value, DispatchOrder order) {
+VantrelEvent_String UserPropertyAction(const std::string& property, const std::string& value,
+                                       DispatchOrder order) {
     VantrelEvent_String action;
     action.m_relativeParameterValue = value;
     action.m_dispatchOrder = order;
@@ -67,20 +75,28 @@ void AddIfNotEmpty(std::vector<VantrelEventParameter>& params, const char* name,
 
 std::optional<AnalyticsParameter> VantrelEventParameter::ConvertToAnalyticsParameter() const {
     switch (valueType) {
-    case ValueType::str: return AnalyticsParameter{m_paramName, m_stringValue};
-    case ValueType::lng: return AnalyticsParameter{m_paramName, m_longValue};
-    case ValueType::doubl: return AnalyticsParameter{m_paramName, m_doubleValue};
-    case ValueType::none: break;
+    case ValueType::str:
+        return AnalyticsParameter{m_paramName, m_stringValue};
+    case ValueType::lng:
+        return AnalyticsParameter{m_paramName, m_longValue};
+    case ValueType::doubl:
+        return AnalyticsParameter{m_paramName, m_doubleValue};
+    case ValueType::none:
+        break;
     }
     return std::nullopt;
 }
 
 std::string VantrelEventParameter::ValueText() const {
     switch (valueType) {
-    case ValueType::str: return m_stringValue;
-    case ValueType::lng: return std::to_string(m_longValue);
-    case ValueType::doubl: return fmt::format("{}", m_doubleValue);
-    case ValueType::none: break;
+    case ValueType::str:
+        return m_stringValue;
+    case ValueType::lng:
+        return std::to_string(m_longValue);
+    case ValueType::doubl:
+        return fmt::format("{}", m_doubleValue);
+    case ValueType::none:
+        break;
     }
     return "";
 }
@@ -100,7 +116,8 @@ void VantrelIntegration::OnCreate() {
     S().instance = this;
     Object().SetKeepAlive(true);
     VantrelLauncher::m_OnVantrelInitialized.Add(this, [] { SdkInitilizeComplete(); });
-    VantrelLauncher::m_OnRemoteConfigRecived.Add(this, [](const std::string& g, int t) { OnRemoteConfig(g, t); });
+    VantrelLauncher::m_OnRemoteConfigRecived.Add(this,
+                                                 [](const std::string& g, int t) { OnRemoteConfig(g, t); });
     m_OnAdOpen.Add(this, [] { AdInterrupterTimer().PlayTimer(); });
     m_OnAdClosed.Add(this, [] { AdInterrupterTimer().PauseTimer(); });
     WireAdCallbacks();
@@ -127,16 +144,21 @@ void VantrelIntegration::WireAdCallbacks() {
                        {{10, "opt_int_10"}, {20, "opt_int_20"}, {40, "opt_int_40"}});
         m_OnAdClosed.Raise();
     });
-    inter.OnAdDisplayFailed.Add(this, [](const std::string&, const AdError&, const AdInfo&) { m_OnAdClosed.Raise(); });
+    inter.OnAdDisplayFailed.Add(
+        this, [](const std::string&, const AdError&, const AdInfo&) { m_OnAdClosed.Raise(); });
     VantrelAdCallbacks& rewarded = VantrelCallbacks::Rewarded();
     rewarded.OnAdHidden.Add(this, [](const std::string&, const AdInfo&) {
-        CountMilestone(ExternalData::StatsData().CountNewReward(), {{2, "opt_rew_2"}, {5, "opt_rew_5"}, {10, "opt_rew_10"}});
+        CountMilestone(ExternalData::StatsData().CountNewReward(),
+                       {{2, "opt_rew_2"}, {5, "opt_rew_5"}, {10, "opt_rew_10"}});
         m_OnAdClosed.Raise();
     });
-    rewarded.OnAdReceivedReward.Add(this, [](const std::string&, const AdReward&, const AdInfo& info, AdRewardType type) {
-        QueueEvent(VantrelAnalicsEvent("ad_watched", {{"ad_network", info.networkName}, {"reward_type", AdRewardTypeName(type)}}));
-    });
-    rewarded.OnAdDisplayFailed.Add(this, [](const std::string&, const AdError&, const AdInfo&) { m_OnAdClosed.Raise(); });
+    rewarded.OnAdReceivedReward.Add(
+        this, [](const std::string&, const AdReward&, const AdInfo& info, AdRewardType type) {
+            QueueEvent(VantrelAnalicsEvent(
+                "ad_watched", {{"ad_network", info.networkName}, {"reward_type", AdRewardTypeName(type)}}));
+        });
+    rewarded.OnAdDisplayFailed.Add(
+        this, [](const std::string&, const AdError&, const AdInfo&) { m_OnAdClosed.Raise(); });
     for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded, AdKind::MREC})
         VantrelCallbacks::Of(kind).OnAdRevenuePaid.Add(this, [](const std::string&, const AdInfo& info) {
             QueueEvent(VantrelAnalicsEvent("ad_revenue", {{"value", info.revenue},
@@ -168,13 +190,18 @@ void VantrelIntegration::QueueEvent(VantrelAnalicsEvent event) {
     DispatchEventsInQuque();
 }
 
-size_t VantrelIntegration::QueuedEvents() { return S().queue.size(); }
-bool VantrelIntegration::SdkInitializedFinished() { return S().sdkInitializedFinished; }
+size_t VantrelIntegration::QueuedEvents() {
+    return S().queue.size();
+}
+bool VantrelIntegration::SdkInitializedFinished() {
+    return S().sdkInitializedFinished;
+}
 
 void VantrelIntegration::DispatchEventsInQuque() {
     Log("===[In queue: " + std::to_string(S().queue.size()) + " events]===");
     if (!S().sdkInitializedFinished) {
-        Log("===[Analytics is not initialized yet: dispatch delayed]===", VantrelLogLevel::Debug, V_LogType::Warning);
+        Log("===[Analytics is not initialized yet: dispatch delayed]===", VantrelLogLevel::Debug,
+            V_LogType::Warning);
         return;
     }
     if (ConsentDeclined()) {
@@ -200,8 +227,9 @@ void VantrelIntegration::DispatchOne(const VantrelAnalicsEvent& e) {
     if (e.m_eventParameters) {
         for (size_t i = 0; i < e.m_eventParameters->size(); ++i) {
             const VantrelEventParameter& p = (*e.m_eventParameters)[i];
-            Log(fmt::format("===[Parameter with id: {} IS exist. Parameter name is: {}. Parameter value is: {}]===", i,
-                            p.m_paramName, p.ValueText()),
+            Log(fmt::format(
+                    "===[Parameter with id: {} IS exist. Parameter name is: {}. Parameter value is: {}]===",
+                    i, p.m_paramName, p.ValueText()),
                 VantrelLogLevel::Verbose);
             if (auto a = p.ConvertToAnalyticsParameter()) converted.push_back(std::move(*a));
         }
@@ -232,7 +260,8 @@ void VantrelIntegration::SdkInitilizeComplete() {
                 {"screen_res_y", int64_t(d.screenHeight)},
                 {"vantrel_sdk_ver", std::string(VantrelGeneralSettings::m_sdkVersion)},
                 {"attribution_environment",
-                 std::string(VantrelSettings::Current().attribution.m_environment == AttributionEnvironment::Production
+                 std::string(VantrelSettings::Current().attribution.m_environment ==
+                                     AttributionEnvironment::Production
                                  ? "Production"
                                  : "Sandbox")},
                 {"user_id", ExternalData::AnonUserData().UUID()}};
@@ -263,16 +292,22 @@ void VantrelIntegration::SetScreenUserProperty(const std::string& gameScreen) {
     if (!ConsentDeclined()) SetUserProperty("screen", gameScreen);
 }
 void VantrelIntegration::SetFirstTimeOpenUserProperty() {
-    if (!ConsentDeclined()) SetUserProperty("custom_first_open_time", std::to_string(TimeUtils::GetUnixTimeInSeconds()));
+    if (!ConsentDeclined())
+        SetUserProperty("custom_first_open_time", std::to_string(TimeUtils::GetUnixTimeInSeconds()));
 }
 
-const std::string& VantrelIntegration::GetAbGroup() { return VantrelLauncher::AbGroup(); }
-int VantrelIntegration::GetAbTest() { return VantrelLauncher::AbTest(); }
+const std::string& VantrelIntegration::GetAbGroup() {
+    return VantrelLauncher::AbGroup();
+}
+int VantrelIntegration::GetAbTest() {
+    return VantrelLauncher::AbTest();
+}
 
 // Timers
 
 Timer& VantrelIntegration::AdInterrupterTimer() {
-    if (!S().adInterruptionTimer) S().adInterruptionTimer = std::make_unique<Timer>(true, "AdInterupter_Timer");
+    if (!S().adInterruptionTimer)
+        S().adInterruptionTimer = std::make_unique<Timer>(true, "AdInterupter_Timer");
     return *S().adInterruptionTimer;
 }
 Timer& VantrelIntegration::SessionTimer() {
@@ -287,13 +322,17 @@ FPS_MeasureTool& VantrelIntegration::GetFPS_MeasureTool() {
     if (!S().measureTool) S().measureTool = std::make_unique<FPS_MeasureTool>();
     return *S().measureTool;
 }
-AdRewardType VantrelIntegration::CurrentAdRewardType() { return S().currentRewardType; }
+AdRewardType VantrelIntegration::CurrentAdRewardType() {
+    return S().currentRewardType;
+}
 
 void VantrelIntegration::BeginSessionTimer() {
     SessionTimer().ResetTimer();
     SessionTimer().PlayTimer();
 }
-int VantrelIntegration::FinishSessionTimer() { return SessionTimer().FinishTimerGetTime(); }
+int VantrelIntegration::FinishSessionTimer() {
+    return SessionTimer().FinishTimerGetTime();
+}
 
 void VantrelIntegration::OnApplicationPause(bool paused) {
     Timer& background = BackGroundTimer();
@@ -325,7 +364,8 @@ Routine VantrelIntegration::Sampling() {
         const float delta = GetEngine().Time().RealDelta();
         const int fps = delta > 0.0f ? int(1.0f / delta) : 0;
         tool.AddReading(fps);
-        Log(fmt::format("===[Measure tick!_Current FPS:_{}_Current records:_{}]===", fps, tool.Readings().size()),
+        Log(fmt::format("===[Measure tick!_Current FPS:_{}_Current records:_{}]===", fps,
+                        tool.Readings().size()),
             VantrelLogLevel::Verbose);
         co_await RealSeconds{double(int(tool.MeasurementIntervals() * 1000.0f)) / 1000.0};
     }
@@ -333,8 +373,8 @@ Routine VantrelIntegration::Sampling() {
 
 // Levels
 
-void VantrelIntegration::RaiseLevelStartEvent(const std::string& level_id, bool measureFPS, const std::string& skin,
-                                              const std::string& gameType) {
+void VantrelIntegration::RaiseLevelStartEvent(const std::string& level_id, bool measureFPS,
+                                              const std::string& skin, const std::string& gameType) {
     std::vector<VantrelEventParameter> params{{"level_id", level_id},
                                               {"time", FinishSessionTimer()},
                                               {"ad_time", AdInterrupterTimer().CurrentDuration()}};
@@ -350,8 +390,8 @@ void VantrelIntegration::RaiseLevelStartEvent(const std::string& level_id, bool 
     FPS_MeasureTool& tool = GetFPS_MeasureTool();
     if (tool.IsMeasuring()) {
         tool.StopMeasurement();
-        Log("===[FPS measurment was not over properly! Force stop previos measurment.]===", VantrelLogLevel::Debug,
-            V_LogType::Warning);
+        Log("===[FPS measurment was not over properly! Force stop previos measurment.]===",
+            VantrelLogLevel::Debug, V_LogType::Warning);
     }
     if (measureFPS) {
         tool.StartMeasurement();
@@ -385,10 +425,12 @@ void VantrelIntegration::RaiseLevelFinishedEvent(const std::string& level_id, Le
 
     BeginSessionTimer();
     AdInterrupterTimer().FinishTimerGetTime();
-    CountMilestone(ExternalData::StatsData().CountNewLevel(), {{4, "opt_lvl_5"}, {9, "opt_lvl_10"}, {19, "opt_lvl_20"}});
+    CountMilestone(ExternalData::StatsData().CountNewLevel(),
+                   {{4, "opt_lvl_5"}, {9, "opt_lvl_10"}, {19, "opt_lvl_20"}});
 }
 
-void VantrelIntegration::CountMilestone(int count, std::initializer_list<std::pair<int, const char*>> thresholds) {
+void VantrelIntegration::CountMilestone(int count,
+                                        std::initializer_list<std::pair<int, const char*>> thresholds) {
     for (const auto& [at, name] : thresholds)
         if (count == at) QueueEvent(VantrelAnalicsEvent(name));
     ExternalData::SaveStatsToFile();
@@ -398,7 +440,8 @@ void VantrelIntegration::CountMilestone(int count, std::initializer_list<std::pa
 
 void VantrelIntegration::RaiseTransactionEvent(const std::string& type, const std::string& detail,
                                                const std::string& content, int addedSoft_c, int totalSoft_c,
-                                               int addedHard_c, int totalHard_c, const std::string& contentLevel) {
+                                               int addedHard_c, int totalHard_c,
+                                               const std::string& contentLevel) {
     QueueEvent(VantrelAnalicsEvent("transaction", {{"type", type},
                                                    {"detail", detail},
                                                    {"content", content},
@@ -409,15 +452,19 @@ void VantrelIntegration::RaiseTransactionEvent(const std::string& type, const st
                                                    {"content_level", contentLevel}}));
 }
 void VantrelIntegration::RaiseUpgradeEvent(const std::string& content_id, int level, ChangeCondition c) {
-    QueueEvent(VantrelAnalicsEvent("upgrade", {{"content_id", content_id}, {"level", level}, {"condition", ChangeConditionName(c)}}));
+    QueueEvent(VantrelAnalicsEvent(
+        "upgrade", {{"content_id", content_id}, {"level", level}, {"condition", ChangeConditionName(c)}}));
 }
 void VantrelIntegration::RaiseUnlockEvent(const std::string& content_id, ChangeCondition c) {
-    QueueEvent(VantrelAnalicsEvent("unlock", {{"content_id", content_id}, {"condition", ChangeConditionName(c)}}));
+    QueueEvent(
+        VantrelAnalicsEvent("unlock", {{"content_id", content_id}, {"condition", ChangeConditionName(c)}}));
 }
 void VantrelIntegration::RaiseTutoralEvent(const std::string& stepName, int stepNum) {
     QueueEvent(VantrelAnalicsEvent("tutoral", {{"step_name", stepName}, {"step_num", stepNum}}));
 }
-void VantrelIntegration::RaiseRateUsEvent(int rate) { QueueEvent(VantrelAnalicsEvent("rate_us", {{"stars", rate}})); }
+void VantrelIntegration::RaiseRateUsEvent(int rate) {
+    QueueEvent(VantrelAnalicsEvent("rate_us", {{"stars", rate}}));
+}
 void VantrelIntegration::RaiseConsumableEvent(const std::string& consumableId) {
     QueueEvent(VantrelAnalicsEvent("consumable", {{"consumable_id", consumableId}}));
 }
@@ -442,7 +489,8 @@ void VantrelIntegration::ShowInterstitial(InterstitialTypes interstitialType) {
         return;
     }
     m_OnAdOpen.Raise();
-    Mediation()->Show(AdKind::Interstitial, AdSettings().InterstitialUnit(), InterstitialTypeName(interstitialType));
+    Mediation()->Show(AdKind::Interstitial, AdSettings().InterstitialUnit(),
+                      InterstitialTypeName(interstitialType));
 }
 
 void VantrelIntegration::ShowInterstitial() {
@@ -467,7 +515,8 @@ void VantrelIntegration::ShowRewarded(AdRewardType rewardType) {
 
 void VantrelIntegration::ShowBanner() {
     if (!VantrelLauncher::IsInitialized()) {
-        Log("======[Initilizetion incomplete BANNER show delayed]======", VantrelLogLevel::Debug, V_LogType::Warning);
+        Log("======[Initilizetion incomplete BANNER show delayed]======", VantrelLogLevel::Debug,
+            V_LogType::Warning);
         VantrelLauncher::m_OnVantrelInitialized.RemoveAll(&LATE_BANNER);
         VantrelLauncher::m_OnVantrelInitialized.Add(&LATE_BANNER, [] { LateBannerShow(); });
         return;
@@ -487,7 +536,8 @@ void VantrelIntegration::HideBanner() {
 
 void VantrelIntegration::ShowMREC() {
     if (!VantrelLauncher::IsInitialized()) {
-        Log("======[Initilizetion incomplete MREC show delayed]======", VantrelLogLevel::Debug, V_LogType::Warning);
+        Log("======[Initilizetion incomplete MREC show delayed]======", VantrelLogLevel::Debug,
+            V_LogType::Warning);
         VantrelLauncher::m_OnVantrelInitialized.RemoveAll(&LATE_MREC);
         VantrelLauncher::m_OnVantrelInitialized.Add(&LATE_MREC, [] { LateMREcShow(); });
         return;

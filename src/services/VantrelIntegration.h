@@ -32,12 +32,13 @@ public:
     // Levels
     static void RaiseLevelStartEvent(const std::string& level_id, bool measureFPS, const std::string& skin,
                                      const std::string& gameType);
-    static void RaiseLevelFinishedEvent(const std::string& level_id, LevelFinishedResult result, const std::string& reason,
-                                        const std::string& enemy, const std::string& gameType);
+    static void RaiseLevelFinishedEvent(const std::string& level_id, LevelFinishedResult result,
+                                        const std::string& reason, const std::string& enemy,
+                                        const std::string& gameType);
     // Other events offered to games (this game raises none of them)
-    static void RaiseTransactionEvent(const std::string& type, const std::string& detail, const std::string& content,
-                                      int addedSoft_c, int totalSoft_c, int addedHard_c, int totalHard_c,
-                                      const std::string& contentLevel);
+    static void RaiseTransactionEvent(const std::string& type, const std::string& detail,
+                                      const std::string& content, int addedSoft_c, int totalSoft_c,
+                                      int addedHard_c, int totalHard_c, const std::string& contentLevel);
     static void RaiseUpgradeEvent(const std::string& content_id, int level, ChangeCondition upgradeCondition);
     static void RaiseUnlockEvent(const std::string& content_id, ChangeCondition unlockCondition);
     static void RaiseTutoralEvent(const std::string& stepName, int stepNum);

@@ -34,13 +34,18 @@ LayerState& L() {
     return state;
 }
 
-void Log(const std::string& line, VantrelLogLevel level = VantrelLogLevel::Debug, V_LogType type = V_LogType::Message) {
+void Log(const std::string& line, VantrelLogLevel level = VantrelLogLevel::Debug,
+         V_LogType type = V_LogType::Message) {
     VantrelLogger::LogMessage(line, level, type);
 }
 
-const VantrelGeneralSettings& General() { return VantrelSettings::Current().general; }
+const VantrelGeneralSettings& General() {
+    return VantrelSettings::Current().general;
+}
 
-void ServiceLog(const std::string& line) { VantrelLogger::LogMessage(line, VantrelLogLevel::Debug); }
+void ServiceLog(const std::string& line) {
+    VantrelLogger::LogMessage(line, VantrelLogLevel::Debug);
+}
 } // namespace
 
 void VantrelLauncher::Reflect(TypeBuilder<VantrelLauncher>& t) {
@@ -50,14 +55,28 @@ void VantrelLauncher::Reflect(TypeBuilder<VantrelLauncher>& t) {
         .Method("StartSDK", static_cast<void (VantrelLauncher::*)()>(&VantrelLauncher::StartSDK));
 }
 
-VantrelLauncher* VantrelLauncher::Instance() { return L().instance.Get(); }
-const std::string& VantrelLauncher::UUID() { return ExternalData::AnonUserData().UUID(); }
-bool VantrelLauncher::IsFirstLaunch() { return ExternalData::IsFirstLaunch(); }
-bool VantrelLauncher::IsInitialized() { return L().initialized; }
-const std::string& VantrelLauncher::AbGroup() { return L().abGroup; }
-int VantrelLauncher::AbTest() { return L().abTest; }
+VantrelLauncher* VantrelLauncher::Instance() {
+    return L().instance.Get();
+}
+const std::string& VantrelLauncher::UUID() {
+    return ExternalData::AnonUserData().UUID();
+}
+bool VantrelLauncher::IsFirstLaunch() {
+    return ExternalData::IsFirstLaunch();
+}
+bool VantrelLauncher::IsInitialized() {
+    return L().initialized;
+}
+const std::string& VantrelLauncher::AbGroup() {
+    return L().abGroup;
+}
+int VantrelLauncher::AbTest() {
+    return L().abTest;
+}
 
-GDPR_screen_handler* VantrelLauncher::ConsentScreen() const { return _consentScreen.Get(); }
+GDPR_screen_handler* VantrelLauncher::ConsentScreen() const {
+    return _consentScreen.Get();
+}
 
 void VantrelLauncher::ResetLayer() {
     VantrelIntegration::Reset();
@@ -82,7 +101,7 @@ void VantrelLauncher::OnCreate() {
         return;
     }
     L().instance = this;
-    VantrelSettings::Use(_settings);
+    if (_settings) VantrelSettings::Use(_settings);
     VantrelLogger::SetLevel(General().m_vantrelEventsLogLevel);
     InstallLocalServices();
 
@@ -119,7 +138,8 @@ void VantrelLauncher::OnStart() {
 void VantrelLauncher::OnDestroy() {
     if (_duplicate) return;
     m_OnVantrelInitialized.RemoveAll(this);
-    if (AdMediationService* m = OutsideServices::Current().adMediation.get()) m->initialized.RemoveAll(_adMediation.get());
+    if (AdMediationService* m = OutsideServices::Current().adMediation.get())
+        m->initialized.RemoveAll(_adMediation.get());
 }
 
 void VantrelLauncher::InstallLocalServices() {
@@ -131,7 +151,8 @@ void VantrelLauncher::InstallLocalServices() {
     if (!s.social) s.social = std::make_unique<LoggingSocial>(ServiceLog);
     if (!s.adNetwork) s.adNetwork = std::make_unique<LoggingAdNetwork>(ServiceLog);
     if (!s.adMediation) {
-        auto local = std::make_unique<LocalAdMediation>(VantrelSettings::Current().localServices.AdMediation(), ServiceLog);
+        auto local = std::make_unique<LocalAdMediation>(
+            VantrelSettings::Current().localServices.AdMediation(), ServiceLog);
         local->SetPresenter([this](AdKind kind, const AdInfo& info) { PresentAd(kind, info); });
         s.adMediation = std::move(local);
     }
@@ -140,11 +161,12 @@ void VantrelLauncher::InstallLocalServices() {
 void VantrelLauncher::PresentAd(AdKind kind, const AdInfo& info) {
     std::optional<LoadError> error;
     SceneLoader loader(GetScene(), GetEngine().Assets());
-    SceneObject* overlay = _adOverlay.empty() ? nullptr : loader.InstantiatePrefab(_adOverlay, &Object(), &error);
+    SceneObject* overlay =
+        _adOverlay.empty() ? nullptr : loader.InstantiatePrefab(_adOverlay, &Object(), &error);
     LocalAdOverlay* shown = overlay ? overlay->FindInSubtree<LocalAdOverlay>(true) : nullptr;
     if (!shown) {
-        Log("No overlay to show the ad in" + (error ? ": " + error->Message() : std::string()), VantrelLogLevel::Suppress,
-            V_LogType::Error);
+        Log("No overlay to show the ad in" + (error ? ": " + error->Message() : std::string()),
+            VantrelLogLevel::Suppress, V_LogType::Error);
         if (overlay) GetScene().Destroy(*overlay);
         if (auto* local = dynamic_cast<LocalAdMediation*>(OutsideServices::Current().adMediation.get()))
             local->CloseShownAd(false);
@@ -187,17 +209,20 @@ Routine VantrelLauncher::AutomaticStart() {
 
 void VantrelLauncher::FinishLaunch() {
     Log("Current custom user_id: " + UUID(), VantrelLogLevel::Verbose);
-    Log(fmt::format("Current consent status: {}", ExternalData::AnonUserData().ConsentStaus()), VantrelLogLevel::Verbose);
+    Log(fmt::format("Current consent status: {}", ExternalData::AnonUserData().ConsentStaus()),
+        VantrelLogLevel::Verbose);
     ExternalData::SaveAnonUserData();
     Log("=========[INIT_SEQUENCE_FULLY_COMPLETE]=========", VantrelLogLevel::Suppress);
 }
 
 Routine VantrelLauncher::ManualStart(std::string uuid, bool customId) {
-    const std::string id = customId ? ExternalData::CreateUserDataWithCustomID(uuid).UUID() : ExternalData::AnonUserData().UUID();
+    const std::string id = customId ? ExternalData::CreateUserDataWithCustomID(uuid).UUID()
+                                    : ExternalData::AnonUserData().UUID();
     co_await InitSequnce(id);
     ExternalData::SaveAnonUserData();
     Log("Current custom user_id: " + UUID(), VantrelLogLevel::Verbose);
-    Log(fmt::format("Current consent status: {}", ExternalData::AnonUserData().ConsentStaus()), VantrelLogLevel::Verbose);
+    Log(fmt::format("Current consent status: {}", ExternalData::AnonUserData().ConsentStaus()),
+        VantrelLogLevel::Verbose);
     Log("=========[INIT_SEQUENCE_FULLY_COMPLETE]=========", VantrelLogLevel::Suppress);
 }
 
@@ -207,19 +232,23 @@ Routine VantrelLauncher::InitSequnce(std::string uuid) {
     co_await _adMediation->Initilize(uuid);
     const std::optional<AdMediationConfiguration> config = _adMediation->Configuration();
     if (!config) co_return; // no mediation key: no consent, no analytics, no initialized notification
-    Log(fmt::format("==========[Consent requrment status: {}]==========", ConsentDialogStateName(config->consentDialogState)),
+    Log(fmt::format("==========[Consent requrment status: {}]==========",
+                    ConsentDialogStateName(config->consentDialogState)),
         VantrelLogLevel::Verbose);
 
-    const bool applies = config->consentDialogState == AdMediationConfiguration::ConsentDialogState::Applies ||
-                         General().m_overrideGDPR_region;
+    const bool applies =
+        config->consentDialogState == AdMediationConfiguration::ConsentDialogState::Applies ||
+        General().m_overrideGDPR_region;
     if (applies && General().m_enableGDPR_screen) {
         co_await GDRP_ConsentDialogue();
         if (_consentAnswer == ConsentValue::none) co_return; // the consent screen could not be shown
         if (_consentAnswer == ConsentValue::accepted)
-            if (AdMediationService* m = OutsideServices::Current().adMediation.get()) m->SetHasUserConsent(true);
+            if (AdMediationService* m = OutsideServices::Current().adMediation.get())
+                m->SetHasUserConsent(true);
     }
     // A user who said no, now or at an earlier launch, is never handed to the analytics services.
-    const bool declined = ExternalData::AnonUserData().ConsentStaus() == static_cast<int>(ConsentValue::declined);
+    const bool declined =
+        ExternalData::AnonUserData().ConsentStaus() == static_cast<int>(ConsentValue::declined);
     if (!declined) co_await InitAnalitics(uuid);
     m_OnVantrelInitialized.Raise();
     m_initSequenceComplete = true;
@@ -228,7 +257,8 @@ Routine VantrelLauncher::InitSequnce(std::string uuid) {
 Routine VantrelLauncher::GDRP_ConsentDialogue() {
     Log("======[GDPR_DIALOGUIE_CALLED]======", VantrelLogLevel::Verbose);
     AnonymusUserData& user = ExternalData::AnonUserData();
-    if (user.ConsentStaus() == int(ConsentValue::accepted) || user.ConsentStaus() == int(ConsentValue::declined)) {
+    if (user.ConsentStaus() == int(ConsentValue::accepted) ||
+        user.ConsentStaus() == int(ConsentValue::declined)) {
         _consentAnswer = ConsentValue(user.ConsentStaus());
         co_return;
     }
@@ -256,7 +286,8 @@ Routine VantrelLauncher::GDRP_ConsentDialogue() {
         if (pause) clock.SetTimeScale(0.0f);
         co_await NextFrame{};
     }
-    const ConsentValue answer = _consentScreen.Get() ? _consentScreen.Get()->GetConsentValue() : ConsentValue::none;
+    const ConsentValue answer =
+        _consentScreen.Get() ? _consentScreen.Get()->GetConsentValue() : ConsentValue::none;
     if (answer == ConsentValue::accepted) {
         Log("======[CONSENT_RECIVED!_ACTIVATING_ANALITIC_SDK!]======");
         user.UpdateConsentStatus(int(ConsentValue::accepted));
@@ -293,8 +324,10 @@ void VantrelLauncher::InitSocialSDK() {
     Log("===[Social SDK initialization started]===");
     SocialService* social = OutsideServices::Current().social.get();
     if (!social) return;
-    if (social->IsInitialized()) social->ActivateApp();
-    else social->Init([social] { social->ActivateApp(); });
+    if (social->IsInitialized())
+        social->ActivateApp();
+    else
+        social->Init([social] { social->ActivateApp(); });
 }
 
 void VantrelLauncher::InitAdNetwork() {

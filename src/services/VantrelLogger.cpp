@@ -14,8 +14,12 @@ std::vector<std::string>& Secrets() {
 }
 } // namespace
 
-void VantrelLogger::SetLevel(VantrelLogLevel level) { g_level = level; }
-VantrelLogLevel VantrelLogger::Level() { return g_level; }
+void VantrelLogger::SetLevel(VantrelLogLevel level) {
+    g_level = level;
+}
+VantrelLogLevel VantrelLogger::Level() {
+    return g_level;
+}
 
 void VantrelLogger::AddSecret(const std::string& secret) {
     if (secret.empty()) return;
@@ -24,12 +28,15 @@ void VantrelLogger::AddSecret(const std::string& secret) {
     Secrets().push_back(secret);
 }
 
-void VantrelLogger::ClearSecrets() { Secrets().clear(); }
+void VantrelLogger::ClearSecrets() {
+    Secrets().clear();
+}
 
 std::string VantrelLogger::Masked(std::string_view message) {
     std::string out(message);
     for (const std::string& s : Secrets())
-        for (size_t at = out.find(s); at != std::string::npos; at = out.find(s, at + std::char_traits<char>::length(MASK)))
+        for (size_t at = out.find(s); at != std::string::npos;
+             at = out.find(s, at + std::char_traits<char>::length(MASK)))
             out.replace(at, s.size(), MASK);
     return out;
 }
@@ -38,9 +45,15 @@ void VantrelLogger::LogMessage(std::string_view message, VantrelLogLevel priorit
     if (static_cast<int>(priority) > static_cast<int>(g_level)) return;
     const std::string line = Masked(message);
     switch (logType) {
-    case V_LogType::Message: Log::Info("{}", line); break;
-    case V_LogType::Warning: Log::Warning("{}", line); break;
-    case V_LogType::Error: Log::Error("{}", line); break;
+    case V_LogType::Message:
+        Log::Info("{}", line);
+        break;
+    case V_LogType::Warning:
+        Log::Warning("{}", line);
+        break;
+    case V_LogType::Error:
+        Log::Error("{}", line);
+        break;
     }
     DebugConsole::Current().Print(line);
 }

@@ -98,8 +98,10 @@ void VantrelSettings::Use(AssetRef<VantrelSettings> settings) {
 
 VantrelSettings VantrelSettings::WithDeploymentSecrets(const VantrelSettings& from) {
     VantrelSettings s = from;
-    if (const char* key = std::getenv("TRAPLINE_MEDIATION_SDK_KEY"); key && *key) s.adMediation.m_mediationSdkKey = key;
-    if (const char* token = std::getenv("TRAPLINE_ATTRIBUTION_APP_TOKEN"); token && *token) s.attribution.m_appToken = token;
+    if (const char* key = std::getenv("TRAPLINE_MEDIATION_SDK_KEY"); key && *key)
+        s.adMediation.m_mediationSdkKey = key;
+    if (const char* token = std::getenv("TRAPLINE_ATTRIBUTION_APP_TOKEN"); token && *token)
+        s.attribution.m_appToken = token;
     return s;
 }
 

@@ -19,7 +19,9 @@ namespace tl {
 
 template <> struct EnumNames<VantrelLogLevel> {
     static constexpr std::array<std::pair<const char*, VantrelLogLevel>, 3> values{
-        {{"Suppress", VantrelLogLevel::Suppress}, {"Debug", VantrelLogLevel::Debug}, {"Verbose", VantrelLogLevel::Verbose}}};
+        {{"Suppress", VantrelLogLevel::Suppress},
+         {"Debug", VantrelLogLevel::Debug},
+         {"Verbose", VantrelLogLevel::Verbose}}};
 };
 template <> struct EnumNames<AttributionEnvironment> {
     static constexpr std::array<std::pair<const char*, AttributionEnvironment>, 2> values{
@@ -27,15 +29,21 @@ template <> struct EnumNames<AttributionEnvironment> {
 };
 template <> struct EnumNames<AttributionLogLevel> {
     static constexpr std::array<std::pair<const char*, AttributionLogLevel>, 7> values{
-        {{"Verbose", AttributionLogLevel::Verbose}, {"Debug", AttributionLogLevel::Debug}, {"Info", AttributionLogLevel::Info},
-         {"Warn", AttributionLogLevel::Warn}, {"Error", AttributionLogLevel::Error}, {"Assert", AttributionLogLevel::Assert},
+        {{"Verbose", AttributionLogLevel::Verbose},
+         {"Debug", AttributionLogLevel::Debug},
+         {"Info", AttributionLogLevel::Info},
+         {"Warn", AttributionLogLevel::Warn},
+         {"Error", AttributionLogLevel::Error},
+         {"Assert", AttributionLogLevel::Assert},
          {"Suppress", AttributionLogLevel::Suppress}}};
 };
 
 // A consent screen preset: the prefab of the screen.
 struct GDPR_presetObject {
     std::string m_screenTemplate;
-    static void Reflect(TypeBuilder<GDPR_presetObject>& t) { t.Field("m_screenTemplate", &GDPR_presetObject::m_screenTemplate); }
+    static void Reflect(TypeBuilder<GDPR_presetObject>& t) {
+        t.Field("m_screenTemplate", &GDPR_presetObject::m_screenTemplate);
+    }
 };
 
 struct VantrelGeneralSettings {
@@ -96,10 +104,10 @@ struct VantrelAttributionSettings {
 
 // How the local stand-ins of the outside services behave.
 struct LocalServicesSettings {
-    bool consentApplies = true;     // what the ad-mediation stand-in answers at start-up
-    double initDelay = 0.3;         // wall-clock seconds until it is up
-    double loadDelay = 1.0;         // wall-clock seconds until a requested ad loads (or fails)
-    std::string failurePattern;     // one letter per ad load, cycled: 'F' fails
+    bool consentApplies = true;      // what the ad-mediation stand-in answers at start-up
+    double initDelay = 0.3;          // wall-clock seconds until it is up
+    double loadDelay = 1.0;          // wall-clock seconds until a requested ad loads (or fails)
+    std::string failurePattern;      // one letter per ad load, cycled: 'F' fails
     float adCloseButtonDelay = 3.0f; // seconds of real time before a shown ad can be closed
 
     LocalAdMediationSettings AdMediation() const;

@@ -7,11 +7,14 @@
 namespace tl {
 
 void FileAnalytics::SetUserProperty(const std::string& name, const std::optional<std::string>& value) {
-    if (value) _userProperties[name] = *value;
-    else _userProperties.erase(name);
+    if (value)
+        _userProperties[name] = *value;
+    else
+        _userProperties.erase(name);
 }
 
-nlohmann::ordered_json FileAnalytics::Line(const std::string& name, const std::vector<AnalyticsParameter>& parameters,
+nlohmann::ordered_json FileAnalytics::Line(const std::string& name,
+                                           const std::vector<AnalyticsParameter>& parameters,
                                            const nlohmann::ordered_json& userProperties) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const AnalyticsParameter& p : parameters)

@@ -44,7 +44,9 @@ class FileAnalytics : public AnalyticsService {
 public:
     explicit FileAnalytics(std::filesystem::path file) : _file(std::move(file)) {}
 
-    AnalyticsDependencyStatus CheckAndFixDependencies() override { return AnalyticsDependencyStatus::Available; }
+    AnalyticsDependencyStatus CheckAndFixDependencies() override {
+        return AnalyticsDependencyStatus::Available;
+    }
     void SetUserId(const std::string& id) override { _userId = id; }
     void SetCrashReportingUserId(const std::string&) override {}
     void SetCollectionEnabled(bool enabled) override { _collecting = enabled; }
@@ -53,7 +55,8 @@ public:
     void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
 
     // One line as it is written.
-    static nlohmann::ordered_json Line(const std::string& name, const std::vector<AnalyticsParameter>& parameters,
+    static nlohmann::ordered_json Line(const std::string& name,
+                                       const std::vector<AnalyticsParameter>& parameters,
                                        const nlohmann::ordered_json& userProperties);
 
 private:

@@ -28,7 +28,8 @@ bool DebugConsole::Run(const std::string& line) {
     _history.push_back(name);
     Print("> " + name);
     if (name == "help") {
-        for (const Command& c : _commands) Print(c.name + " - " + c.description);
+        for (const Command& c : _commands)
+            Print(c.name + " - " + c.description);
         return true;
     }
     for (const Command& c : _commands)
@@ -44,7 +45,8 @@ bool DebugConsole::Run(const std::string& line) {
 
 void DebugConsole::Print(const std::string& text) {
     _output.push_back(text);
-    while (_output.size() > MAX_OUTPUT_LINES) _output.pop_front();
+    while (_output.size() > MAX_OUTPUT_LINES)
+        _output.pop_front();
 }
 
 void DebugConsole::Clear() {

@@ -19,7 +19,9 @@ bool IsWebLink(const std::string& url) {
 }
 } // namespace
 
-void LinkOpener::Install(Open open) { Opener() = std::move(open); }
+void LinkOpener::Install(Open open) {
+    Opener() = std::move(open);
+}
 
 bool LinkOpener::OpenLink(const std::string& url) {
     if (!IsWebLink(url)) return false;
@@ -28,6 +30,8 @@ bool LinkOpener::OpenLink(const std::string& url) {
     return true;
 }
 
-const std::string& LinkOpener::LastLink() { return Last(); }
+const std::string& LinkOpener::LastLink() {
+    return Last();
+}
 
 } // namespace tl

@@ -4,26 +4,35 @@ namespace tl {
 
 const char* AdFormatName(AdKind kind) {
     switch (kind) {
-    case AdKind::Interstitial: return "INTER";
-    case AdKind::Rewarded: return "REWARDED";
-    case AdKind::Banner: return "BANNER";
-    case AdKind::MREC: return "MREC";
+    case AdKind::Interstitial:
+        return "INTER";
+    case AdKind::Rewarded:
+        return "REWARDED";
+    case AdKind::Banner:
+        return "BANNER";
+    case AdKind::MREC:
+        return "MREC";
     }
     return "";
 }
 
 const char* ConsentDialogStateName(AdMediationConfiguration::ConsentDialogState state) {
     switch (state) {
-    case AdMediationConfiguration::ConsentDialogState::Applies: return "Applies";
-    case AdMediationConfiguration::ConsentDialogState::DoesNotApply: return "DoesNotApply";
-    default: return "Unknown";
+    case AdMediationConfiguration::ConsentDialogState::Applies:
+        return "Applies";
+    case AdMediationConfiguration::ConsentDialogState::DoesNotApply:
+        return "DoesNotApply";
+    default:
+        return "Unknown";
     }
 }
 
 LocalAdMediation::LocalAdMediation(LocalAdMediationSettings settings, Log log)
     : _settings(std::move(settings)), _log(std::move(log)) {}
 
-void LocalAdMediation::Later(double delay, std::function<void()> run) { _pending.push_back({_now + delay, std::move(run)}); }
+void LocalAdMediation::Later(double delay, std::function<void()> run) {
+    _pending.push_back({_now + delay, std::move(run)});
+}
 
 void LocalAdMediation::Update(double wallSeconds) {
     _now = wallSeconds;
@@ -36,7 +45,8 @@ void LocalAdMediation::Update(double wallSeconds) {
         } else {
             ++i;
         }
-    for (Pending& p : due) p.run();
+    for (Pending& p : due)
+        p.run();
 }
 
 void LocalAdMediation::Initialize() {
@@ -47,8 +57,9 @@ void LocalAdMediation::Initialize() {
         _initializing = false;
         _initialized = true;
         AdMediationConfiguration config;
-        config.consentDialogState = _settings.consentApplies ? AdMediationConfiguration::ConsentDialogState::Applies
-                                                             : AdMediationConfiguration::ConsentDialogState::DoesNotApply;
+        config.consentDialogState = _settings.consentApplies
+                                        ? AdMediationConfiguration::ConsentDialogState::Applies
+                                        : AdMediationConfiguration::ConsentDialogState::DoesNotApply;
         initialized.Raise(config);
     });
 }
@@ -57,7 +68,9 @@ void LocalAdMediation::SetHasUserConsent(bool consent) {
     _log(std::string("local ad mediation: user consent ") + (consent ? "given" : "not given"));
 }
 
-void LocalAdMediation::ShowMediationDebugger() { _log("local ad mediation: mediation debugger (nothing to debug locally)"); }
+void LocalAdMediation::ShowMediationDebugger() {
+    _log("local ad mediation: mediation debugger (nothing to debug locally)");
+}
 
 AdInfo LocalAdMediation::Info(AdKind kind, const std::string& unit, const std::string& placement) const {
     AdInfo info;
@@ -107,7 +120,8 @@ void LocalAdMediation::CloseShownAd(bool watched) {
     if (!_showing) return;
     _showing = false;
     KindCallbacks& c = Callbacks(_shownKind);
-    if (_shownKind == AdKind::Rewarded && watched) c.rewardReceived.Raise(_shown.adUnitIdentifier, AdReward{"reward", 1}, _shown);
+    if (_shownKind == AdKind::Rewarded && watched)
+        c.rewardReceived.Raise(_shown.adUnitIdentifier, AdReward{"reward", 1}, _shown);
     c.hidden.Raise(_shown.adUnitIdentifier, _shown);
 }
 

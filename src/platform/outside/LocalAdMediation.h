@@ -13,8 +13,8 @@ namespace tl {
 
 struct LocalAdMediationSettings {
     bool consentApplies = true;
-    double initDelay = 0.3;   // wall-clock seconds until start-up completes
-    double loadDelay = 1.0;   // wall-clock seconds until a requested ad is loaded (or fails)
+    double initDelay = 0.3;     // wall-clock seconds until start-up completes
+    double loadDelay = 1.0;     // wall-clock seconds until a requested ad is loaded (or fails)
     std::string failurePattern; // one letter per load, cycled: 'F' fails, anything else loads
     std::string networkName = "LocalNetwork";
     double revenuePerAd = 0.01;

@@ -13,6 +13,8 @@ OutsideServices& OutsideServices::Current() {
     return services;
 }
 
-void OutsideServices::Reset() { Current() = OutsideServices{}; }
+void OutsideServices::Reset() {
+    Current() = OutsideServices{};
+}
 
 } // namespace tl

@@ -29,7 +29,8 @@ bool FileRemoteConfig::Fetch(double, std::string* error) {
 
 bool FileRemoteConfig::Activate(std::string*) {
     _active = _defaults;
-    for (auto it = _fetched.begin(); it != _fetched.end(); ++it) _active[it.key()] = it.value();
+    for (auto it = _fetched.begin(); it != _fetched.end(); ++it)
+        _active[it.key()] = it.value();
     return true;
 }
 

@@ -11,13 +11,16 @@ namespace tl {
 
 template <class... Args> class Signal {
 public:
-    void Add(const void* owner, std::function<void(Args...)> fn) { _handlers.push_back({owner, std::move(fn)}); }
+    void Add(const void* owner, std::function<void(Args...)> fn) {
+        _handlers.push_back({owner, std::move(fn)});
+    }
     void RemoveAll(const void* owner) {
         std::erase_if(_handlers, [owner](const Handler& h) { return h.owner == owner; });
     }
     void Raise(const Args&... args) const {
         const std::vector<Handler> copy = _handlers;
-        for (const Handler& h : copy) h.fn(args...);
+        for (const Handler& h : copy)
+            h.fn(args...);
     }
     size_t Count() const { return _handlers.size(); }
     void Clear() { _handlers.clear(); }

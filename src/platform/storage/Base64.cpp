@@ -10,8 +10,10 @@ constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 
 constexpr std::array<int8_t, 256> MakeReverse() {
     std::array<int8_t, 256> r{};
-    for (auto& v : r) v = -1;
-    for (int i = 0; i < 64; ++i) r[static_cast<unsigned char>(ALPHABET[i])] = static_cast<int8_t>(i);
+    for (auto& v : r)
+        v = -1;
+    for (int i = 0; i < 64; ++i)
+        r[static_cast<unsigned char>(ALPHABET[i])] = static_cast<int8_t>(i);
     return r;
 }
 constexpr std::array<int8_t, 256> REVERSE = MakeReverse();
@@ -22,7 +24,8 @@ std::string Base64Encode(std::string_view bytes) {
     out.reserve((bytes.size() + 2) / 3 * 4);
     size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        const uint32_t n = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
+        const uint32_t n =
+            uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
         out += ALPHABET[n >> 18 & 63];
         out += ALPHABET[n >> 12 & 63];
         out += ALPHABET[n >> 6 & 63];
