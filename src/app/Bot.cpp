@@ -28,8 +28,7 @@ void Bot::BeforeFrame() {
 std::optional<glm::vec2> Bot::ChooseTap() {
     for (auto& finder : _finders) {
         const std::vector<glm::vec2> targets = finder(_engine);
-        if (!targets.empty())
-            return targets[static_cast<size_t>(_engine.Rng().Range(0, static_cast<int>(targets.size())))];
+        if (!targets.empty()) return targets[static_cast<size_t>(_engine.Rng().Range(0, static_cast<int>(targets.size())))];
     }
     const GameStatesManager* states = GameStatesManager::Instance();
     if (_groundTaps && states && states->Stage() == LevelStages::EnemiesWave) return DensestStickmen();
@@ -56,8 +55,7 @@ std::optional<glm::vec2> Bot::DensestStickmen() {
     int bestCount = -1;
     for (size_t i = 0; i < alive.size(); ++i) {
         int count = 0;
-        for (const glm::vec3& p : alive)
-            count += glm::distance(p, alive[i]) < GROUP_RADIUS;
+        for (const glm::vec3& p : alive) count += glm::distance(p, alive[i]) < GROUP_RADIUS;
         if (count > bestCount) {
             bestCount = count;
             best = i;

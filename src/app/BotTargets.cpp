@@ -29,8 +29,7 @@ std::vector<glm::vec2> FreePostPoints(Engine& engine) {
     for (const auto& ref : traps->Posts()) {
         const TrapPost* post = ref.Get();
         if (!post || post->EnabledTrap() || !post->Object().ActiveInHierarchy()) continue;
-        const glm::vec3 screen =
-            camera->WorldToScreenPoint(post->GetTransform().Position() + glm::vec3(0, 0.6f, 0));
+        const glm::vec3 screen = camera->WorldToScreenPoint(post->GetTransform().Position() + glm::vec3(0, 0.6f, 0));
         if (screen.z > 0.0f) points.emplace_back(screen.x, screen.y);
     }
     return points;
@@ -43,8 +42,7 @@ std::vector<glm::vec2> ShownCardPoints(Engine& engine) {
     if (!menu) return points;
     const UiSystem& ui = UiSystem::Of(engine.GetScene());
     for (ICard* card : menu->ShownCards())
-        if (const UiRect* rect = card->CardComponent().Object().Get<UiRect>())
-            points.push_back(ui.WidgetCenterPixels(*rect));
+        if (const UiRect* rect = card->CardComponent().Object().Get<UiRect>()) points.push_back(ui.WidgetCenterPixels(*rect));
     return points;
 }
 
@@ -56,11 +54,9 @@ std::vector<glm::vec2> ConsentButtonPoints(Engine& engine, bool accept) {
     std::vector<glm::vec2> points;
     const VantrelLauncher* launcher = VantrelLauncher::Instance();
     const GDPR_screen_handler* screen = launcher ? launcher->ConsentScreen() : nullptr;
-    const CustomButton* button =
-        screen ? (accept ? screen->AcceptButton() : screen->DeclineButton()) : nullptr;
+    const CustomButton* button = screen ? (accept ? screen->AcceptButton() : screen->DeclineButton()) : nullptr;
     if (!button || !button->Object().ActiveInHierarchy()) return points;
-    if (const UiRect* rect = button->Object().Get<UiRect>())
-        points.push_back(UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*rect));
+    if (const UiRect* rect = button->Object().Get<UiRect>()) points.push_back(UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*rect));
     return points;
 }
 

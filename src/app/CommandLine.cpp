@@ -47,22 +47,16 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
             return true;
         };
         std::string_view v;
-        if (arg == "--headless")
-            o.headless = true;
-        else if (arg == "--autoplay")
-            o.autoplay = true;
-        else if (arg == "--verbose")
-            o.verbose = true;
-        else if (arg == "--help" || arg == "-h")
-            o.help = true;
+        if (arg == "--headless") o.headless = true;
+        else if (arg == "--autoplay") o.autoplay = true;
+        else if (arg == "--verbose") o.verbose = true;
+        else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--frames") {
-            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
-                return "--frames needs a whole number of 0 or more";
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return "--frames needs a whole number of 0 or more";
         } else if (arg == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return "--seed needs a whole number";
         } else if (arg == "--level") {
-            if (!value(v) || !ParseNumber(v, o.level) || o.level < 1)
-                return "--level needs a level number of 1 or more";
+            if (!value(v) || !ParseNumber(v, o.level) || o.level < 1) return "--level needs a level number of 1 or more";
         } else if (arg == "--events") {
             if (!value(v)) return "--events needs a file name";
             o.eventsFile = v;
@@ -74,8 +68,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
             o.assetsDir = std::string(v);
         } else if (arg == "--call") {
             if (!value(v) || v.find('.') == std::string_view::npos || v.find('/') == 0)
-                return "--call needs Object/Path/Component.Method, for example "
-                       "Spawners/SpawnersManager.ActivateAllSpawners";
+                return "--call needs Object/Path/Component.Method, for example Spawners/SpawnersManager.ActivateAllSpawners";
             o.calls.emplace_back(v);
         } else if (arg == "--consent") {
             if (!value(v) || (v != "accept" && v != "decline")) return "--consent needs accept or decline";

@@ -14,9 +14,9 @@ struct CommandLine {
     bool headless = false;
     bool autoplay = false;
     bool help = false;
-    int frames = -1; // -1: run until the window closes (headless: a default)
+    int frames = -1;        // -1: run until the window closes (headless: a default)
     uint64_t seed = 1;
-    int level = 0; // 0: through the start scene
+    int level = 0;          // 0: through the start scene
     int width = 540;
     int height = 960;
     std::filesystem::path dataDir;

@@ -73,9 +73,8 @@ bool StartGame(Engine& engine, int level) {
     // folder without them (a test fixture) runs on the defaults.
     if (!error && HasAsset(engine, PHYSICS_SETTINGS)) error = LoadPhysicsSettings(engine, PHYSICS_SETTINGS);
     if (!error) {
-        const int index = level <= 0 ? 0
-                                     : LevelManager::SelectLevel(level, engine.Builds().Count(),
-                                                                 DEFAULT_NON_RANDOMIZABLE_RANGE);
+        const int index =
+            level <= 0 ? 0 : LevelManager::SelectLevel(level, engine.Builds().Count(), DEFAULT_NON_RANDOMIZABLE_RANGE);
         error = engine.LoadSceneNow(index);
     }
     if (error) {
@@ -102,8 +101,7 @@ std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
     DeviceInfo::Current().screenWidth = options.width;
     DeviceInfo::Current().screenHeight = options.height;
     if (!StartGame(*engine, options.level)) return nullptr;
-    for (const std::string& command : options.consoleCommands)
-        RunConsoleCommand(command);
+    for (const std::string& command : options.consoleCommands) RunConsoleCommand(command);
     if (!options.calls.empty()) {
         // The calls act on a started scene: the first frame runs the components' start-up.
         SetScreenSize(*engine, glm::vec2(options.width, options.height));
@@ -119,8 +117,7 @@ void RunConsoleCommand(const std::string& command) {
     const size_t before = console.Output().size();
     console.Run(command);
     // The output is bounded; what this command printed is at the end.
-    const size_t printed =
-        console.Output().size() >= before ? console.Output().size() - before : console.Output().size();
+    const size_t printed = console.Output().size() >= before ? console.Output().size() - before : console.Output().size();
     for (size_t i = console.Output().size() - printed; i < console.Output().size(); ++i)
         std::printf("%s\n", console.Output()[i].c_str());
     std::fflush(stdout);
@@ -132,8 +129,7 @@ bool CallMethod(Engine& engine, const std::string& call) {
     const size_t dot = call.rfind('.');
     const size_t slash = call.rfind('/', dot);
     const std::string path = slash == std::string::npos ? std::string() : call.substr(0, slash);
-    const std::string type = call.substr(slash == std::string::npos ? 0 : slash + 1,
-                                         dot - (slash == std::string::npos ? 0 : slash + 1));
+    const std::string type = call.substr(slash == std::string::npos ? 0 : slash + 1, dot - (slash == std::string::npos ? 0 : slash + 1));
     const std::string method = call.substr(dot + 1);
     SceneObject* object = engine.GetScene().FindObject(path.empty() ? type : path);
     if (!object) {
@@ -146,8 +142,8 @@ bool CallMethod(Engine& engine, const std::string& call) {
                 m->invoke(*c, MethodArg{});
                 return true;
             }
-    std::fprintf(stderr, "trapline: --call %s: \"%s\" has no %s with a bindable method %s\n", call.c_str(),
-                 path.c_str(), type.c_str(), method.c_str());
+    std::fprintf(stderr, "trapline: --call %s: \"%s\" has no %s with a bindable method %s\n", call.c_str(), path.c_str(),
+                 type.c_str(), method.c_str());
     return false;
 }
 
@@ -174,22 +170,13 @@ void SetScreenSize(Engine& engine, glm::vec2 windowPixels) {
 }
 
 int RunHeadless(const CommandLine& options) {
-    // Headless time is simulated: the services layer's wall clock follows the frames too, for
-    // as long as this run lasts.
+    // Headless time is simulated: the services layer's wall clock follows the frames too.
     const double startedAt = TimeUtils::Now();
     Engine* running = nullptr;
-    TimeUtils::SetSource(
-        [&running, startedAt] { return startedAt + (running ? running->Time().RealTime() : 0.0); });
+    TimeUtils::SetSource([&running, startedAt] { return startedAt + (running ? running->Time().RealTime() : 0.0); });
     std::unique_ptr<Engine> engine = StartEngine(options);
     if (!engine) return 1;
     running = engine.get();
-    struct RestoreClock { // ends before the engine does
-        Engine*& running;
-        ~RestoreClock() {
-            running = nullptr;
-            TimeUtils::SetSource({});
-        }
-    } restoreClock{running};
     const glm::vec2 screen(options.width, options.height);
     const int frames = options.frames >= 0 ? options.frames : DEFAULT_HEADLESS_FRAMES;
     std::unique_ptr<Bot> bot = MakeBot(*engine, options);
