@@ -54,9 +54,11 @@ std::vector<glm::vec2> ConsentButtonPoints(Engine& engine, bool accept) {
     std::vector<glm::vec2> points;
     const VantrelLauncher* launcher = VantrelLauncher::Instance();
     const GDPR_screen_handler* screen = launcher ? launcher->ConsentScreen() : nullptr;
-    const CustomButton* button = screen ? (accept ? screen->AcceptButton() : screen->DeclineButton()) : nullptr;
+    const CustomButton* button =
+        screen ? (accept ? screen->AcceptButton() : screen->DeclineButton()) : nullptr;
     if (!button || !button->Object().ActiveInHierarchy()) return points;
-    if (const UiRect* rect = button->Object().Get<UiRect>()) points.push_back(UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*rect));
+    if (const UiRect* rect = button->Object().Get<UiRect>())
+        points.push_back(UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*rect));
     return points;
 }
 

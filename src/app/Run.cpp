@@ -101,7 +101,8 @@ std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
     DeviceInfo::Current().screenWidth = options.width;
     DeviceInfo::Current().screenHeight = options.height;
     if (!StartGame(*engine, options.level)) return nullptr;
-    for (const std::string& command : options.consoleCommands) RunConsoleCommand(command);
+    for (const std::string& command : options.consoleCommands)
+        RunConsoleCommand(command);
     if (!options.calls.empty()) {
         // The calls act on a started scene: the first frame runs the components' start-up.
         SetScreenSize(*engine, glm::vec2(options.width, options.height));
@@ -117,7 +118,8 @@ void RunConsoleCommand(const std::string& command) {
     const size_t before = console.Output().size();
     console.Run(command);
     // The output is bounded; what this command printed is at the end.
-    const size_t printed = console.Output().size() >= before ? console.Output().size() - before : console.Output().size();
+    const size_t printed =
+        console.Output().size() >= before ? console.Output().size() - before : console.Output().size();
     for (size_t i = console.Output().size() - printed; i < console.Output().size(); ++i)
         std::printf("%s\n", console.Output()[i].c_str());
     std::fflush(stdout);
@@ -173,7 +175,8 @@ int RunHeadless(const CommandLine& options) {
     // Headless time is simulated: the services layer's wall clock follows the frames too.
     const double startedAt = TimeUtils::Now();
     Engine* running = nullptr;
-    TimeUtils::SetSource([&running, startedAt] { return startedAt + (running ? running->Time().RealTime() : 0.0); });
+    TimeUtils::SetSource(
+        [&running, startedAt] { return startedAt + (running ? running->Time().RealTime() : 0.0); });
     std::unique_ptr<Engine> engine = StartEngine(options);
     if (!engine) return 1;
     running = engine.get();
