@@ -7,6 +7,7 @@
 #include "screens/CardsSelectorMenu.h"
 #include "screens/ICard.h"
 #include "services/GDPR_screen_handler.h"
+#include "services/LocalAdOverlay.h"
 #include "services/VantrelLauncher.h"
 #include "traps/TrapPost.h"
 #include "traps/TrapsManager.h"
@@ -58,6 +59,15 @@ std::vector<glm::vec2> ConsentButtonPoints(Engine& engine, bool accept) {
         screen ? (accept ? screen->AcceptButton() : screen->DeclineButton()) : nullptr;
     if (!button || !button->Object().ActiveInHierarchy()) return points;
     if (const UiRect* rect = button->Object().Get<UiRect>())
+        points.push_back(UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*rect));
+    return points;
+}
+
+std::vector<glm::vec2> AdCloseButtonPoints(Engine& engine) {
+    std::vector<glm::vec2> points;
+    const LocalAdOverlay* ad = engine.GetScene().FindFirst<LocalAdOverlay>();
+    if (!ad || !ad->CanClose()) return points;
+    if (const UiRect* rect = ad->CloseButton()->Get<UiRect>())
         points.push_back(UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*rect));
     return points;
 }

@@ -14,5 +14,7 @@ std::vector<glm::vec2> FreePostPoints(Engine& engine);
 std::vector<glm::vec2> ShownCardPoints(Engine& engine);
 // The accept (or decline) button of the consent screen while it is up.
 std::vector<glm::vec2> ConsentButtonPoints(Engine& engine, bool accept);
+// The close button of a shown full-screen ad once it can be pressed.
+std::vector<glm::vec2> AdCloseButtonPoints(Engine& engine);
 
 } // namespace tl

@@ -160,6 +160,7 @@ std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
         bot->SetGroundTaps(false);
         return bot;
     }
+    bot->AddTargetFinder(AdCloseButtonPoints);
     bot->AddTargetFinder(ShownCardPoints);
     bot->AddTargetFinder(FreePostPoints);
     return bot;

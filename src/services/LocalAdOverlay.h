@@ -16,6 +16,7 @@ public:
     void Show(AdKind kind, const AdInfo& info, float closeButtonDelay);
     void Close();
     bool CanClose() const;
+    SceneObject* CloseButton() const { return _closeButton.Get(); }
 
     static void Reflect(TypeBuilder<LocalAdOverlay>& t);
 

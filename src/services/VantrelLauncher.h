@@ -71,8 +71,8 @@ private:
     void PresentAd(AdKind kind, const AdInfo& info);
 
     AssetRef<VantrelSettings> _settings;
-    std::string m_ingameDebugConsole; // prefab of the in-game console
-    std::string _adOverlay;           // prefab of a shown full-screen ad of the local ad service
+    std::string m_ingameDebugConsole;                   // prefab of the in-game console
+    std::string _adOverlay = "prefabs/ad_overlay.json"; // a shown full-screen ad of the local ad service
 
     std::unique_ptr<AnalyticsInitializer> _analytics;
     std::unique_ptr<RemoteConfigInitializer> _remoteConfig;

@@ -3,6 +3,7 @@
 
 #include "core/RegisterCoreTypes.h"
 #include "platform/outside/AnalyticsService.h"
+#include "platform/outside/LinkOpener.h"
 #include "platform/outside/LocalAdMediation.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/storage/Base64.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/RegisterUiTypes.h"
 #include "services/ExternalData.h"
 #include "services/GDPR_screen_handler.h"
+#include "services/LocalAdOverlay.h"
 #include "services/RegisterServicesTypes.h"
 #include "services/TimeUtils.h"
 #include "services/VantrelCallbacks.h"
@@ -401,6 +403,82 @@ TEST_F(Layer, ABannerAskedForBeforeInitializationShowsOnceWhenItArrives) {
     EXPECT_TRUE(VantrelLauncher::IsInitialized());
     EXPECT_TRUE(local->AnchoredShown(AdKind::Banner, "banner"));
     EXPECT_EQ(VantrelLauncher::m_OnVantrelInitialized.Count(), 1u); // only the layer's own flag remains
+}
+
+} // namespace
+} // namespace tl
+
+namespace tl {
+namespace {
+
+TEST_F(Layer, AShownInterstitialCoversTheGameUntilClosedThenCountsAndLoadsTheNext) {
+    settings.localServices.consentApplies = false;
+    settings.localServices.adCloseButtonDelay = 2.0f;
+    settings.adMediation.m_useInterstitialAd = true;
+    settings.adMediation.m_interstitialAdUnit_Android = "inter";
+    Start();
+    Step(10);
+    ASSERT_TRUE(VantrelIntegration::IsInterstitialReady());
+    VantrelIntegration::ShowInterstitial(InterstitialTypes::menu);
+    Step(1);
+    LocalAdOverlay* ad = t.scene().FindFirst<LocalAdOverlay>();
+    ASSERT_NE(ad, nullptr);
+    EXPECT_TRUE(VantrelIntegration::AdInterrupterTimer().IsTimerCounting());
+    EXPECT_FALSE(ad->CanClose());
+    Step(150);
+    ASSERT_TRUE(ad->CanClose());
+    ad->CloseButton()->Get<CustomButton>()->PointerClick().Invoke();
+    Step(2);
+    EXPECT_EQ(t.scene().FindFirst<LocalAdOverlay>(), nullptr);
+    EXPECT_FALSE(VantrelIntegration::AdInterrupterTimer().IsTimerCounting());
+    EXPECT_EQ(ExternalData::ReadStatsDataFromFile()->InterCount(), 1);
+    EXPECT_TRUE(VantrelIntegration::IsInterstitialReady()); // the next one is loaded
+    const auto names = analytics->Names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "ad_revenue"), names.end());
+}
+
+TEST_F(Layer, BackgroundTimeIsLeftOutOfALevelAndALongAbsenceStartsTheSessionOver) {
+    struct Case {
+        double away;
+        int expectedTime;
+    };
+    // 10 s played, away, 20 s played: a short absence is left out; after a long one only what
+    // followed counts.
+    for (const Case c : {Case{120.0, 30}, Case{400.0, 20}}) {
+        VantrelIntegration::Reset();
+        VantrelIntegration::BeginSessionTimer();
+        now += 10.0;
+        VantrelIntegration::OnApplicationPause(true);
+        now += c.away;
+        VantrelIntegration::OnApplicationPause(false);
+        now += 20.0;
+        EXPECT_EQ(VantrelIntegration::FinishSessionTimer(), c.expectedTime) << c.away;
+    }
+}
+
+TEST_F(Layer, RemoteValuesComeFromTheDataFolderWhenPublished) {
+    settings.localServices.consentApplies = false;
+    {
+        std::ofstream out(t.dataFolder / "remote_config.json");
+        out << R"({"ab_group": "B", "ab_test": 3})";
+    }
+    Start();
+    Step(10);
+    EXPECT_EQ(VantrelIntegration::GetAbGroup(), "B");
+    EXPECT_EQ(VantrelIntegration::GetAbTest(), 3);
+    EXPECT_NE(std::find(analytics->properties.begin(), analytics->properties.end(), "ab_group"),
+              analytics->properties.end());
+}
+
+TEST_F(Layer, AnEmptyLinkLeavesItsButtonWithoutAction) {
+    Start();
+    Step(10);
+    GDPR_screen_handler* screen = VantrelLauncher::Instance()->ConsentScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->TermsOfServiceButton()->PointerClick().Size(), 1u);
+    screen->TermsOfServiceButton()->PointerClick().Invoke();
+    EXPECT_EQ(LinkOpener::LastLink(), "https://trapline.example/terms");
+    EXPECT_FALSE(LinkOpener::OpenLink("file:///etc/passwd")); // only web links open
 }
 
 } // namespace
