@@ -483,3 +483,24 @@ TEST_F(Layer, AnEmptyLinkLeavesItsButtonWithoutAction) {
 
 } // namespace
 } // namespace tl
+
+namespace tl {
+namespace {
+
+TEST(Timers, APausedTimerCountsOnlyWhatItPlayed) {
+    double now = 1000.0;
+    TimeUtils::SetSource([&now] { return now; });
+    Timer timer(true, "AdInterupter_Timer");
+    timer.PlayTimer();
+    now += 5.0;
+    timer.PauseTimer();
+    now += 100.0; // the game runs again: not ad time
+    timer.PauseTimer();
+    EXPECT_EQ(timer.CurrentDuration(), 5);
+    EXPECT_EQ(timer.FinishTimerGetTime(), 5);
+    EXPECT_EQ(timer.CurrentDuration(), 0);
+    TimeUtils::SetSource({});
+}
+
+} // namespace
+} // namespace tl
