@@ -5,6 +5,7 @@
 // Base64 of the record's compact JSON. An older version kept the same values in the preference
 // store; those keys are read (never written) to carry them over.
 
+#include "services/AnonStatisticsData.h"
 #include "services/AnonymusUserData.h"
 
 #include <filesystem>

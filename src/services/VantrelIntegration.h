@@ -14,6 +14,7 @@
 #include "platform/scene/Component.h"
 #include "services/AdTypes.h"
 #include "services/AtomicSignal.h"
+#include "services/FPS_MeasureTool.h"
 #include "services/Timer.h"
 #include "services/VantrelAnalicsEvent.h"
 

@@ -12,7 +12,9 @@
 #include "services/AdMediationInitializer.h"
 #include "services/AnalyticsInitializer.h"
 #include "services/AtomicSignal.h"
+#include "services/AttributionInitializer.h"
 #include "services/ConsentValue.h"
+#include "services/RemoteConfigInitializer.h"
 #include "services/VantrelSettings.h"
 
 #include <memory>

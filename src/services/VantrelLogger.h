@@ -1,8 +1,9 @@
 #pragma once
 // The services layer's leveled logger. A line is printed when its priority is at most the
-// configured level (Suppress lines always); it goes to the program's log and to the debug
-// console. Deployment secrets registered here are masked in every line, so a key or token that
-// found its way into a message still never reaches a log.
+// configured level (Suppress lines always); it goes to the debug console and to the program's
+// log (plain messages below Suppress at its debug level, so they show with --verbose). Deployment secrets
+// registered here are masked in every line, so a key or token that found its way into a message still never
+// reaches a log.
 
 #include <string>
 #include <string_view>
