@@ -504,3 +504,29 @@ TEST(Timers, APausedTimerCountsOnlyWhatItPlayed) {
 
 } // namespace
 } // namespace tl
+
+namespace tl {
+namespace {
+
+TEST(FileCodec, LengthsPastOneByteTakeMoreBytesAndBadPrefixesAreRefused) {
+    struct Case {
+        size_t length;
+        std::string prefix;
+    };
+    for (const Case& c : {Case{0, std::string(1, '\0')}, Case{127, "\x7F"}, Case{128, "\x80\x01"},
+                          Case{200, "\xC8\x01"}, Case{16384, std::string("\x80\x80\x01", 3)}}) {
+        const std::string text(c.length, 'x');
+        const std::string bytes = WriteLengthPrefixedString(text);
+        EXPECT_EQ(bytes.substr(0, c.prefix.size()), c.prefix) << c.length;
+        EXPECT_EQ(ReadLengthPrefixedString(bytes + "tail"), text) << c.length;
+    }
+    EXPECT_FALSE(ReadLengthPrefixedString(""));
+    EXPECT_FALSE(ReadLengthPrefixedString("\x80")); // the length never ends
+    EXPECT_FALSE(ReadLengthPrefixedString("\x05"
+                                          "abc")); // shorter than it says
+    EXPECT_EQ(Base64Decode(Base64Encode("ab")), "ab");
+    EXPECT_FALSE(Base64Decode("ab=c"));
+}
+
+} // namespace
+} // namespace tl
