@@ -3,6 +3,7 @@
 #include "screens/FinishMenu.h"
 #include "screens/ShredderStars.h"
 #include "screens/Tutorial.h"
+#include "screens/WalletController.h"
 
 namespace tl {
 
@@ -12,6 +13,7 @@ void RegisterScreensTypes() {
     r.Add<FinishStar>("FinishStar");
     r.Add<ShredderStars>("ShredderStars");
     r.Add<FinishMenu>("FinishMenu");
+    r.Add<WalletController>("WalletController");
 }
 
 } // namespace tl
