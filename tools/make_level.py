@@ -220,7 +220,7 @@ def level(number):
         {"type": "WaveProgress", "_waveBarAppearer": ref("Canvas/WaveBar"), "_waveLine": ref("Canvas/WaveBar/Line"),
          "_waveNumberText": ref("Canvas/WaveBar/Label"), "_totalBarAppearer": ref("Canvas/TotalBar"),
          "_totalLine": ref("Canvas/TotalBar/Line"), "_totalText": ref("Canvas/TotalBar/Label"),
-         "_preset": {"asset": "data/levels.json"}, "_finishMenu": ref("Level")})
+         "_preset": {"asset": "data/levels.json"}})
     return {"#": f"Level {number}, written by tools/make_level.py.", "objects": objects}
 
 

@@ -5,7 +5,6 @@
 #include "core/TimescaleManager.h"
 #include "enemies/SpawnersManager.h"
 #include "platform/scene/Engine.h"
-#include "screens/FinishMenu.h"
 #include "ui/HapticManager.h"
 
 #include <algorithm>
@@ -22,8 +21,7 @@ void WaveProgress::Reflect(TypeBuilder<WaveProgress>& t) {
         .Field("_totalLine", &WaveProgress::_totalLine)
         .Field("_totalText", &WaveProgress::_totalText)
         .Field("_barFillDurationPerPercent", &WaveProgress::_barFillDurationPerPercent)
-        .Field("_preset", &WaveProgress::_preset)
-        .Field("_finishMenu", &WaveProgress::_finishMenu);
+        .Field("_preset", &WaveProgress::_preset);
 }
 
 void WaveProgress::OnStart() {
@@ -81,9 +79,10 @@ void WaveProgress::IncreaseProgressCounter(bool killed) {
         UpdateBars();
         return;
     }
-    FinishMenu* menu = _finishMenu.Get();
-    if (menu) menu->DealDamage();
-    if ((menu && !menu->HasHP()) || _totalKillCounter < TotalEnemies()) {
+    // The star points listen here; taking the last one declares the defeat.
+    EnemyEscaped.Raise();
+    const bool lost = states && states->Stage() == LevelStages::Endgame;
+    if (lost || _totalKillCounter < TotalEnemies()) {
         UpdateBars();
         return;
     }
@@ -93,7 +92,8 @@ void WaveProgress::IncreaseProgressCounter(bool killed) {
 
 void WaveProgress::IncreaseWave() {
     _waveNumber += 1;
-    if (Text* text = _waveNumberText.Get()) text->SetText(_waveNumberPrefix + " " + std::to_string(_waveNumber));
+    if (Text* text = _waveNumberText.Get())
+        text->SetText(_waveNumberPrefix + " " + std::to_string(_waveNumber));
     _currentKillToUpgrade = QuotaOfWave(_waveNumber);
     if (TimescaleManager* speed = TimescaleManager::Instance()) speed->Pause();
     GetEngine().Events().Emit("wave_cleared", {{"wave", _waveNumber}});
@@ -107,13 +107,15 @@ void WaveProgress::UpdateBars() {
 
 Routine WaveProgress::TotalBarFilling() {
     const int total = TotalEnemies();
-    if (Text* text = _totalText.Get()) text->SetText(std::to_string(_totalKillCounter) + "/" + std::to_string(total));
+    if (Text* text = _totalText.Get())
+        text->SetText(std::to_string(_totalKillCounter) + "/" + std::to_string(total));
     const float final = total > 0 ? static_cast<float>(_totalKillCounter) / static_cast<float>(total) : 1.0f;
     co_await Fill(_totalLine.Get(), final, false);
 }
 
 Routine WaveProgress::WaveBarFilling() {
-    const float final = static_cast<float>(_waveKillCounter) / static_cast<float>(std::max(1, _currentKillToUpgrade));
+    const float final =
+        static_cast<float>(_waveKillCounter) / static_cast<float>(std::max(1, _currentKillToUpgrade));
     co_await Fill(_waveLine.Get(), final, true);
 }
 

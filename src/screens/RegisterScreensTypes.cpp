@@ -1,6 +1,8 @@
 #include "screens/RegisterScreensTypes.h"
 
 #include "screens/FinishMenu.h"
+#include "screens/MoneyPuller.h"
+#include "screens/PullableMoney.h"
 #include "screens/ShredderStars.h"
 #include "screens/Tutorial.h"
 #include "screens/WalletController.h"
@@ -14,6 +16,8 @@ void RegisterScreensTypes() {
     r.Add<ShredderStars>("ShredderStars");
     r.Add<FinishMenu>("FinishMenu");
     r.Add<WalletController>("WalletController");
+    r.Add<PullableMoney>("PullableMoney");
+    r.Add<MoneyPuller>("MoneyPuller");
 }
 
 } // namespace tl
