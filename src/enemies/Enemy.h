@@ -6,9 +6,9 @@
 
 #include "enemies/EnemyDestination.h"
 #include "platform/math/EasingCurve.h"
-#include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/render/Material.h"
 
 #include <glm/vec3.hpp>
 
@@ -62,8 +62,7 @@ private:
     void ShowSplash(bool realTime);
     Routine DyingWithDelay();
     Routine Burning(bool unscaledTime);
-    Routine Disappearing(float duration, const EasingCurve& curve,
-                         bool unscaledTime); // curve: a field of this stickman
+    Routine Disappearing(float duration, const EasingCurve& curve, bool unscaledTime); // curve: a field of this stickman
 
     Ref<Animator> _animator;
     Ref<Collider> _collider;
