@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes a level scene (assets/scenes/levelN.json): the track, spawn points, finish strip and
+"""Writes the level scenes (assets/scenes/levelN.json): the track, spawn points, finish strip and
 shredder, pools, level managers, camera, light and the HUD. Posts and traps join it from their own
-prefab. Run from the repository root: python3 tools/make_level.py
+prefab, the menus, the wallet and the finish screen from theirs (tools/make_menus.py writes those).
+Run from the repository root: python3 tools/make_level.py
 """
 import json
+import math
 
 TRACK_LENGTH = 40.0   # spawn at z = 0, finish strip at z = TRACK_LENGTH - 1.5
 TRACK_WIDTH = 8.0
@@ -77,7 +79,55 @@ def star(name, x):
     ]}
 
 
+# Each level's layout: the track's centre line from the spawn end to the finish (None: level 1's
+# straight track), and the posts as (name, side, point on the centre line, spawners it may open).
+LAYOUTS = {
+    1: {"path": None,
+        "posts": [("Post1", -1, (0.0, 11.0), ["Spawner1", "Spawner2"]), ("Post2", 1, (0.0, 11.0), ["Spawner3", "Spawner2"]),
+                  ("Post3", -1, (0.0, 25.0), ["Spawner1", "Spawner2"]), ("Post4", 1, (0.0, 25.0), ["Spawner3", "Spawner2"])]},
+    # A bend to the right half way down.
+    2: {"path": [(-6.0, -2.0), (-6.0, 12.0), (0.0, 24.0), (0.0, TRACK_LENGTH)],
+        "posts": [("Post1", -1, (-6.0, 5.0), ["Spawner1", "Spawner2"]), ("Post2", 1, (-6.0, 8.0), ["Spawner3", "Spawner2"]),
+                  ("Post3", -1, (0.0, 29.0), ["Spawner1", "Spawner3"]), ("Post4", 1, (0.0, 27.0), ["Spawner2", "Spawner3"])]},
+    # An S: out to the left, back to the middle.
+    3: {"path": [(5.0, -2.0), (5.0, 7.0), (-4.0, 18.0), (-4.0, 24.0), (0.0, 30.0), (0.0, TRACK_LENGTH)],
+        "posts": [("Post1", 1, (5.0, 3.0), ["Spawner1", "Spawner2"]), ("Post2", -1, (-4.0, 21.0), ["Spawner3", "Spawner2"]),
+                  ("Post3", 1, (-4.0, 21.0), ["Spawner1", "Spawner3"]), ("Post4", -1, (0.0, 33.0), ["Spawner2", "Spawner1"]),
+                  ("Post5", 1, (0.0, 33.0), ["Spawner3", "Spawner2"])]},
+}
+
+
+def bent_track(path, finish_z):
+    """Ground, kerbs and stripes along a centre line of straight pieces; each piece of ground runs on
+    half a track width past its ends so that the bends are filled."""
+    objects = []
+    for i, ((x0, z0), (x1, z1)) in enumerate(zip(path, path[1:])):
+        if i == len(path) - 2:
+            z1 = finish_z + 3.5
+        dx, dz = x1 - x0, z1 - z0
+        length = math.hypot(dx, dz)
+        yaw = math.degrees(math.atan2(dx, dz))
+        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+        first, last = i == 0, i == len(path) - 2
+        ground = length + (0 if first else TRACK_WIDTH / 2) + (0 if last else TRACK_WIDTH / 2)
+        shift = ((0 if last else TRACK_WIDTH / 2) - (0 if first else TRACK_WIDTH / 2)) / 2
+        ux, uz = dx / length, dz / length
+        piece = box(f"Track{i + 1}", [cx + ux * shift, -0.5, cz + uz * shift], [TRACK_WIDTH, 1, ground],
+                    [0.55, 0.72, 0.5, 1], layer="Ground", collider={"_walkable": True}, rotation=[0, yaw, 0])
+        piece["children"] = [box(f"Stripe{k}", [0, 0.51, -ground / 2 + 3 + k * 6], [0.25, 0.02, 2.5], [0.92, 0.95, 0.9, 1])
+                             for k in range(int(ground // 6))]
+        objects.append(piece)
+        for side, sign in (("Left", -1), ("Right", 1)):
+            off = sign * (TRACK_WIDTH / 2 + 0.25)
+            objects.append(box(f"Kerb{side}{i + 1}", [cx + uz * off, 0.25, cz - ux * off], [0.5, 0.5, length + 0.5],
+                               [0.95, 0.45, 0.3, 1], collider={"_obstacle": True}, rotation=[0, yaw, 0]))
+    objects.append(box("Field", [0, -0.56, TRACK_LENGTH / 2], [80, 1, TRACK_LENGTH + 40], [0.42, 0.62, 0.38, 1]))
+    return objects
+
+
 def level(number):
+    layout = LAYOUTS[number]
+    path = layout["path"]
     finish_z = TRACK_LENGTH - 1.5
     shredder_z = TRACK_LENGTH + 1.6
     objects = []
@@ -90,7 +140,6 @@ def level(number):
         {"type": "TapKiller", "_raycastLayer": ["Ground"], "_enemiesLayer": ["Enemy"],
          "_pushRadius": 1.6, "_pushForce": 9, "_upperMod": 0.6},
         {"type": "Tutorial"},
-        {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}},
         {"type": "TrapsManager", "_sizeUpgradePreset": {"asset": "data/upgrades/size.json"},
          "_postsCountPreset": {"asset": "data/posts_count.json"}, "_trapDetecterLayer": ["Tap"]},
     ]})
@@ -104,13 +153,16 @@ def level(number):
 
     # The track: a walkable ground box the tap rays land on, kerbs on both sides, a pit at the end.
     ground_len = finish_z + 1.5 + 2.0
-    track = box("Track", [0, -0.5, ground_len / 2 - 2.0], [TRACK_WIDTH, 1, ground_len], [0.55, 0.72, 0.5, 1],
+    if path:
+        objects.extend(bent_track(path, finish_z))
+    track = None if path else box("Track", [0, -0.5, ground_len / 2 - 2.0], [TRACK_WIDTH, 1, ground_len], [0.55, 0.72, 0.5, 1],
                 layer="Ground", collider={"_walkable": True})
-    stripes = [box(f"Stripe{i}", [0, 0.51, -ground_len / 2 + 3 + i * 6], [0.25, 0.02, 2.5], [0.92, 0.95, 0.9, 1])
+    stripes = [] if path else [box(f"Stripe{i}", [0, 0.51, -ground_len / 2 + 3 + i * 6], [0.25, 0.02, 2.5], [0.92, 0.95, 0.9, 1])
                for i in range(int(ground_len // 6))]
-    track["children"] = stripes
-    objects.append(track)
-    for side, x in (("Left", -TRACK_WIDTH / 2 - 0.25), ("Right", TRACK_WIDTH / 2 + 0.25)):
+    if track:
+        track["children"] = stripes
+        objects.append(track)
+    for side, x in (() if path else (("Left", -TRACK_WIDTH / 2 - 0.25), ("Right", TRACK_WIDTH / 2 + 0.25))):
         objects.append(box(f"Kerb{side}", [x, 0.25, ground_len / 2 - 2.0], [0.5, 0.5, ground_len],
                            [0.95, 0.45, 0.3, 1], collider={"_obstacle": True}))
         sign = -1 if side == "Left" else 1
@@ -122,8 +174,9 @@ def level(number):
                        collider={}))
 
     spawners = []
+    start_x = path[0][0] if path else 0.0
     for i, x in enumerate((-2.6, 0.0, 2.6)):
-        spawners.append({"name": f"Spawner{i + 1}", "position": [x, 0, 0.5],
+        spawners.append({"name": f"Spawner{i + 1}", "position": [start_x + x, 0, 0.5],
                          "components": [{"type": "EnemiesSpawner", "_spawnRange": 2.2, "_enemiesPriority": 30 + 20 * i}]})
     objects.append({"name": "Spawners", "components": [
         {"type": "SpawnersManager", "_preset": {"asset": "data/levels.json"},
@@ -131,11 +184,9 @@ def level(number):
 
     # Posts beside the track, turned so their traps attack across it; each lists the spawn points a
     # trap set on it may open.
-    posts = [("Post1", -1, 11.0, ["Spawner1", "Spawner2"]), ("Post2", 1, 11.0, ["Spawner3", "Spawner2"]),
-             ("Post3", -1, 25.0, ["Spawner1", "Spawner2"]), ("Post4", 1, 25.0, ["Spawner3", "Spawner2"])]
-    for name, side, z, spawns in posts:
+    for name, side, (x, z), spawns in layout["posts"]:
         objects.append({"prefab": "prefabs/post.json", "name": name,
-                        "position": [side * (TRACK_WIDTH / 2 + 1.3), 0, z], "rotation": [0, -90 * side, 0],
+                        "position": [x + side * (TRACK_WIDTH / 2 + 1.3), 0, z], "rotation": [0, -90 * side, 0],
                         "overrides": {"": {"TrapPost": {"_spawners": [ref(f"Spawners/{s}") for s in spawns]}}}})
 
     objects.append({"name": "Finish", "position": [0, 0, finish_z], "layer": "Finish", "components": [
@@ -201,20 +252,14 @@ def level(number):
              "Star3": ref("Canvas/Stars/Star3/Full"), "_shredderStarsAppearer": ref("Canvas/Stars")}],
          "children": [star("Star1", -150), star("Star2", 0), star("Star3", 150)]},
     ]
-    # The vibration switch, top right; it hides itself at the first wave.
-    hud.append({"name": "HapticButton", "components": [
-        ui_rect((1, 1), (1, 1), (-110, -110), (150, 150)),
-        image([1, 1, 1, 0.92], "circle", raycast=True),
-        {"type": "ScaleController", "TimescaleType": "Unscaled", "_appearingCurve": "easeInOut",
-         "_disappearingCurve": "easeInOut", "_appearingDuration": 0.25, "_disappearingDuration": 0.25},
-        {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.9, 0.9, 1],
-         "_pointerClick": [{"target": ref("Canvas/HapticButton"), "component": "HapticButton",
-                            "method": "SwitchHapticActivity"}]},
-        {"type": "HapticButton", "_buttonImage": ref("Canvas/HapticButton/Icon"),
-         "_appearer": ref("Canvas/HapticButton"), "_activatedSprite": "check", "_deactivatedSprite": "cross"}],
-        "children": [{"name": "Icon", "components": [ui_rect((0, 0), (1, 1), size=(-50, -50)),
-                                                      image([0.16, 0.2, 0.32, 1], "check")]}]})
     hud.append({"prefab": "prefabs/card_panel.json"})
+    # The menus and controls, the money counter and the finish screen, each from its own prefab.
+    hud.append({"prefab": "prefabs/level_menus.json"})
+    hud.append({"prefab": "prefabs/wallet.json"})
+    hud.append({"prefab": "prefabs/finish_screen.json", "overrides": {
+        "": {"FinishMenu": {"_wallet": ref("Canvas/Wallet")}},
+        "Money": {"MoneyPuller": {"_wallet": ref("Canvas/Wallet"), "_canvas": ref("Canvas"),
+                                  "_target": ref("Canvas/Wallet/Counter/Coin")}}}})
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud})
     objects[0]["components"].append(
         {"type": "WaveProgress", "_waveBarAppearer": ref("Canvas/WaveBar"), "_waveLine": ref("Canvas/WaveBar/Line"),
@@ -225,9 +270,12 @@ def level(number):
 
 
 def main():
-    with open("assets/scenes/level1.json", "w") as f:
-        json.dump(level(1), f, indent=1)
-        f.write("\n")
+    import make_menus
+    make_menus.main()
+    for number in LAYOUTS:
+        with open(f"assets/scenes/level{number}.json", "w") as f:
+            json.dump(level(number), f, indent=1)
+            f.write("\n")
 
 
 if __name__ == "__main__":
