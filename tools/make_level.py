@@ -90,7 +90,7 @@ LAYOUTS = {
         "posts": [("Post1", -1, (-6.0, 5.0), ["Spawner1", "Spawner2"]), ("Post2", 1, (-6.0, 8.0), ["Spawner3", "Spawner2"]),
                   ("Post3", -1, (0.0, 29.0), ["Spawner1", "Spawner3"]), ("Post4", 1, (0.0, 27.0), ["Spawner2", "Spawner3"])]},
     # An S: out to the left, back to the middle.
-    3: {"path": [(5.0, -2.0), (5.0, 7.0), (-4.0, 18.0), (-4.0, 24.0), (0.0, 30.0), (0.0, TRACK_LENGTH)],
+    3: {"path": [(5.0, -2.0), (5.0, 7.0), (-4.0, 19.0), (-4.0, 23.0), (0.0, 30.0), (0.0, TRACK_LENGTH)],
         "posts": [("Post1", 1, (5.0, 3.0), ["Spawner1", "Spawner2"]), ("Post2", -1, (-4.0, 21.0), ["Spawner3", "Spawner2"]),
                   ("Post3", 1, (-4.0, 21.0), ["Spawner1", "Spawner3"]), ("Post4", -1, (0.0, 33.0), ["Spawner2", "Spawner1"]),
                   ("Post5", 1, (0.0, 33.0), ["Spawner3", "Spawner2"])]},
@@ -98,30 +98,60 @@ LAYOUTS = {
 
 
 def bent_track(path, finish_z):
-    """Ground, kerbs and stripes along a centre line of straight pieces; each piece of ground runs on
-    half a track width past its ends so that the bends are filled."""
+    """Ground, kerbs and stripes along a centre line of straight pieces. Each piece of ground runs
+    on past its ends far enough to fill the outside of a bend; the kerbs follow the centre line
+    offset to both sides, mitred at the bends, so they meet without gaps."""
+    path = path[:-1] + [(path[-1][0], finish_z + 3.5)]
+    dirs = []
+    for (x0, z0), (x1, z1) in zip(path, path[1:]):
+        length = math.hypot(x1 - x0, z1 - z0)
+        dirs.append(((x1 - x0) / length, (z1 - z0) / length))
+
+    def turn(k):  # the half angle of the bend at inner point k of the path
+        (ax, az), (bx, bz) = dirs[k - 1], dirs[k]
+        return math.acos(max(-1.0, min(1.0, ax * bx + az * bz))) / 2
+
+    def offset(k, distance):  # the point k of the path moved sideways (to the right for distance > 0)
+        x, z = path[k]
+        if k == 0 or k == len(path) - 1:
+            ux, uz = dirs[min(k, len(dirs) - 1)]
+            return x + uz * distance, z - ux * distance
+        (ax, az), (bx, bz) = dirs[k - 1], dirs[k]
+        nx, nz = (az + bz), -(ax + bx)
+        n = math.hypot(nx, nz)
+        scale = distance / math.cos(turn(k))
+        return x + nx / n * scale, z + nz / n * scale
+
     objects = []
-    for i, ((x0, z0), (x1, z1)) in enumerate(zip(path, path[1:])):
-        if i == len(path) - 2:
-            z1 = finish_z + 3.5
-        dx, dz = x1 - x0, z1 - z0
-        length = math.hypot(dx, dz)
-        yaw = math.degrees(math.atan2(dx, dz))
-        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-        first, last = i == 0, i == len(path) - 2
-        ground = length + (0 if first else TRACK_WIDTH / 2) + (0 if last else TRACK_WIDTH / 2)
-        shift = ((0 if last else TRACK_WIDTH / 2) - (0 if first else TRACK_WIDTH / 2)) / 2
-        ux, uz = dx / length, dz / length
-        piece = box(f"Track{i + 1}", [cx + ux * shift, -0.5, cz + uz * shift], [TRACK_WIDTH, 1, ground],
-                    [0.55, 0.72, 0.5, 1], layer="Ground", collider={"_walkable": True}, rotation=[0, yaw, 0])
-        piece["children"] = [box(f"Stripe{k}", [0, 0.51, -ground / 2 + 3 + k * 6], [0.25, 0.02, 2.5], [0.92, 0.95, 0.9, 1])
-                             for k in range(int(ground // 6))]
+    last = len(dirs) - 1
+    for i, (ux, uz) in enumerate(dirs):
+        (x0, z0), (x1, z1) = path[i], path[i + 1]
+        length = math.hypot(x1 - x0, z1 - z0)
+        yaw = math.degrees(math.atan2(ux, uz))
+        before = 0.0 if i == 0 else TRACK_WIDTH / 2 * math.tan(turn(i)) + 0.3
+        after = 0.0 if i == last else TRACK_WIDTH / 2 * math.tan(turn(i + 1)) + 0.3
+        ground = length + before + after
+        shift = (after - before) / 2
+        cx, cz = (x0 + x1) / 2 + ux * shift, (z0 + z1) / 2 + uz * shift
+        piece = box(f"Track{i + 1}", [cx, -0.5, cz], [TRACK_WIDTH, 1, ground], [0.55, 0.72, 0.5, 1],
+                    layer="Ground", collider={"_walkable": True}, rotation=[0, yaw, 0])
+        piece["children"] = [box(f"Stripe{k}", [0, 0.51, -ground / 2 + 3 + k * 6], [0.25, 0.02, 2.5],
+                                 [0.92, 0.95, 0.9, 1]) for k in range(int(ground // 6))]
         objects.append(piece)
         for side, sign in (("Left", -1), ("Right", 1)):
-            off = sign * (TRACK_WIDTH / 2 + 0.25)
-            objects.append(box(f"Kerb{side}{i + 1}", [cx + uz * off, 0.25, cz - ux * off], [0.5, 0.5, length + 0.5],
-                               [0.95, 0.45, 0.3, 1], collider={"_obstacle": True}, rotation=[0, yaw, 0]))
-    objects.append(box("Field", [0, -0.56, TRACK_LENGTH / 2], [80, 1, TRACK_LENGTH + 40], [0.42, 0.62, 0.38, 1]))
+            ax, az = offset(i, sign * (TRACK_WIDTH / 2 + 0.25))
+            bx, bz = offset(i + 1, sign * (TRACK_WIDTH / 2 + 0.25))
+            kerb = math.hypot(bx - ax, bz - az)
+            objects.append(box(f"Kerb{side}{i + 1}", [(ax + bx) / 2, 0.25, (az + bz) / 2], [0.5, 0.5, kerb + 0.5],
+                               [0.95, 0.45, 0.3, 1], collider={"_obstacle": True},
+                               rotation=[0, math.degrees(math.atan2(bx - ax, bz - az)), 0]))
+    # The field: one piece under the bends, and beside the last straight piece as on a straight
+    # track, leaving the shredder's pit open.
+    split = path[-2][1]
+    objects.append(box("Field", [0, -0.56, (split - 25) / 2], [80, 1, split + 25], [0.42, 0.62, 0.38, 1]))
+    for side, sign in (("Left", -1), ("Right", 1)):
+        objects.append(box(f"Field{side}", [sign * (TRACK_WIDTH / 2 + 0.5 + 18), -0.55, (split + 80) / 2],
+                           [36, 1, 80 - split], [0.42, 0.62, 0.38, 1]))
     return objects
 
 
