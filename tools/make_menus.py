@@ -38,10 +38,10 @@ def call(target, component, method):
 
 def button(name, pos, size, color, label, clicks, icon=None, active=False):
     """A pressable panel with a label (and an icon on its left); appears by scaling."""
-    children = [{"name": "Label", "components": [ui_rect((0, 0), (1, 1), (30 if icon else 0, 0)),
+    children = [{"name": "Label", "components": [ui_rect((0, 0), (1, 1), (44 if icon else 0, 0)),
                                                   text(label, 76, outline=5)]}]
     if icon:
-        children.insert(0, {"name": "Icon", "components": [ui_rect((0, 0.5), (0, 0.5), (90, 0), (90, 90)),
+        children.insert(0, {"name": "Icon", "components": [ui_rect((0, 0.5), (0, 0.5), (72, 0), (80, 80)),
                                                           image([1, 1, 1, 1], icon)]})
     return {"name": name, "active": active, "components": [
         ui_rect((0.5, 0.5), (0.5, 0.5), pos, size), image(color, "panel_rounded", raycast=True), scaler(0.25),
