@@ -161,8 +161,10 @@ std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
         return bot;
     }
     bot->AddTargetFinder(AdCloseButtonPoints);
+    if (options.autoplayPause) bot->AddTargetFinder(BotPauseStep());
     bot->AddTargetFinder(ShownCardPoints);
     bot->AddTargetFinder(FreePostPoints);
+    bot->AddTargetFinder(FinishButtonPoints);
     return bot;
 }
 

@@ -72,7 +72,11 @@ TEST_F(ServicesLaunch, AcceptedFirstLaunchWritesTheFilesInitAndTheLevelAndNoSecr
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(fs::exists(folder / "data" / "identifier.uid"));
     EXPECT_TRUE(fs::exists(folder / "data" / "statsInfo.uid"));
-    EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"Init", "level_start", "level_end"}));
+    // "Init" first, then a start and an end for every level played (the last may still run).
+    const std::vector<std::string> names = AnalyticsEvents();
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "Init");
+    for (size_t i = 1; i < names.size(); ++i) EXPECT_EQ(names[i], i % 2 ? "level_start" : "level_end") << i;
     const std::string firstLine = ReadText(folder / "data" / "analytics.jsonl").substr(0, 200);
     EXPECT_NE(firstLine.find(R"("parameters":{"GPU":)"), std::string::npos) << firstLine;
 
