@@ -72,8 +72,10 @@ TEST_F(ServicesLaunch, AcceptedFirstLaunchWritesTheFilesInitAndTheLevelAndNoSecr
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(fs::exists(folder / "data" / "identifier.uid"));
     EXPECT_TRUE(fs::exists(folder / "data" / "statsInfo.uid"));
-    // "Init" first, then a start and an end for every level played (the last may still run).
-    const std::vector<std::string> names = AnalyticsEvents();
+    // "Init" first, then a start and an end for every level played (the last may still run);
+    // milestone events may come between them.
+    std::vector<std::string> names = AnalyticsEvents();
+    std::erase_if(names, [](const std::string& n) { return n.rfind("opt_", 0) == 0; });
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(names[0], "Init");
     for (size_t i = 1; i < names.size(); ++i) EXPECT_EQ(names[i], i % 2 ? "level_start" : "level_end") << i;
