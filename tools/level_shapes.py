@@ -30,6 +30,7 @@ light, and leaves everything else (managers, HUD, shredder, pools) as make_level
 import json
 import math
 import random
+from pathlib import Path
 
 TRACK_WIDTH = 8.0        # the finish strip and the shredder are this wide
 TRACK_START_Z = -2.0     # u = 0
@@ -107,6 +108,32 @@ def load_description(path):
     except (OSError, ValueError) as e:
         raise DescriptionError(f"{path}: {e}")
     return check_description(desc, str(path))
+
+
+def description_path(number, folder):
+    return Path(folder) / f"level{number:02d}.json"
+
+
+def described_levels(folder):
+    """The level numbers that have a description in `folder` (levelNN.json)."""
+    numbers = []
+    for path in sorted(Path(folder).glob("level*.json")):
+        digits = path.stem[len("level"):]
+        if digits.isdigit():
+            numbers.append(int(digits))
+    return numbers
+
+
+def description_of(number, folder):
+    """Level `number`'s checked description, or None when it has none. A description whose
+    "level" is not the number in its file name is refused."""
+    path = description_path(number, folder)
+    if not path.exists():
+        return None
+    desc = load_description(path)
+    if desc["level"] != number:
+        raise DescriptionError(f"{path}: at /level: expected {number}, the number in the file name")
+    return desc
 
 
 def check_description(desc, source="(description)"):

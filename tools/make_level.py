@@ -156,7 +156,7 @@ def bent_track(path, finish_z):
 
 
 def level(number):
-    layout = LAYOUTS[number]
+    layout = LAYOUTS.get(number, LAYOUTS[1])
     path = layout["path"]
     finish_z = TRACK_LENGTH - 1.5
     shredder_z = TRACK_LENGTH + 1.6
@@ -302,10 +302,22 @@ def level(number):
 def main():
     import make_menus
     make_menus.main()
-    for number in LAYOUTS:
+    # A level described in tools/levels/ takes its track, posts, theme and scenery from there (see
+    # level_shapes.py); the build list holds the start scene and then the levels in order.
+    import level_shapes
+    numbers = sorted(set(LAYOUTS) | set(level_shapes.described_levels("tools/levels")))
+    for number in numbers:
+        scene = level(number)
+        desc = level_shapes.description_of(number, "tools/levels")
+        if desc:
+            level_shapes.apply_layout(scene, desc)
         with open(f"assets/scenes/level{number}.json", "w") as f:
-            json.dump(level(number), f, indent=1)
+            json.dump(scene, f, indent=1)
             f.write("\n")
+    with open("assets/scenes/build.json", "w") as f:
+        json.dump({"#": "Scene 0 is the start scene; 1 to N-1 are the levels, in order.",
+                   "scenes": ["scenes/start.json"] + [f"scenes/level{n}.json" for n in numbers]}, f, indent=2)
+        f.write("\n")
 
 
 if __name__ == "__main__":

@@ -68,11 +68,12 @@ std::vector<LevelSceneFile> LevelScenes() {
     return levels;
 }
 
-struct LevelScene : ::testing::TestWithParam<LevelSceneFile> {
-    LevelScene() {
+// One level scene loaded into its own engine and started.
+struct LevelScene {
+    explicit LevelScene(const LevelSceneFile& file) : level(file) {
         EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
         EXPECT_FALSE(t.engine.LoadBuildList());
-        const auto error = t.engine.LoadSceneNow(GetParam().index);
+        const auto error = t.engine.LoadSceneNow(level.index);
         loaded = !error;
         EXPECT_TRUE(loaded) << error->Message();
         if (loaded) t.Frames(60); // started, the posts risen for the first post selection
@@ -108,11 +109,11 @@ struct LevelScene : ::testing::TestWithParam<LevelSceneFile> {
         Registered() { test::RegisterGameTypes(); }
     } registered;
     test::TestEngine t{ASSETS};
+    LevelSceneFile level;
     bool loaded = false;
 };
 
-TEST_P(LevelScene, HoldsOneOfEachLevelComponent) {
-    ASSERT_TRUE(loaded);
+void HoldsOneOfEachLevelComponent(LevelScene& s) {
     // The components a level's flow reaches through their static instances or finds once.
     const char* const single[] = {
         "GameStatesManager", "TimescaleManager", "TestLevelManager", "SDKEvents",
@@ -121,32 +122,31 @@ TEST_P(LevelScene, HoldsOneOfEachLevelComponent) {
         "Shredder",          "PoolManager",      "ShredderStars",    "CardsSelectorMenu",
     };
     std::vector<Component*> components;
-    t.scene().FindAll<Component>(components, true);
+    s.t.scene().FindAll<Component>(components, true);
     for (const char* type : single) {
         int count = 0;
         for (const Component* c : components)
             count += c->Type() && c->Type()->name == type;
         EXPECT_EQ(count, 1) << type;
     }
-    EXPECT_NE(Camera::Main(t.scene()), nullptr);
-    EXPECT_FALSE(All<Canvas>().empty());
-    EXPECT_FALSE(All<EnemiesSpawner>().empty());
+    EXPECT_NE(Camera::Main(s.t.scene()), nullptr);
+    EXPECT_FALSE(s.All<Canvas>().empty());
+    EXPECT_FALSE(s.All<EnemiesSpawner>().empty());
 
-    const TrapsManager* traps = All<TrapsManager>().front();
+    const TrapsManager* traps = s.All<TrapsManager>().front();
     const int usable = traps->CurrentPostsCountData().PostCount;
     EXPECT_GE(static_cast<int>(traps->Posts().size()), usable) << "fewer posts than the level's post count";
     // The level number is the one the table gives this scene's place in the campaign.
-    EXPECT_EQ(TestLevelManager::Instance()->TestLevel, GetParam().index);
+    EXPECT_EQ(TestLevelManager::Instance()->TestLevel, s.level.index);
     EXPECT_EQ(GameStatesManager::Instance()->Stage(), LevelStages::TrapPostSelection);
 }
 
-TEST_P(LevelScene, EveryPostTakesAThumbsTapClearOfTheHud) {
-    ASSERT_TRUE(loaded);
-    Camera* camera = Camera::Main(t.scene());
+void EveryPostTakesAThumbsTapClearOfTheHud(LevelScene& s) {
+    Camera* camera = Camera::Main(s.t.scene());
     ASSERT_NE(camera, nullptr);
-    const std::vector<TrapPost*> posts = All<TrapPost>();
+    const std::vector<TrapPost*> posts = s.All<TrapPost>();
     ASSERT_FALSE(posts.empty());
-    Canvas* canvas = All<Canvas>().front();
+    Canvas* canvas = s.All<Canvas>().front();
 
     for (const glm::vec2 screen : SCREENS) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
@@ -170,7 +170,7 @@ TEST_P(LevelScene, EveryPostTakesAThumbsTapClearOfTheHud) {
             hud.push_back({child->Name(), UiBox{glm::min(a, b), glm::max(a, b)}});
         }
 
-        PhysicsSystem& physics = PhysicsSystem::Of(t.scene());
+        PhysicsSystem& physics = PhysicsSystem::Of(s.t.scene());
         physics.SyncTransforms();
         const LayerMask tap = LayerMask::Of(Layers::FromName("Tap"));
         const float thumb = THUMB_RADIUS_SHARE * screen.x;
@@ -178,7 +178,8 @@ TEST_P(LevelScene, EveryPostTakesAThumbsTapClearOfTheHud) {
             SCOPED_TRACE(post->Object().Path());
             const BoxCollider* box = post->Object().Get<BoxCollider>();
             ASSERT_NE(box, nullptr) << "a post without its tap collider";
-            const auto centre = OnScreen(*camera, box->GetTransform().TransformPoint(box->Center()));
+            const auto centre =
+                LevelScene::OnScreen(*camera, box->GetTransform().TransformPoint(box->Center()));
             ASSERT_TRUE(centre.has_value());
             for (int k = 0; k <= 8; ++k) {
                 const float angle = static_cast<float>(k) * 0.785398f;
@@ -198,9 +199,8 @@ TEST_P(LevelScene, EveryPostTakesAThumbsTapClearOfTheHud) {
     }
 }
 
-TEST_P(LevelScene, EverySpawnPointHasAPathToTheWholeFinish) {
-    ASSERT_TRUE(loaded);
-    const NavigationSystem* navigation = t.scene().FindSystem<NavigationSystem>();
+void EverySpawnPointHasAPathToTheWholeFinish(LevelScene& s) {
+    const NavigationSystem* navigation = s.t.scene().FindSystem<NavigationSystem>();
     ASSERT_NE(navigation, nullptr);
     const NavMesh* mesh = navigation->Mesh();
     ASSERT_NE(mesh, nullptr) << navigation->LastError();
@@ -208,7 +208,7 @@ TEST_P(LevelScene, EverySpawnPointHasAPathToTheWholeFinish) {
     ASSERT_NE(finish, nullptr);
     const glm::vec3 ends[] = {finish->LeftBound(), (finish->LeftBound() + finish->RightBound()) * 0.5f,
                               finish->RightBound()};
-    for (const EnemiesSpawner* spawner : All<EnemiesSpawner>()) {
+    for (const EnemiesSpawner* spawner : s.All<EnemiesSpawner>()) {
         SCOPED_TRACE(spawner->Object().Path());
         const glm::vec3 p = spawner->GetTransform().Position();
         const glm::vec3 side = spawner->GetTransform().Right() * (spawner->SpawnRange() * 0.5f);
@@ -223,26 +223,25 @@ TEST_P(LevelScene, EverySpawnPointHasAPathToTheWholeFinish) {
     }
 }
 
-TEST_P(LevelScene, TheCameraShowsTheWholeTrackAndTheShredder) {
-    ASSERT_TRUE(loaded);
-    Camera* camera = Camera::Main(t.scene());
+void TheCameraShowsTheWholeTrackAndTheShredder(LevelScene& s) {
+    Camera* camera = Camera::Main(s.t.scene());
     ASSERT_NE(camera, nullptr);
-    const NavigationSystem* navigation = t.scene().FindSystem<NavigationSystem>();
+    const NavigationSystem* navigation = s.t.scene().FindSystem<NavigationSystem>();
     ASSERT_NE(navigation, nullptr);
     const NavMesh* mesh = navigation->Mesh();
     ASSERT_NE(mesh, nullptr);
     // The walkable surface (every corner of the navmesh) and the shredder's catch box.
     std::vector<glm::vec3> points = mesh->Triangles();
-    const Shredder* shredder = All<Shredder>().front();
+    const Shredder* shredder = s.All<Shredder>().front();
     const BoxCollider* pit = shredder->Object().Get<BoxCollider>();
     ASSERT_NE(pit, nullptr);
-    for (const glm::vec3& c : Corners(*pit))
+    for (const glm::vec3& c : LevelScene::Corners(*pit))
         points.push_back(c);
 
     for (const glm::vec2 screen : SCREENS) {
         camera->SetViewport(screen);
         for (const glm::vec3& p : points) {
-            const auto s = OnScreen(*camera, p);
+            const auto s = LevelScene::OnScreen(*camera, p);
             ASSERT_TRUE(s.has_value()) << "behind the camera: " << p.x << "," << p.y << "," << p.z;
             EXPECT_TRUE(s->x >= 0 && s->y >= 0 && s->x <= screen.x && s->y <= screen.y)
                 << "at " << screen.x << "x" << screen.y << " the point " << p.x << "," << p.y << "," << p.z
@@ -251,10 +250,33 @@ TEST_P(LevelScene, TheCameraShowsTheWholeTrackAndTheShredder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BuildList, LevelScene, ::testing::ValuesIn(LevelScenes()),
-                         [](const testing::TestParamInfo<LevelSceneFile>& info) {
-                             return "Scene" + std::to_string(info.param.index);
-                         });
+// Every level of the build list, each in an engine of its own; the list is read when the test
+// runs, so a level added to it is checked without a rebuild.
+void ForEachLevel(void (*check)(LevelScene&)) {
+    const std::vector<LevelSceneFile> levels = LevelScenes();
+    ASSERT_FALSE(levels.empty()) << "the build list has no level scene";
+    for (const LevelSceneFile& file : levels) {
+        SCOPED_TRACE(file.file);
+        LevelScene scene(file);
+        if (scene.loaded) check(scene);
+    }
+}
+
+TEST(LevelScenes, HoldsOneOfEachLevelComponent) {
+    ForEachLevel(HoldsOneOfEachLevelComponent);
+}
+
+TEST(LevelScenes, EveryPostTakesAThumbsTapClearOfTheHud) {
+    ForEachLevel(EveryPostTakesAThumbsTapClearOfTheHud);
+}
+
+TEST(LevelScenes, EverySpawnPointHasAPathToTheWholeFinish) {
+    ForEachLevel(EverySpawnPointHasAPathToTheWholeFinish);
+}
+
+TEST(LevelScenes, TheCameraShowsTheWholeTrackAndTheShredder) {
+    ForEachLevel(TheCameraShowsTheWholeTrackAndTheShredder);
+}
 
 } // namespace
 } // namespace tl
