@@ -89,7 +89,6 @@ def level(number):
         {"type": "HapticManager", "_settings": {"asset": "data/haptics.json"}},
         {"type": "TapKiller", "_raycastLayer": ["Ground"], "_enemiesLayer": ["Enemy"],
          "_pushRadius": 1.6, "_pushForce": 9, "_upperMod": 0.6},
-        {"type": "Tutorial"},
         {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}},
         {"type": "TrapsManager", "_sizeUpgradePreset": {"asset": "data/upgrades/size.json"},
          "_postsCountPreset": {"asset": "data/posts_count.json"}, "_trapDetecterLayer": ["Tap"]},
@@ -214,7 +213,16 @@ def level(number):
          "_appearer": ref("Canvas/HapticButton"), "_activatedSprite": "check", "_deactivatedSprite": "cross"}],
         "children": [{"name": "Icon", "components": [ui_rect((0, 0), (1, 1), size=(-50, -50)),
                                                       image([0.16, 0.2, 0.32, 1], "check")]}]})
+    # The shop starts before the tutorial: closing it on a post tap raises the post selection
+    # before the tutorial hears the card selection that ends its hint.
+    shop = {"ShopMenu": {"_cardsSelector": ref("Canvas/CardsSelector")}}
+    if any(o.get("name") == "Wallet" for o in hud):
+        shop["ShopMenu"]["_wallet"] = ref("Canvas/Wallet")
+    hud.append({"prefab": "prefabs/shop.json", "overrides": {"": shop}})
     hud.append({"prefab": "prefabs/card_panel.json"})
+    hud.append({"prefab": "prefabs/card_pointer.json"})
+    hud.append({"prefab": "prefabs/tutorial.json", "overrides": {"": {"Tutorial": {
+        "_cardPanel": ref("Canvas/CardsSelector"), "_cardPointer": ref("Canvas/CardPointer")}}}})
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud})
     objects[0]["components"].append(
         {"type": "WaveProgress", "_waveBarAppearer": ref("Canvas/WaveBar"), "_waveLine": ref("Canvas/WaveBar/Line"),
