@@ -13,6 +13,7 @@ namespace tl {
 struct CommandLine {
     bool headless = false;
     bool autoplay = false;
+    bool autoplayShop = false; // the bot also buys a star in the shop on each visit
     bool help = false;
     int frames = -1;        // -1: run until the window closes (headless: a default)
     uint64_t seed = 1;

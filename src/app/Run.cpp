@@ -131,6 +131,7 @@ bool CallMethod(Engine& engine, const std::string& call) {
 std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
     if (!options.autoplay) return nullptr;
     auto bot = std::make_unique<Bot>(engine);
+    bot->AddTargetFinder([buy = options.autoplayShop](Engine& e) { return ShopPoints(e, buy); });
     bot->AddTargetFinder(ShownCardPoints);
     bot->AddTargetFinder(FreePostPoints);
     return bot;
