@@ -10,10 +10,10 @@
 #include "screens/ShopCard.h"
 #include "screens/ShopMenu.h"
 #include "screens/SwipeSelector.h"
-#include "ui/CustomButton.h"
-#include "ui/TapCatcher.h"
 #include "traps/TrapPost.h"
 #include "traps/TrapsManager.h"
+#include "ui/CustomButton.h"
+#include "ui/TapCatcher.h"
 
 #include <optional>
 
@@ -35,7 +35,8 @@ std::vector<glm::vec2> FreePostPoints(Engine& engine) {
     for (const auto& ref : traps->Posts()) {
         const TrapPost* post = ref.Get();
         if (!post || post->EnabledTrap() || !post->Object().ActiveInHierarchy()) continue;
-        const glm::vec3 screen = camera->WorldToScreenPoint(post->GetTransform().Position() + glm::vec3(0, 0.6f, 0));
+        const glm::vec3 screen =
+            camera->WorldToScreenPoint(post->GetTransform().Position() + glm::vec3(0, 0.6f, 0));
         if (screen.z > 0.0f) points.emplace_back(screen.x, screen.y);
     }
     return points;
@@ -48,7 +49,8 @@ std::vector<glm::vec2> ShownCardPoints(Engine& engine) {
     if (!menu) return points;
     const UiSystem& ui = UiSystem::Of(engine.GetScene());
     for (ICard* card : menu->ShownCards())
-        if (const UiRect* rect = card->CardComponent().Object().Get<UiRect>()) points.push_back(ui.WidgetCenterPixels(*rect));
+        if (const UiRect* rect = card->CardComponent().Object().Get<UiRect>())
+            points.push_back(ui.WidgetCenterPixels(*rect));
     return points;
 }
 
@@ -67,10 +69,12 @@ ShopCard* CheapestAffordable(const ShopMenu& shop) {
 
 // A point where the press lands on `handler` itself (nothing drawn over it there).
 std::optional<glm::vec2> PointOn(const UiSystem& ui, const PointerHandler& handler, glm::vec2 screen) {
-    static constexpr glm::vec2 SPOTS[] = {{0.5f, 0.97f}, {0.5f, 0.03f}, {0.06f, 0.5f}, {0.94f, 0.5f}, {0.06f, 0.97f}};
+    static constexpr glm::vec2 SPOTS[] = {
+        {0.5f, 0.97f}, {0.5f, 0.03f}, {0.06f, 0.5f}, {0.94f, 0.5f}, {0.06f, 0.97f}};
     for (glm::vec2 spot : SPOTS) {
         const glm::vec2 p = spot * screen;
-        if (const Graphic* hit = ui.HitTest(p); hit && hit->Object().Get<PointerHandler>() == &handler) return p;
+        if (const Graphic* hit = ui.HitTest(p); hit && hit->Object().Get<PointerHandler>() == &handler)
+            return p;
     }
     return std::nullopt;
 }
