@@ -4,8 +4,11 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/CardsSelectorMenu.h"
+#include "screens/FinishMenu.h"
+#include "screens/GamePause.h"
 #include "screens/ICard.h"
 #include "screens/ShopCard.h"
 #include "screens/ShopMenu.h"
@@ -106,6 +109,65 @@ std::vector<glm::vec2> ShopPoints(Engine& engine, bool buy) {
     if (const TapCatcher* area = shop->TapArea(); area && area->Object().ActiveInHierarchy())
         if (auto p = PointOn(ui, *area, ui.Viewport())) points.push_back(*p);
     return points;
+}
+
+std::vector<glm::vec2> FinishButtonPoints(Engine& engine) {
+    std::vector<glm::vec2> points;
+    if (!InStage(LevelStages::Endgame)) return points;
+    const FinishMenu* menu = engine.GetScene().FindFirst<FinishMenu>();
+    if (!menu) return points;
+    if (const UiRect* button = menu->ButtonToPress())
+        points.push_back(UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*button));
+    return points;
+}
+
+namespace {
+// The centre of the widget at `path` when it is shown and not animating, else nothing.
+std::vector<glm::vec2> ShownWidget(Engine& engine, const char* path) {
+    SceneObject* o = engine.GetScene().FindObject(path);
+    if (!o || !o->ActiveInHierarchy()) return {};
+    if (const AppearController* a = o->Get<AppearController>(); a && a->IsAnimating()) return {};
+    const UiRect* rect = o->Get<UiRect>();
+    if (!rect) return {};
+    return {UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*rect)};
+}
+} // namespace
+
+std::vector<glm::vec2> BotPauseStep::operator()(Engine& engine) {
+    GamePause* pause = GamePause::Instance();
+    if (!pause) return {};
+    if (_level.Get() != pause) { // a new level: pause once more
+        _level = pause;
+        _phase = Phase::Waiting;
+        _since = -1.0;
+    }
+    const double now = engine.Time().RealTime();
+    switch (_phase) {
+    case Phase::Waiting: {
+        if (!InStage(LevelStages::EnemiesWave)) {
+            _since = -1.0;
+            return {};
+        }
+        if (_since < 0.0) _since = now;
+        if (pause->IsPaused()) { // paused by something else: count it
+            _phase = Phase::Paused;
+            _since = now;
+            return {};
+        }
+        if (now - _since < WAVE_TIME_BEFORE_PAUSE) return {};
+        return ShownWidget(engine, "Canvas/Menus/PauseButton");
+    }
+    case Phase::Paused:
+        if (!pause->IsPaused()) {
+            _phase = Phase::Done;
+            return {};
+        }
+        if (now - _since < PAUSED_TIME) return {};
+        return ShownWidget(engine, "Canvas/Menus/PauseMenu/Resume");
+    case Phase::Done:
+        break;
+    }
+    return {};
 }
 
 } // namespace tl

@@ -132,8 +132,10 @@ std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
     if (!options.autoplay) return nullptr;
     auto bot = std::make_unique<Bot>(engine);
     bot->AddTargetFinder([buy = options.autoplayShop](Engine& e) { return ShopPoints(e, buy); });
+    if (options.autoplayPause) bot->AddTargetFinder(BotPauseStep());
     bot->AddTargetFinder(ShownCardPoints);
     bot->AddTargetFinder(FreePostPoints);
+    bot->AddTargetFinder(FinishButtonPoints);
     return bot;
 }
 
