@@ -86,7 +86,8 @@ std::optional<glm::vec2> PointOn(const UiSystem& ui, const PointerHandler& handl
 std::vector<glm::vec2> ShopPoints(Engine& engine, bool buy) {
     std::vector<glm::vec2> points;
     const ShopMenu* shop = engine.GetScene().FindFirst<ShopMenu>();
-    if (!shop || shop->IsHidden()) return points;
+    // A shop not started yet has no cards: wait for them rather than close it unseen.
+    if (!shop || !shop->IsStarted() || shop->IsHidden()) return points;
     const UiSystem& ui = UiSystem::Of(engine.GetScene());
     if (ShopCard* card = buy && shop->Purchases() == 0 ? CheapestAffordable(*shop) : nullptr) {
         const SwipeSelector* selector = shop->Selector();

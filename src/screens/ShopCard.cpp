@@ -111,6 +111,7 @@ void ShopCard::OnUpgradeTrap() {
                                            {"price", price},
                                            {"balance", wallet->Money()}});
     if (ShopMenu* menu = _menu.Get()) {
+        menu->CountPurchase();
         menu->UpdateCardsButtons();
         menu->SaveUpgrades();
     }
