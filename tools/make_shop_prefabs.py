@@ -90,7 +90,7 @@ def shop_card(path):
 
 def arrow(name, sprite, x, method):
     return {"name": name, "components": [
-        rect((x, CARD_Y + BUTTON_Y), (110, 110)), image(sprite, (1, 1, 1, 0.95), raycast=True), scaler(0.2),
+        rect((x, 560), (110, 110)), image(sprite, (1, 1, 1, 0.95), raycast=True), scaler(0.2),
         {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.9, 0.9, 1],
          "_pointerClick": [{"target": ref("Carousel"), "component": "SwipeSelector", "method": method}]}]}
 
@@ -107,7 +107,7 @@ def shop():
         {"name": "TapArea", "components": [
             rect(size=(0, 0), anchor_min=(0, 0), anchor_max=(1, 1)), image("", (0.05, 0.06, 0.1, 0.35), raycast=True),
             {"type": "TapCatcher", "_onTapped": [{"target": ref(""), "component": "ShopMenu", "method": "Hide"}]}]},
-        {"name": "Title", "components": [rect((0, 610), (900, 120)), text("SHOP", 90, (1, 0.86, 0.3, 1), 7)]},
+        {"name": "Title", "components": [rect((0, 540), (560, 120)), text("SHOP", 90, (1, 0.86, 0.3, 1), 7)]},
         {"name": "Carousel", "components": [
             rect((0, -20), (1080, 1200)), image("", (1, 1, 1, 0), raycast=True),
             {"type": "SwipeSelector", "_scrollRect": ref("Carousel"), "_appearer": ref("Carousel"),
@@ -117,8 +117,8 @@ def shop():
             {"type": "ScrollView", "_content": ref("Carousel/Content")},
             scaler(0.3, timescale="Unscaled", _disappearedScale=[0.6, 0.6, 1])], "children": [
             {"name": "Content", "components": [rect(size=(1080, 1200))]},
-            arrow("LeftArrow", "arrow_left", -300, "SelectPrevious"),
-            arrow("RightArrow", "arrow_right", 300, "SelectNext")]},
+            arrow("LeftArrow", "arrow_left", -380, "SelectPrevious"),
+            arrow("RightArrow", "arrow_right", 380, "SelectNext")]},
         {"name": "Templates", "active": False, "children": [shop_card("Templates/Card")]},
     ]}
 

@@ -91,6 +91,8 @@ void ShopMenu::OnStart() {
         _hidden = true;
         return;
     }
+    // The counter is hidden until someone shows it; the shop sells for money.
+    if (WalletController* wallet = _wallet.Get()) wallet->Show();
     EventLog::Json levels = CardLevels();
     GetEngine().Events().Emit("shop_shown", {{"levels", std::move(levels)},
                                              {"index", selector ? selector->CurrentElementIndex() : 0},
