@@ -53,6 +53,7 @@ int32_t WalletController::Money() const {
 }
 
 void WalletController::AddMoney(float value) {
+    if (!std::isfinite(value)) return; // a NaN would stick to the balance for good
     if (_accrualed) _currentMoney = _actualValue;
     const int32_t before = Money();
     _actualValue = std::clamp(_actualValue + static_cast<double>(value), 0.0, MAX_MONEY);

@@ -2,9 +2,13 @@
 // the money flies to the wallet and the next level's scene loads, level after level; the save
 // keeps up with it and the same seed gives the same record. Also the bot's pause step.
 
+#include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/Run.h"
+#include "core/GameStatesManager.h"
 #include "core/JsonGeneralData.h"
+#include "core/SaveLoadManager.h"
+#include "platform/scene/Engine.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +99,35 @@ TEST_F(LevelLoop, WithThePauseStepTheBotPausesOncePerLevelAndResumeGivesTheSpeed
     EXPECT_EQ(std::vector<std::string>(sequence.begin(), sequence.begin() + 6),
               (std::vector<std::string>{"scene_loaded", "scene_loaded", "pause", "resume", "scene_loaded",
                                         "pause"}));
+}
+
+TEST_F(LevelLoop, TheRestartAfterADefeatPaysTheDefeatRewardAndReloadsTheSameLevel) {
+    CommandLine o = Options("defeat", 0);
+    auto engine = StartEngine(o);
+    ASSERT_NE(engine, nullptr);
+    engine->Events().SetRecording(true);
+    auto bot = MakeBot(*engine, o);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            SetScreenSize(*engine, glm::vec2(o.width, o.height));
+            bot->BeforeFrame();
+            engine->Frame(1.0f / 60.0f);
+        }
+    };
+    frames(120);
+    ASSERT_EQ(engine->CurrentSceneIndex(), 1);
+    GameStatesManager::Instance()->CallDefeat();
+    int loads = 0;
+    for (int i = 0; i < 600 && loads == 0; ++i) {
+        frames(1);
+        for (const auto& e : engine->Events().Recorded())
+            loads += e["event"] == "scene_loaded" && e["frame"] > 120;
+    }
+    ASSERT_EQ(loads, 1);
+    EXPECT_EQ(engine->CurrentSceneIndex(), 1); // the bot pressed restart: level 1 again
+    const JsonGeneralData saved = SaveLoadManager::Instance()->GeneralData();
+    EXPECT_EQ(saved.CurrentLevel, 1);
+    EXPECT_EQ(saved.Money, 15); // a fifth of level 1's 75
 }
 
 } // namespace

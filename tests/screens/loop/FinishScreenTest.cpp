@@ -105,23 +105,38 @@ struct FinishWorld {
 };
 struct Finish : ::testing::Test, FinishWorld {};
 
-TEST_F(Finish, AVictoryWithoutEscapesShowsTheThreeStarTitleFullStarsAndTheWholeReward) {
-    states->CallVictory();
-    t.Frames(120);
-    EXPECT_EQ(Find("Canvas/FinishScreen/Title").Get<Image>()->Sprite(), "title_stars3");
-    EXPECT_EQ(Find("Canvas/FinishScreen/Reward/Value").Get<Text>()->GetText(), "75");
-    for (const char* s : {"Star1", "Star2", "Star3"})
-        EXPECT_FLOAT_EQ(Find((std::string("Canvas/FinishScreen/Stars/") + s + "/Full").c_str())
-                            .Get<Image>()
-                            ->FillAmount(),
-                        1.0f);
-    EXPECT_TRUE(Find("Canvas/FinishScreen/Claim").ActiveSelf());
-    EXPECT_FALSE(Find("Canvas/FinishScreen/Restart").ActiveSelf());
-    const auto& shown = t.engine.Events().Recorded();
-    const auto it =
-        std::find_if(shown.begin(), shown.end(), [](const auto& e) { return e["event"] == "finish_shown"; });
-    ASSERT_NE(it, shown.end());
-    EXPECT_EQ((*it)["stars"], 3);
+TEST(FinishPanel, AVictoryShowsTheTitleStarsAndRewardOfThePointsKept) {
+    struct Case {
+        int hp1, hp2, hp3;
+        const char* title;
+        const char* reward; // level 1 pays 75
+        float fills[3];
+        int stars;
+    };
+    const Case cases[] = {
+        {3, 3, 3, "title_stars3", "75", {1, 1, 1}, 3},
+        {0, 2, 3, "title_stars2", "45", {0, 2 / 3.0f, 1}, 2},
+        {0, 0, 1, "title_stars1", "25", {0, 0, 1 / 3.0f}, 1},
+    };
+    for (const Case& c : cases) {
+        FinishWorld w;
+        w.stars->Star1HP = c.hp1, w.stars->Star2HP = c.hp2, w.stars->Star3HP = c.hp3;
+        w.states->CallVictory();
+        w.t.Frames(120);
+        EXPECT_EQ(w.Find("Canvas/FinishScreen/Title").Get<Image>()->Sprite(), c.title);
+        EXPECT_EQ(w.Find("Canvas/FinishScreen/Reward/Value").Get<Text>()->GetText(), c.reward) << c.title;
+        for (int i = 0; i < 3; ++i) {
+            const std::string star = "Canvas/FinishScreen/Stars/Star" + std::to_string(i + 1) + "/Full";
+            EXPECT_NEAR(w.Find(star.c_str()).Get<Image>()->FillAmount(), c.fills[i], 1e-5f) << c.title << i;
+        }
+        EXPECT_TRUE(w.Find("Canvas/FinishScreen/Claim").ActiveSelf());
+        EXPECT_FALSE(w.Find("Canvas/FinishScreen/Restart").ActiveSelf());
+        const auto& events = w.t.engine.Events().Recorded();
+        const auto it = std::find_if(events.begin(), events.end(),
+                                     [](const auto& e) { return e["event"] == "finish_shown"; });
+        ASSERT_NE(it, events.end());
+        EXPECT_EQ((*it)["stars"], c.stars);
+    }
 }
 
 TEST_F(Finish, ADefeatBreaksTheShredderAndOffersARestartWithAFifth) {

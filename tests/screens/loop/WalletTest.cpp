@@ -159,6 +159,9 @@ TEST(Wallet, TheBalanceIsClampedToZeroAndTheThirtyTwoBitRange) {
     w.wallet->AddMoney(-3e9f);
     EXPECT_EQ(w.wallet->Money(), 0);
     EXPECT_EQ(w.Saved().Money, 0);
+    w.wallet->AddMoney(std::numeric_limits<float>::quiet_NaN());
+    w.wallet->AddMoney(10);
+    EXPECT_EQ(w.wallet->Money(), 10);
 }
 
 TEST(Wallet, EveryChangeIsRecordedWithTheBalanceAndTheChange) {
