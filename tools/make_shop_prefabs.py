@@ -107,16 +107,16 @@ def shop():
         {"name": "TapArea", "components": [
             rect(size=(0, 0), anchor_min=(0, 0), anchor_max=(1, 1)), image("", (0.05, 0.06, 0.1, 0.35), raycast=True),
             {"type": "TapCatcher", "_onTapped": [{"target": ref(""), "component": "ShopMenu", "method": "Hide"}]}]},
-        {"name": "Title", "components": [rect((0, 540), (560, 120)), text("SHOP", 90, (1, 0.86, 0.3, 1), 7)]},
         {"name": "Carousel", "components": [
-            rect((0, -20), (1080, 1200)), image("", (1, 1, 1, 0), raycast=True),
+            rect((0, -20), (1080, 1300)), image("", (1, 1, 1, 0), raycast=True),
             {"type": "SwipeSelector", "_scrollRect": ref("Carousel"), "_appearer": ref("Carousel"),
              "_leftArrow": ref("Carousel/LeftArrow"), "_rightArrow": ref("Carousel/RightArrow"),
              "_normalAlignCurve": "easeInOut", "_fastAlignCurve": "linear", "_upscalingCurve": "easeInOut",
              "_unscalingCurve": "easeInOut", "_cardSpacing": 90},
             {"type": "ScrollView", "_content": ref("Carousel/Content")},
             scaler(0.3, timescale="Unscaled", _disappearedScale=[0.6, 0.6, 1])], "children": [
-            {"name": "Content", "components": [rect(size=(1080, 1200))]},
+            {"name": "Content", "components": [rect(size=(1080, 1300))]},
+            {"name": "Title", "components": [rect((0, 560), (560, 120)), text("SHOP", 90, (1, 0.86, 0.3, 1), 7)]},
             arrow("LeftArrow", "arrow_left", -380, "SelectPrevious"),
             arrow("RightArrow", "arrow_right", 380, "SelectNext")]},
         {"name": "Templates", "active": False, "children": [shop_card("Templates/Card")]},

@@ -63,3 +63,32 @@ TEST(ShopBot, ClosesTheShopAndWithTheShopOptionFirstBuysTheCheapestStarItCanAffo
 
 } // namespace
 } // namespace tl
+
+namespace tl {
+namespace {
+
+TEST(ShopBot, AKindWithEveryStarBoughtIsPlacedInItsFullyUpgradedForm) {
+    const fs::path folder = test::MakeTempFolder("shopbot");
+    // Both kinds of level 1 fully upgraded: whichever card the bot picks places the strong form.
+    std::ofstream(folder / "Saved General Data.json") << Json{
+        {"MoneyInitialized", true},
+        {"TutorialPassed", true},
+        {"CurrentLevel", 1},
+        {"TrapsUpgradesLevels", {3, 3, 0}}}.dump();
+    CommandLine o;
+    o.headless = true;
+    o.autoplay = true;
+    o.frames = 240;
+    o.assetsDir = fs::path(TRAPLINE_SOURCE_DIR) / "assets";
+    o.dataDir = folder;
+    o.eventsFile = (folder / "events.jsonl").string();
+    ASSERT_EQ(RunHeadless(o), 0);
+    const auto placed = Read(folder / "events.jsonl", "trap_placed");
+    ASSERT_FALSE(placed.empty());
+    EXPECT_EQ(placed[0]["upgraded"], true);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+} // namespace
+} // namespace tl
