@@ -251,12 +251,9 @@ float SwipeSelector::GetDisappearDelay() const {
 }
 
 void SwipeSelector::OnFrame() {
+    // One card a press: a held key does not repeat.
     const InputState& input = GetEngine().Input();
-    const bool left = input.KeyHeld(Key::Left);
-    const bool right = input.KeyHeld(Key::Right);
-    int step = (right && !_rightHeld) - (left && !_leftHeld);
-    _leftHeld = left;
-    _rightHeld = right;
+    int step = input.KeyPressed(Key::Right) - input.KeyPressed(Key::Left);
     // A wheel step towards the user shows the next card, as a swipe to the left would.
     step -= input.WheelSteps();
     if (step != 0) MoveBy(step > 0 ? 1 : -1);

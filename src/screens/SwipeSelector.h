@@ -96,8 +96,6 @@ private:
     std::vector<Ref<ShopCard>> _shopCards;
     std::unique_ptr<CustomCoroutine<float>> _aligning;
     std::vector<std::pair<const void*, ElementSelectedHandler>> _elementSelected;
-    bool _leftHeld = false;
-    bool _rightHeld = false;
 };
 
 } // namespace tl

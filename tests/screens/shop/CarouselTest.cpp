@@ -135,19 +135,20 @@ TEST(Carousel, FollowsDragsArrowKeysAndTheWheelAndRemembersTheCard) {
 
         struct Step {
             const char* what;
-            Key key; // held for a few frames, Key::Count: none
+            Key key;        // Key::Count: none
+            int heldFrames; // 0: down and up again before the frame runs
             int wheel;
             int index;
         };
-        const Step steps[] = {{"right arrow held", Key::Right, 0, 3},
-                              {"right arrow again", Key::Right, 0, 4},
-                              {"left arrow", Key::Left, 0, 3},
-                              {"wheel towards the player", Key::Count, -1, 4},
-                              {"wheel away", Key::Count, 1, 3}};
+        const Step steps[] = {{"right arrow held", Key::Right, 5, 0, 3},
+                              {"right arrow again", Key::Right, 5, 0, 4},
+                              {"left arrow", Key::Left, 5, 0, 3},
+                              {"left arrow tapped within a frame", Key::Left, 0, 0, 2},
+                              {"wheel towards the player", Key::Count, 0, -1, 3}};
         for (const Step& s : steps) {
             if (s.key != Key::Count) {
                 input.SetKey(s.key, true);
-                w.t.Frames(5);
+                w.t.Frames(s.heldFrames);
                 input.SetKey(s.key, false);
             } else {
                 input.AddWheelSteps(s.wheel);
