@@ -20,7 +20,6 @@ namespace tl {
 
 class AppearController;
 class Camera;
-class Component;
 class GameStatesManager;
 class GraphicFlickering;
 class TrapPost;
