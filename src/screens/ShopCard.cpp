@@ -138,28 +138,25 @@ void ShopCard::ApplyFullUpgradeLook() {
 }
 
 void ShopCard::SetCardState(ShopCardState state) {
-    auto on = [](auto& ref) {
-        if (auto* p = ref.Get()) {
-            if constexpr (requires { p->SetActive(true); })
-                p->SetActive(true);
-            else
-                p->Object().SetActive(true);
-        }
+    // Parts are only switched on: what a state leaves alone keeps its authored look.
+    auto on = [](SceneObject* part) {
+        if (part) part->SetActive(true);
     };
+    SceneObject* icon = _icon ? &_icon->Object() : nullptr;
     switch (state) {
     case ShopCardState::Locked:
-        on(_lockIcon);
-        on(_lockCover);
+        on(_lockIcon.Get());
+        on(_lockCover.Get());
         break;
     case ShopCardState::InProgress:
-        on(_icon);
+        on(icon);
         break;
     case ShopCardState::Unlocked:
-        on(_icon);
-        on(_starsParent);
+        on(icon);
+        on(_starsParent.Get());
         break;
     case ShopCardState::FullyUpgraded:
-        on(_starsParent);
+        on(_starsParent.Get());
         ApplyFullUpgradeLook();
         break;
     }
