@@ -25,7 +25,9 @@ const char* UsageText() {
            "  --assets DIR          the assets folder\n"
            "  --verbose             more log lines\n"
            "  --call O/C.Method     after the first frame, call a bindable method (a test hook;\n"
-           "                        repeatable), e.g. Spawners/SpawnersManager.ActivateAllSpawners\n";
+           "                        repeatable), e.g. Spawners/SpawnersManager.ActivateAllSpawners\n"
+           "  --consent ANSWER      answer the consent screen with its accept or decline button\n"
+           "  --console CMD         run a debug console command (repeatable), e.g. Debug.UserInfoFile\n";
 }
 
 namespace {
@@ -72,6 +74,12 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
             if (!value(v) || v.find('.') == std::string_view::npos || v.find('/') == 0)
                 return "--call needs Object/Path/Component.Method, for example Spawners/SpawnersManager.ActivateAllSpawners";
             o.calls.emplace_back(v);
+        } else if (arg == "--consent") {
+            if (!value(v) || (v != "accept" && v != "decline")) return "--consent needs accept or decline";
+            o.consent = v;
+        } else if (arg == "--console") {
+            if (!value(v) || v.empty()) return "--console needs a command, for example Debug.UserInfoFile";
+            o.consoleCommands.emplace_back(v);
         } else if (arg == "--screenshot") {
             if (!value(v)) return "--screenshot needs a file name";
             o.screenshotFile = v;
