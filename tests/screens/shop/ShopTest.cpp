@@ -195,6 +195,20 @@ TEST(ShopSaves, UpgradeLevelsOfAnyLengthFitTheCatalogue) {
     }
 }
 
+TEST(ShopSaves, OutOfRangeSavedValuesStayInsideTheCatalogue) {
+    ShopSetup s;
+    s.money = 1000;
+    s.save = Json{{"TutorialPassed", true}, {"ShopIndex", 99}, {"TrapsUpgradesLevels", {-2, 7, 0, 0}}};
+    ShopWorld w(s);
+    EXPECT_EQ(w.Card(0)->UpgradeLevel(), 0);
+    EXPECT_EQ(w.Card(0)->UpgradePrice(), 100);
+    EXPECT_EQ(w.Card(1)->State(), ShopCardState::FullyUpgraded);
+    EXPECT_EQ(FullStars(w.Card(1)), 3);
+    w.Card(1)->OnUpgradeTrap(); // nothing left to sell
+    EXPECT_EQ(w.wallet_->Money(), 1000);
+    EXPECT_EQ(w.selector->CurrentElementIndex(), 3); // the last card
+}
+
 TEST(ShopFlow, TheGuidedLevelNeverShowsTheShop) {
     ShopSetup s;
     s.save = Json{{"TutorialPassed", false}};
