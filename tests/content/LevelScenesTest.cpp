@@ -116,10 +116,18 @@ struct LevelScene {
 void HoldsOneOfEachLevelComponent(LevelScene& s) {
     // The components a level's flow reaches through their static instances or finds once.
     const char* const single[] = {
-        "GameStatesManager", "TimescaleManager", "TestLevelManager", "SDKEvents",
-        "HapticManager",     "TapKiller",        "Tutorial",         "FinishMenu",
-        "TrapsManager",      "WaveProgress",     "SpawnersManager",  "EnemyDestination",
-        "Shredder",          "PoolManager",      "ShredderStars",    "CardsSelectorMenu",
+        "GameStatesManager", "TimescaleManager",
+        "TestLevelManager",  "SDKEvents",
+        "HapticManager",     "TapKiller",
+        "Tutorial",          "FinishMenu",
+        "TrapsManager",      "WaveProgress",
+        "SpawnersManager",   "EnemyDestination",
+        "Shredder",          "PoolManager",
+        "ShredderStars",     "CardsSelectorMenu",
+        "ShopMenu",          "WalletController",
+        "MoneyPuller",       "GamePause",
+        "MenuManager",       "PostStatusController",
+        "LevelNumberText",
     };
     std::vector<Component*> components;
     s.t.scene().FindAll<Component>(components, true);
