@@ -211,11 +211,17 @@ def level(number):
          "_pointerClick": [{"target": ref("Canvas/HapticButton"), "component": "HapticButton",
                             "method": "SwitchHapticActivity"}]},
         {"type": "HapticButton", "_buttonImage": ref("Canvas/HapticButton/Icon"),
-         "_appearer": ref("Canvas/HapticButton"), "_activatedSprite": "check", "_deactivatedSprite": "cross"}],
+         "_appearer": ref("Canvas/HapticButton"), "_activatedSprite": "vibration_on", "_deactivatedSprite": "vibration_off"}],
         "children": [{"name": "Icon", "components": [ui_rect((0, 0), (1, 1), size=(-50, -50)),
-                                                      image([0.16, 0.2, 0.32, 1], "check")]}]})
+                                                      image([0.16, 0.2, 0.32, 1], "vibration_on")]}]})
     hud.append({"prefab": "prefabs/card_panel.json"})
+    # The sound and music switches, bottom right until the pause menu holds them.
+    hud.append({"prefab": "prefabs/sound_switches.json", "overrides": {"": {"UiRect": {
+        "_anchorMin": [1, 0], "_anchorMax": [1, 0], "_pivot": [1, 0], "_anchoredPosition": [-35, 35]}}}})
+    hud.append({"prefab": "prefabs/edge_flash.json"})
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud})
+    objects.append({"prefab": "prefabs/feedback.json", "overrides": {"": {"FeedbackEffects": {
+        "_shredderPoint": ref("Shredder"), "_edgeFlash": ref("Canvas/EdgeFlash")}}}})
     objects[0]["components"].append(
         {"type": "WaveProgress", "_waveBarAppearer": ref("Canvas/WaveBar"), "_waveLine": ref("Canvas/WaveBar/Line"),
          "_waveNumberText": ref("Canvas/WaveBar/Label"), "_totalBarAppearer": ref("Canvas/TotalBar"),

@@ -2,6 +2,7 @@
 
 #include "core/GameStatesManager.h"
 #include "enemies/Enemy.h"
+#include "enemies/FeedbackEffects.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
@@ -48,6 +49,7 @@ bool TapKiller::HitEnemies(glm::vec2 screenPosition) {
     PhysicsSystem& physics = PhysicsSystem::Of(GetScene());
     const auto hit = physics.Raycast(ray.origin, ray.direction, 100.0f, _raycastLayer, false);
     if (!hit) return false;
+    if (FeedbackEffects* feedback = FeedbackEffects::Instance()) feedback->GroundTap(hit->point);
     const int count = physics.OverlapSphere(hit->point, _pushRadius, _enemiesLayer, _hittedEnemies, true);
     if (count <= 0) return true;
     if (HapticManager* h = HapticManager::Instance()) h->Play(VibroImpact::EnemyTap);
@@ -61,8 +63,8 @@ bool TapKiller::HitEnemies(glm::vec2 screenPosition) {
     return true;
 }
 
-void EnemyExploder::Explode(Scene& scene, LayerMask layer, const glm::vec3& epicenter, float radius, float pushPower,
-                            float upMod) {
+void EnemyExploder::Explode(Scene& scene, LayerMask layer, const glm::vec3& epicenter, float radius,
+                            float pushPower, float upMod) {
     static std::array<Collider*, MAX_HITS> hits{};
     const int count = PhysicsSystem::Of(scene).OverlapSphere(epicenter, radius, layer, hits, true);
     for (int i = 0; i < count; ++i) {

@@ -1,8 +1,10 @@
 #include "ui/RegisterGameUiTypes.h"
 
 #include "ui/AppearKinds.h"
+#include "ui/GameSounds.h"
 #include "ui/HapticButton.h"
 #include "ui/HapticManager.h"
+#include "ui/SoundSwitch.h"
 
 namespace tl {
 
@@ -16,6 +18,8 @@ void RegisterGameUiTypes() {
     r.Add<UIElement>("UIElement");
     r.Add<HapticManager>("HapticManager");
     r.Add<HapticButton>("HapticButton");
+    r.Add<GameSounds>("GameSounds");
+    r.Add<SoundSwitch>("SoundSwitch");
 }
 
 } // namespace tl
