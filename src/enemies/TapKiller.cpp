@@ -63,8 +63,8 @@ bool TapKiller::HitEnemies(glm::vec2 screenPosition) {
     return true;
 }
 
-void EnemyExploder::Explode(Scene& scene, LayerMask layer, const glm::vec3& epicenter, float radius,
-                            float pushPower, float upMod) {
+void EnemyExploder::Explode(Scene& scene, LayerMask layer, const glm::vec3& epicenter, float radius, float pushPower,
+                            float upMod) {
     static std::array<Collider*, MAX_HITS> hits{};
     const int count = PhysicsSystem::Of(scene).OverlapSphere(epicenter, radius, layer, hits, true);
     for (int i = 0; i < count; ++i) {
