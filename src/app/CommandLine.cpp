@@ -78,6 +78,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
                 !ParseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
                 o.height > 8192)
                 return "--size needs WxH with both from 16 to 8192, for example 540x960";
+            o.sizeGiven = true;
         } else {
             return "unknown option " + std::string(arg) + "\n" + UsageText();
         }

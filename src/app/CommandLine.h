@@ -19,6 +19,7 @@ struct CommandLine {
     int level = 0;          // 0: through the start scene
     int width = 540;
     int height = 960;
+    bool sizeGiven = false; // --size: the window opens at that size instead of fitting the screen
     std::filesystem::path dataDir;
     std::filesystem::path assetsDir;
     std::string eventsFile;
