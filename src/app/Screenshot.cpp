@@ -9,6 +9,8 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/Engine.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,7 +42,13 @@ int RunScreenshot(const CommandLine& options) {
     }
     frontEnd->BakeTrapIcons();
 
-    engine->SetRenderHook([&] { frontEnd->Draw(engine->GetScene()); });
+    // Each frame is waited for. Software GL queues a frame's commands and its streamed buffers
+    // until something waits on them or presents, and an offscreen surface never presents: without
+    // the wait, thousands of frames pile up in memory (2.5 GB after 2600 frames).
+    engine->SetRenderHook([&] {
+        frontEnd->Draw(engine->GetScene());
+        glFinish();
+    });
     const int frames = options.frames >= 0 ? std::max(options.frames, 1) : DEFAULT_SCREENSHOT_FRAMES;
     const glm::vec2 screen = frontEnd->WindowSize();
     const auto start = WallClock::now();
