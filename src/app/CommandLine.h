@@ -24,6 +24,8 @@ struct CommandLine {
     std::filesystem::path assetsDir;
     std::string eventsFile;
     std::string screenshotFile;
+    std::string recordFile; // --record: the pointer input as JSON lines (InputTape.h)
+    std::string replayFile; // --replay: plays a record back
     bool verbose = false;
     // Bindable methods called once the first scene is loaded: "Object/Path/Component.Method".
     std::vector<std::string> calls;

@@ -3,6 +3,7 @@
 #include "app/Bot.h"
 
 #include "app/Run.h"
+#include "app/InputTape.h"
 #include "app/MixerAudio.h"
 #include "app/SdlHaptics.h"
 #include "app/TrapIconBaker.h"
@@ -363,6 +364,8 @@ int RunWindow(const CommandLine& options) {
     float delta = FIRST_FRAME_DELTA;
     float smoothed = FIRST_FRAME_DELTA * 1000.0f;
     std::unique_ptr<Bot> bot = MakeBot(*engine, options);
+    std::unique_ptr<InputTape> tape;
+    if (!OpenInputTape(options, tape)) return 1;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!frontEnd->PumpEvents(*engine)) break;
         if (frontEnd->Minimised()) {
@@ -374,7 +377,7 @@ int RunWindow(const CommandLine& options) {
         SetScreenSize(*engine, frontEnd->WindowSize());
         if (bot) bot->BeforeFrame();
         frontEnd->SetFrameMilliseconds(smoothed);
-        engine->Frame(delta);
+        engine->Frame(tape ? tape->BeforeFrame(*engine, delta) : delta);
         if (engine->Fault()) return 1;
         CapFrameRate(last, ticksPerSecond);
         const uint64_t now = SDL_GetPerformanceCounter();

@@ -5,6 +5,7 @@
 #include "platform/scene/CallbackList.h"
 
 #include "app/DesktopFrontEnd.h"
+#include "app/InputTape.h"
 #include "app/Screenshot.h"
 #include "core/LevelManager.h"
 #include "core/RegisterCoreTypes.h"
@@ -130,10 +131,18 @@ bool CallMethod(Engine& engine, const std::string& call) {
 
 std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
     if (!options.autoplay) return nullptr;
-    auto bot = std::make_unique<Bot>(engine);
+    auto bot = std::make_unique<Bot>(engine, options.seed);
     bot->AddTargetFinder(ShownCardPoints);
     bot->AddTargetFinder(FreePostPoints);
     return bot;
+}
+
+bool OpenInputTape(const CommandLine& options, std::unique_ptr<InputTape>& tape) {
+    std::string error;
+    tape = InputTape::Open(options, &error);
+    if (tape || (options.recordFile.empty() && options.replayFile.empty())) return true;
+    std::fprintf(stderr, "trapline: %s\n", error.c_str());
+    return false;
 }
 
 void SetScreenSize(Engine& engine, glm::vec2 windowPixels) {
@@ -148,16 +157,27 @@ int RunHeadless(const CommandLine& options) {
     const glm::vec2 screen(options.width, options.height);
     const int frames = options.frames >= 0 ? options.frames : DEFAULT_HEADLESS_FRAMES;
     std::unique_ptr<Bot> bot = MakeBot(*engine, options);
+    std::unique_ptr<InputTape> tape;
+    if (!OpenInputTape(options, tape)) return 1;
     for (int i = 0; i < frames; ++i) {
         SetScreenSize(*engine, screen);
         if (bot) bot->BeforeFrame();
-        engine->Frame(FRAME_DELTA);
+        engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA) : FRAME_DELTA);
         if (engine->Fault()) return 1;
     }
     return 0;
 }
 
-int Run(const CommandLine& options) {
+int Run(const CommandLine& given) {
+    CommandLine options = given;
+    if (!options.replayFile.empty() && !options.recordFile.empty()) {
+        std::fprintf(stderr, "trapline: --record and --replay do not go together\n");
+        return 1;
+    }
+    if (std::string error; !options.replayFile.empty() && !InputTape::ApplyReplayHeader(options, &error)) {
+        std::fprintf(stderr, "trapline: --replay: %s\n", error.c_str());
+        return 1;
+    }
     if (!options.screenshotFile.empty()) return RunScreenshot(options);
     if (options.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -3,6 +3,7 @@
 #include "app/Bot.h"
 
 #include "app/DesktopFrontEnd.h"
+#include "app/InputTape.h"
 #include "app/Run.h"
 #include "platform/log/Log.h"
 #include "platform/render/Bitmap.h"
@@ -53,10 +54,12 @@ int RunScreenshot(const CommandLine& options) {
     const glm::vec2 screen = frontEnd->WindowSize();
     const auto start = WallClock::now();
     std::unique_ptr<Bot> bot = MakeBot(*engine, options);
+    std::unique_ptr<InputTape> tape;
+    if (!OpenInputTape(options, tape)) return 1;
     for (int i = 0; i < frames; ++i) {
         SetScreenSize(*engine, screen);
         if (bot) bot->BeforeFrame();
-        engine->Frame(FRAME_DELTA);
+        engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA) : FRAME_DELTA);
         if (engine->Fault()) return 1;
     }
     // Software GL draws on worker threads behind the calls; reading the frame back waits for
