@@ -53,7 +53,7 @@ bool TapKiller::HitEnemies(glm::vec2 screenPosition) {
     const int count = physics.OverlapSphere(hit->point, _pushRadius, _enemiesLayer, _hittedEnemies, true);
     if (count <= 0) return true;
     if (HapticManager* h = HapticManager::Instance()) h->Play(VibroImpact::EnemyTap);
-    GetEngine().Events().Emit("tap", {{"hits", count}});
+    if (GetEngine().Events().Enabled()) GetEngine().Events().Emit("tap", {{"hits", count}});
     for (int i = 0; i < count; ++i) {
         Collider* c = _hittedEnemies[static_cast<size_t>(i)];
         Enemy* enemy = c ? c->Object().Get<Enemy>() : nullptr;

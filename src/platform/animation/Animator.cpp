@@ -131,7 +131,9 @@ void Animator::Bind() {
     if (!_state) return;
     const AnimatorController& c = *_controller;
     const size_t count = c.NodePaths().size();
-    std::vector<Binding> old = std::move(_bindings);
+    // The previous bindings are copied to a kept second vector, so a rebind reuses both.
+    _previousBindings.assign(_bindings.begin(), _bindings.end());
+    const std::vector<Binding>& old = _previousBindings;
     _bindings.assign(count, Binding{});
     for (size_t i = 0; i < count; ++i) {
         SceneObject* node = Object().Find(c.NodePaths()[i]);

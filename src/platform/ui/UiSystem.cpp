@@ -14,8 +14,10 @@ const std::vector<Canvas*>& UiSystem::CanvasesInOrder() const {
     std::vector<Canvas*>& canvases = _canvases;
     canvases.clear();
     GetScene().FindAll<Canvas>(canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    // Stable, like std::stable_sort, but without its temporary buffer: there are few canvases.
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && canvases[j]->SortOrder() < canvases[j - 1]->SortOrder(); --j)
+            std::swap(canvases[j], canvases[j - 1]);
     for (Canvas* c : canvases) c->SetViewport(_viewport);
     return canvases;
 }
