@@ -30,10 +30,8 @@ void BM_LevelOneFrame(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
     test::RegisterGameTypes();
     const auto data = std::filesystem::temp_directory_path() / "trapline-level-bench";
-    Engine engine(
-        EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
-    if (LoadPhysicsSettings(engine, "data/physics.json") || engine.LoadBuildList() ||
-        engine.LoadSceneNow(1)) {
+    Engine engine(EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
+    if (LoadPhysicsSettings(engine, "data/physics.json") || engine.LoadBuildList() || engine.LoadSceneNow(1)) {
         state.SkipWithError("level 1 does not load");
         return;
     }
