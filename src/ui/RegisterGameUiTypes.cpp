@@ -4,6 +4,7 @@
 #include "ui/GameSounds.h"
 #include "ui/HapticButton.h"
 #include "ui/HapticManager.h"
+#include "ui/MenuController.h"
 #include "ui/SoundSwitch.h"
 
 namespace tl {
@@ -18,6 +19,7 @@ void RegisterGameUiTypes() {
     r.Add<UIElement>("UIElement");
     r.Add<HapticManager>("HapticManager");
     r.Add<HapticButton>("HapticButton");
+    r.Add<MenuController>("MenuController");
     r.Add<GameSounds>("GameSounds");
     r.Add<SoundSwitch>("SoundSwitch");
 }

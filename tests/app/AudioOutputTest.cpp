@@ -129,9 +129,9 @@ TEST_F(DiskAudio, ATapAndItsKillSoundWhenTheyHappenAndTheSwitchOffSilencesThem) 
     ASSERT_GT(killAt, 0u) << "the tapped stickman was not killed";
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
 
-    // The switch off, as the player presses it, then another tap on the ground.
+    // The switch off, as the pause menu's button does it, then another tap on the ground.
     std::vector<SoundSwitch*> switches;
-    t.scene().FindAll<SoundSwitch>(switches);
+    t.scene().FindAll<SoundSwitch>(switches, true); // in the pause menu, which is closed
     SoundSwitch* sound = nullptr;
     for (SoundSwitch* s : switches)
         if (s->Object().Name() == "Sound") sound = s;
