@@ -1,8 +1,10 @@
 // The sounds of level 1 as they reach an audio device: SDL's disk driver writes what the mixer
 // plays into a file at the device's pace, so a tap and the kill it causes must show up in that
 // file at the point it had reached when the game played them, and the sound switch off must
-// leave it silent. Frames are paced in real time so the moments stand apart in the output.
+// leave it silent. Frames are paced in real time so the moments stand apart in the output. And a
+// whole level played by the bot gives every occasion it passes its sound.
 
+#include "app/CommandLine.h"
 #include "app/MixerAudio.h"
 #include "app/Run.h"
 #include "enemies/Enemy.h"
@@ -15,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -167,6 +171,30 @@ TEST_F(DiskAudio, ATapAndItsKillSoundWhenTheyHappenAndTheSwitchOffSilencesThem) 
     EXPECT_EQ(FirstSound(s, quietFrom, killAt - slack), SIZE_MAX) << "sound between the tap and the kill";
     EXPECT_NE(FirstSound(s, killAt - slack, killAt + late), SIZE_MAX) << "the kill made no sound";
     EXPECT_EQ(FirstSound(s, mutedAt, end), SIZE_MAX) << "sound with the switch off";
+}
+
+TEST(LevelSounds, ABotRunGivesEachOccasionItsSoundAndTheFinishItsMusic) {
+    auto fake = std::make_unique<RecordingAudio>();
+    RecordingAudio* audio = fake.get();
+    Audio::Install(std::move(fake));
+    const fs::path folder = test::MakeTempFolder("level-sounds");
+    CommandLine o;
+    o.headless = true;
+    o.autoplay = true;
+    o.level = 1;
+    o.seed = 2; // places the flamethrower: burns as well as pushes
+    o.frames = 4000;
+    o.assetsDir = fs::path(TRAPLINE_SOURCE_DIR) / "assets";
+    o.dataDir = folder / "data";
+    EXPECT_EQ(RunHeadless(o), 0);
+    for (const char* sound : {"post_rise", "card_offer", "card_pick", "button", "trap_placed", "tap",
+                              "kill_push", "kill_burn", "attack_flamethrower", "victory", "coin", "count_up"})
+        EXPECT_NE(std::find(audio->played.begin(), audio->played.end(), sound), audio->played.end()) << sound;
+    // The level's loop, the finish screen's, then the next level's after the reward is claimed.
+    EXPECT_EQ(audio->loops, (std::vector<std::string>{"music_level", "music_finish", "music_level"}));
+    Audio::Install(nullptr);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }
 
 } // namespace

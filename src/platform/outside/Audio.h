@@ -96,6 +96,7 @@ class RecordingAudio : public Audio {
 public:
     std::vector<std::string> played; // names, in order of starting
     std::string music;               // the loop sounding now, empty when none
+    std::vector<std::string> loops;  // every loop started, in order
     std::vector<SoundId> voices;
     bool gamePaused = false;
 
@@ -106,7 +107,10 @@ protected:
     bool StartVoice(SoundId id, const SoundInfo& info) override;
     int VoicesPlaying(SoundId id) const override;
     void PauseGroup(SoundGroup group, bool paused) override;
-    void StartMusic(SoundId, const SoundInfo& info) override { music = info.name; }
+    void StartMusic(SoundId, const SoundInfo& info) override {
+        music = info.name;
+        loops.push_back(info.name);
+    }
     void HaltMusic() override { music.clear(); }
     void HaltSounds() override { voices.clear(); }
 };
