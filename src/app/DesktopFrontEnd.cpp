@@ -377,7 +377,7 @@ int RunWindow(const CommandLine& options) {
         SetScreenSize(*engine, frontEnd->WindowSize());
         if (bot) bot->BeforeFrame();
         frontEnd->SetFrameMilliseconds(smoothed);
-        engine->Frame(tape ? tape->BeforeFrame(*engine, delta) : delta);
+        engine->Frame(tape ? tape->BeforeFrame(*engine, delta, frontEnd->WindowSize()) : delta);
         if (engine->Fault()) return 1;
         CapFrameRate(last, ticksPerSecond);
         const uint64_t now = SDL_GetPerformanceCounter();

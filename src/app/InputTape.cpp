@@ -1,5 +1,6 @@
 #include "app/InputTape.h"
 
+#include "app/Run.h"
 #include "platform/scene/Engine.h"
 
 #include <nlohmann/json.hpp>
@@ -108,6 +109,8 @@ std::unique_ptr<InputTape> InputTape::Open(const CommandLine& options, std::stri
         std::vector<Json> lines;
         if (!ReadRecord(options.replayFile, header, lines, error)) return nullptr;
         tape->_replaying = true;
+        tape->_screen =
+            glm::vec2(float(options.width), float(options.height)); // the header's, applied already
         for (size_t i = 0; i < lines.size(); ++i) {
             const Json& line = lines[i];
             const auto bad = [&](const char* what) {
@@ -119,7 +122,11 @@ std::unique_ptr<InputTape> InputTape::Open(const CommandLine& options, std::stri
                 return bad("expected \"frame\", a whole number");
             FrameInput& f = tape->_frames[line["frame"].get<uint64_t>()];
             glm::vec2 p;
-            if (line.contains("dt")) {
+            if (line.contains("size")) {
+                if (!ReadPoint(line["size"], p) || p.x < 1 || p.y < 1)
+                    return bad("expected \"size\", [width, height]");
+                f.screen = p;
+            } else if (line.contains("dt")) {
                 if (!line["dt"].is_number() || line["dt"].get<float>() < 0.0f)
                     return bad("expected \"dt\", seconds");
                 f.delta = line["dt"].get<float>();
@@ -145,6 +152,7 @@ std::unique_ptr<InputTape> InputTape::Open(const CommandLine& options, std::stri
                    {"level", options.level},  {"size", Json::array({options.width, options.height})},
                    {"calls", options.calls}};
     std::fprintf(tape->_out, "%s\n", header.dump().c_str());
+    tape->_screen = glm::vec2(float(options.width), float(options.height));
     return tape;
 }
 
@@ -154,16 +162,21 @@ InputTape::~InputTape() {
     std::fclose(_out);
 }
 
-float InputTape::BeforeFrame(Engine& engine, float delta) {
+float InputTape::BeforeFrame(Engine& engine, float delta, glm::vec2 screen) {
     const uint64_t frame = engine.Time().Frame();
     if (_replaying) return Replay(frame, engine);
-    Record(frame, engine, delta);
+    Record(frame, engine, delta, screen);
     ++_recordedFrames;
     return delta;
 }
 
-void InputTape::Record(uint64_t frame, Engine& engine, float delta) {
+void InputTape::Record(uint64_t frame, Engine& engine, float delta, glm::vec2 screen) {
     const InputState& input = engine.Input();
+    if (screen != _screen) {
+        std::fprintf(_out, "{\"frame\":%llu,\"size\":%s}\n", static_cast<unsigned long long>(frame),
+                     Point(screen).dump().c_str());
+        _screen = screen;
+    }
     const auto line = [&](const char* kind, glm::vec2 p) {
         std::fprintf(_out, "{\"frame\":%llu,\"%s\":%s}\n", static_cast<unsigned long long>(frame), kind,
                      Point(p).dump().c_str());
@@ -189,6 +202,8 @@ float InputTape::Replay(uint64_t frame, Engine& engine) {
         input.EndFrame();
     }
     const auto it = _frames.find(frame);
+    if (it != _frames.end() && it->second.screen != glm::vec2(0.0f)) _screen = it->second.screen;
+    SetScreenSize(engine, _screen);
     if (it == _frames.end()) return FIXED_DELTA;
     for (const Edge& e : it->second.edges) {
         if (e.kind == Edge::Press)

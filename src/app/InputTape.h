@@ -9,6 +9,7 @@
 //   {"frame": 32, "release": [270.0, 612.5]}
 //   {"frame": 40, "move": [275.0, 600.0]}
 //   {"frame": 41, "dt": 0.0171}
+//   {"frame": 0, "size": [389, 691]}   (the screen the taps refer to, when it is not the header's)
 //   {"end": 3600}                      (the number of frames the run had, written when it ends)
 // `--replay FILE` takes the header's settings, feeds the input back at the same frames with the
 // same time steps, and ignores the live pointer, so the events file comes out the same.
@@ -41,9 +42,10 @@ public:
     InputTape(const InputTape&) = delete;
     InputTape& operator=(const InputTape&) = delete;
 
-    // Before each frame, once the driver has filled the input: records it, or replaces it with
-    // the recorded one. Returns the time step the frame should use.
-    float BeforeFrame(Engine& engine, float delta);
+    // Before each frame, once the driver has filled the input for a screen of `screen` window
+    // pixels: records it, or replaces it (and the screen size) with the recorded one. Returns the
+    // time step the frame should use.
+    float BeforeFrame(Engine& engine, float delta, glm::vec2 screen);
     bool Replaying() const { return _replaying; }
 
 private:
@@ -54,15 +56,17 @@ private:
     struct FrameInput {
         std::vector<Edge> edges;
         float delta = FIXED_DELTA;
+        glm::vec2 screen{0.0f}; // zero: unchanged
     };
     InputTape() = default;
-    void Record(uint64_t frame, Engine& engine, float delta);
+    void Record(uint64_t frame, Engine& engine, float delta, glm::vec2 screen);
     float Replay(uint64_t frame, Engine& engine);
 
     bool _replaying = false;
     uint64_t _recordedFrames = 0; // the driver's frames, written last so a replay runs as many
     std::FILE* _out = nullptr;
     glm::vec2 _lastPosition{0.0f};
+    glm::vec2 _screen{0.0f};                // recording: the size last written; replaying: the size in force
     std::map<uint64_t, FrameInput> _frames; // replay: by engine frame
     bool _held = false;
     glm::vec2 _position{0.0f};

@@ -164,7 +164,7 @@ int RunHeadless(const CommandLine& options) {
     for (int i = 0; i < frames; ++i) {
         SetScreenSize(*engine, screen);
         if (bot) bot->BeforeFrame();
-        engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA) : FRAME_DELTA);
+        engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA, screen) : FRAME_DELTA);
         if (engine->Fault()) return 1;
     }
     return 0;

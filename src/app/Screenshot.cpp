@@ -59,7 +59,7 @@ int RunScreenshot(const CommandLine& options) {
     for (int i = 0; i < frames; ++i) {
         SetScreenSize(*engine, screen);
         if (bot) bot->BeforeFrame();
-        engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA) : FRAME_DELTA);
+        engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA, screen) : FRAME_DELTA);
         if (engine->Fault()) return 1;
     }
     // Software GL draws on worker threads behind the calls; reading the frame back waits for
