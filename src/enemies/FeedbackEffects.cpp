@@ -65,6 +65,8 @@ void FeedbackEffects::ShredderHit() {
 void FeedbackEffects::StarPointLost() {
     if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::StarLost);
     _flashLeft = _flashDuration;
+    if (_shakeLeft <= 0.0f)
+        if (Camera* camera = Camera::Main(GetScene())) _shakeBase = camera->GetTransform().LocalPosition();
     _shakeLeft = _shakeDuration;
     if (Image* flash = _edgeFlash.Get()) flash->Object().SetActive(true);
 }
@@ -72,7 +74,7 @@ void FeedbackEffects::StarPointLost() {
 void FeedbackEffects::OnFrame() {
     const float dt = GetEngine().Time().RealDelta();
     if (_flashLeft > 0.0f) StepFlash(dt);
-    if (_shakeLeft > 0.0f || _shakeOffset != glm::vec3(0.0f)) StepShake(dt);
+    if (_shakeLeft > 0.0f) StepShake(dt);
 }
 
 void FeedbackEffects::StepFlash(float dt) {
@@ -89,21 +91,19 @@ void FeedbackEffects::StepFlash(float dt) {
 void FeedbackEffects::StepShake(float dt) {
     Camera* camera = Camera::Main(GetScene());
     if (!camera) return;
-    Transform& t = camera->GetTransform();
-    glm::vec3 base = t.LocalPosition() - _shakeOffset;
     _shakeLeft = std::max(0.0f, _shakeLeft - dt);
     _shakeTime += dt;
-    _shakeOffset = glm::vec3(0.0f);
+    glm::vec3 offset(0.0f);
     if (_shakeLeft > 0.0f) {
         // Two detuned waves per axis: a shake, not a wobble; fixed, so runs stay repeatable.
         const float k = _shakeAmplitude * (_shakeLeft / std::max(_shakeDuration, 1e-3f));
         const float w = _shakeFrequency * _shakeTime;
-        _shakeOffset = k * glm::vec3(std::sin(w) * 0.7f + std::sin(w * 2.3f) * 0.3f,
-                                     std::sin(w * 1.3f + 1.0f) * 0.7f + std::sin(w * 2.9f) * 0.3f, 0.0f);
+        offset = k * glm::vec3(std::sin(w) * 0.7f + std::sin(w * 2.3f) * 0.3f,
+                               std::sin(w * 1.3f + 1.0f) * 0.7f + std::sin(w * 2.9f) * 0.3f, 0.0f);
     } else {
-        _shakeTime = 0.0f;
+        _shakeTime = 0.0f; // over: the camera is back exactly where it stood
     }
-    t.SetLocalPosition(base + _shakeOffset);
+    camera->GetTransform().SetLocalPosition(_shakeBase + offset);
 }
 
 } // namespace tl

@@ -60,7 +60,7 @@ private:
     float _flashLeft = 0.0f;
     float _shakeLeft = 0.0f;
     float _shakeTime = 0.0f;
-    glm::vec3 _shakeOffset{0.0f}; // what the shake added to the camera last frame
+    glm::vec3 _shakeBase{0.0f}; // where the camera stood when the shake began
 };
 
 } // namespace tl
