@@ -9,6 +9,9 @@
 #include "screens/FinishMenu.h"
 #include "screens/GamePause.h"
 #include "screens/ICard.h"
+#include "services/GDPR_screen_handler.h"
+#include "services/LocalAdOverlay.h"
+#include "services/VantrelLauncher.h"
 #include "traps/TrapPost.h"
 #include "traps/TrapsManager.h"
 
@@ -106,6 +109,31 @@ std::vector<glm::vec2> BotPauseStep::operator()(Engine& engine) {
         break;
     }
     return {};
+}
+
+} // namespace tl
+
+namespace tl {
+
+std::vector<glm::vec2> ConsentButtonPoints(Engine& engine, bool accept) {
+    std::vector<glm::vec2> points;
+    const VantrelLauncher* launcher = VantrelLauncher::Instance();
+    const GDPR_screen_handler* screen = launcher ? launcher->ConsentScreen() : nullptr;
+    const CustomButton* button =
+        screen ? (accept ? screen->AcceptButton() : screen->DeclineButton()) : nullptr;
+    if (!button || !button->Object().ActiveInHierarchy()) return points;
+    if (const UiRect* rect = button->Object().Get<UiRect>())
+        points.push_back(UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*rect));
+    return points;
+}
+
+std::vector<glm::vec2> AdCloseButtonPoints(Engine& engine) {
+    std::vector<glm::vec2> points;
+    const LocalAdOverlay* ad = engine.GetScene().FindFirst<LocalAdOverlay>();
+    if (!ad || !ad->CanClose()) return points;
+    if (const UiRect* rect = ad->CloseButton()->Get<UiRect>())
+        points.push_back(UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*rect));
+    return points;
 }
 
 } // namespace tl

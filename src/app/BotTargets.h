@@ -1,6 +1,6 @@
 #pragma once
 // What the bot can tap besides the ground: the free posts during a post selection and the shown
-// cards during a card selection, as screen points.
+// cards during a card selection and the consent screen's buttons, as screen points.
 
 #include "platform/scene/EngineObject.h"
 
@@ -15,6 +15,10 @@ class GamePause;
 
 std::vector<glm::vec2> FreePostPoints(Engine& engine);
 std::vector<glm::vec2> ShownCardPoints(Engine& engine);
+// The accept (or decline) button of the consent screen while it is up.
+std::vector<glm::vec2> ConsentButtonPoints(Engine& engine, bool accept);
+// The close button of a shown full-screen ad once it can be pressed.
+std::vector<glm::vec2> AdCloseButtonPoints(Engine& engine);
 // The finish screen's claim (or restart) button, once it can be pressed.
 std::vector<glm::vec2> FinishButtonPoints(Engine& engine);
 

@@ -26,7 +26,9 @@ const char* UsageText() {
            "  --replay FILE         play a recorded input back (headless, in the window or a screenshot)\n"
            "  --verbose             more log lines\n"
            "  --call O/C.Method     after the first frame, call a bindable method (a test hook;\n"
-           "                        repeatable), e.g. Spawners/SpawnersManager.ActivateAllSpawners\n";
+           "                        repeatable), e.g. Spawners/SpawnersManager.ActivateAllSpawners\n"
+           "  --consent ANSWER      answer the consent screen with its accept or decline button\n"
+           "  --console CMD         run a debug console command (repeatable), e.g. Debug.UserInfoFile\n";
 }
 
 namespace {
@@ -78,6 +80,12 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
         } else if (arg == "--replay") {
             if (!value(v)) return "--replay needs a file name";
             o.replayFile = v;
+        } else if (arg == "--consent") {
+            if (!value(v) || (v != "accept" && v != "decline")) return "--consent needs accept or decline";
+            o.consent = v;
+        } else if (arg == "--console") {
+            if (!value(v) || v.empty()) return "--console needs a command, for example Debug.UserInfoFile";
+            o.consoleCommands.emplace_back(v);
         } else if (arg == "--screenshot") {
             if (!value(v)) return "--screenshot needs a file name";
             o.screenshotFile = v;

@@ -30,6 +30,10 @@ struct CommandLine {
     bool verbose = false;
     // Bindable methods called once the first scene is loaded: "Object/Path/Component.Method".
     std::vector<std::string> calls;
+    // Answers the consent screen through its button when it shows: "accept" or "decline".
+    std::string consent;
+    // Debug console commands run once the start scene is loaded, their output on stdout.
+    std::vector<std::string> consoleCommands;
 };
 
 // The parsed options, or the message to print.

@@ -2,6 +2,7 @@
 
 #include "app/Bot.h"
 
+#include "app/DebugConsolePanel.h"
 #include "app/Run.h"
 #include "app/InputTape.h"
 #include "app/MixerAudio.h"
@@ -10,6 +11,9 @@
 #include "core/GameStatesManager.h"
 #include "core/SaveLoadManager.h"
 #include "platform/log/Log.h"
+#include "platform/outside/DebugConsole.h"
+#include "platform/outside/DeviceInfo.h"
+#include "platform/outside/LinkOpener.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/CanvasCollector.h"
 #include "platform/render/Font.h"
@@ -101,6 +105,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
         SDL_ShowWindow(handle);
     }
     Log::Debug("GL: {}", f->_window->Description());
+    DeviceInfo::Current().graphicsDeviceName = f->_window->Description();
 
     f->_sprites = std::make_unique<SpriteAtlas>();
     f->_font = std::make_unique<Font>();
@@ -114,6 +119,8 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
         if (!f->_overlay->Initialize(*f->_window, &overlayError)) {
             Log::Warning("no debug overlay: {}", overlayError);
             f->_overlay.reset();
+        } else {
+            f->_overlay->AddPanel(DrawDebugConsolePanel, [] { return DebugConsole::Current().Visible(); });
         }
     }
     f->_canvases = std::make_unique<CanvasCollector>();
@@ -131,7 +138,7 @@ void DesktopFrontEnd::Draw(Scene& scene) {
     SceneCollector::Collect(scene, *_list);
     _canvases->Collect(scene, *_list, glm::vec2(size), *_sprites);
     _renderer->Render(*_list, size);
-    if (_overlay && _overlay->Visible()) {
+    if (_overlay) { // draws the stats when shown, and the console when that is shown
         DebugOverlayInfo info;
         info.frameMilliseconds = _frameMilliseconds;
         info.drawCalls = _renderer->Stats().drawCalls;
@@ -204,6 +211,8 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
             if (!down || event.key.repeat) break;
             if (event.key.keysym.sym == SDLK_ESCAPE) engine.SetAppPaused(true); // the pause menu, never quit
             if (event.key.keysym.sym == SDLK_F1 && _overlay) _overlay->SetVisible(!_overlay->Visible());
+            if (event.key.keysym.sym == SDLK_BACKQUOTE && _overlay && DebugConsole::Current().Enabled())
+                DebugConsole::Current().SetVisible(!DebugConsole::Current().Visible());
             if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
             break;
         }
@@ -330,6 +339,10 @@ int RunWindow(const CommandLine& options) {
     struct SilenceAtExit { // the device closes after the engine and the window are gone
         ~SilenceAtExit() { Audio::Install(nullptr); }
     } silenceAtExit;
+    // Links (the consent screen's) open in the system browser; SDL starts it without a shell.
+    LinkOpener::Install([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open {}: {}", url, SDL_GetError());
+    });
     std::unique_ptr<Engine> engine = StartEngine(options);
     if (!engine) return 1;
 
