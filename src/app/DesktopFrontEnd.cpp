@@ -67,6 +67,8 @@ bool GameKey(SDL_Keycode code, Key& key) {
         case SDLK_ESCAPE: key = Key::Escape; return true;
         case SDLK_F1: key = Key::F1; return true;
         case SDLK_F11: key = Key::F11; return true;
+        case SDLK_LEFT: key = Key::Left; return true;
+        case SDLK_RIGHT: key = Key::Right; return true;
         default: return false;
     }
 }
@@ -185,6 +187,10 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             if (_pointerEdges.empty()) input.SetPointerPosition({float(event.motion.x), float(event.motion.y)});
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID)
+                input.AddWheelSteps(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:

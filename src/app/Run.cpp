@@ -162,6 +162,7 @@ std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
         return bot;
     }
     bot->AddTargetFinder(AdCloseButtonPoints);
+    bot->AddTargetFinder([buy = options.autoplayShop](Engine& e) { return ShopPoints(e, buy); });
     if (options.autoplayPause) bot->AddTargetFinder(BotPauseStep());
     bot->AddTargetFinder(ShownCardPoints);
     bot->AddTargetFinder(FreePostPoints);

@@ -90,6 +90,7 @@ TEST_F(DiskAudio, ATapAndItsKillSoundWhenTheyHappenAndTheSwitchOffSilencesThem) 
     t.engine.Preferences().SetInt(GameSounds::MUSIC_PREFS_KEY, 0); // the music would cover everything
     ASSERT_TRUE(StartGame(t.engine, 1));
     Frame(t, std::chrono::milliseconds(0));
+    ASSERT_TRUE(CallMethod(t.engine, "Canvas/Shop/ShopMenu.Hide")); // it covers the track at level start
     ASSERT_TRUE(CallMethod(t.engine, "Spawners/SpawnersManager.ActivateAllSpawners"));
     ASSERT_TRUE(CallMethod(t.engine, "Level/GameStatesManager.CallEnemiesWaveStart"));
 
@@ -192,6 +193,19 @@ TEST(LevelSounds, ABotRunGivesEachOccasionItsSoundAndTheFinishItsMusic) {
         EXPECT_NE(std::find(audio->played.begin(), audio->played.end(), sound), audio->played.end()) << sound;
     // The level's loop, the finish screen's, then the next level's after the reward is claimed.
     EXPECT_EQ(audio->loops, (std::vector<std::string>{"music_level", "music_finish", "music_level"}));
+
+    // A purchase in the shop, through the start scene with money saved.
+    o.level = 0;
+    o.autoplayShop = true;
+    o.frames = 120;
+    o.dataDir = folder / "rich";
+    fs::create_directories(o.dataDir);
+    std::ofstream(o.dataDir / "Saved General Data.json")
+        << R"({"MoneyInitialized":true,"TutorialPassed":true,"CurrentLevel":2,"ShopIndex":0,"Money":1000,)"
+        << R"("TrapsUpgradesLevels":[0,0,0]})";
+    audio->played.clear();
+    EXPECT_EQ(RunHeadless(o), 0);
+    EXPECT_NE(std::find(audio->played.begin(), audio->played.end(), "shop_buy"), audio->played.end());
     Audio::Install(nullptr);
     std::error_code ec;
     fs::remove_all(folder, ec);
