@@ -36,6 +36,12 @@ using namespace tl;
 constexpr float TRACK_WIDTH = 8.0f;
 constexpr int STICKMEN_PER_LANE = 300; // per 6 m of running width
 
+// The measured frame on its own, so an instruction count can be limited to it:
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' build/release/level_bench
+[[gnu::noinline]] void MeasuredFrame(Engine& engine) {
+    engine.Frame(1.0f / 60.0f);
+}
+
 // Widens the track's walkable ground to `width` and moves the kerbs to its edges.
 bool WidenTrack(Engine& engine, float width) {
     Scene& scene = engine.GetScene();
@@ -102,7 +108,7 @@ void RunLevel(benchmark::State& state, int n, float width) {
     for (auto _ : state) {
         const long long before = bench::g_allocations.load();
         const auto t0 = std::chrono::steady_clock::now();
-        engine.Frame(1.0f / 60.0f);
+        MeasuredFrame(engine);
         const auto t1 = std::chrono::steady_clock::now();
         allocations += bench::g_allocations.load() - before;
         state.PauseTiming();

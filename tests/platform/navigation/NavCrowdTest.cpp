@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace tl {
 namespace {
@@ -192,11 +193,12 @@ TEST_F(NavCrowdTest, DisabledAgentLeavesTheCrowdAndComesBackWhereItWas) {
 TEST_F(NavCrowdTest, StaleIdsAndCapacity) {
     NavCrowdSettings settings;
     settings.capacity = 3;
+    settings.maxCapacity = 3;
     NavCrowd crowd(*_mesh, settings);
     NavAgentId ids[3];
     for (int i = 0; i < 3; ++i)
         ids[i] = crowd.AddAgent({-4.0f + 4.0f * i, 0, 5}, {});
-    EXPECT_FALSE(crowd.AddAgent({0, 0, 10}, {}).Valid()) << "full";
+    EXPECT_FALSE(crowd.AddAgent({0, 0, 10}, {}).Valid()) << "full at its most";
     EXPECT_EQ(crowd.AgentCount(), 3);
 
     crowd.RemoveAgent(ids[1]);
@@ -212,6 +214,73 @@ TEST_F(NavCrowdTest, StaleIdsAndCapacity) {
     EXPECT_FALSE(crowd.Contains(ids[1])) << "the old id stays dead after its slot is reused";
     EXPECT_TRUE(crowd.Contains(reused));
     EXPECT_EQ(crowd.Position(reused), glm::vec3(0, 0, 10));
+}
+
+TEST_F(NavCrowdTest, AFullCrowdGrowsAndItsAgentsCarryOn) {
+    NavCrowdSettings settings;
+    settings.capacity = 2;
+    settings.maxCapacity = 5;
+    NavCrowd crowd(*_mesh, settings);
+    std::vector<NavAgentId> ids;
+    for (int i = 0; i < 2; ++i) {
+        ids.push_back(crowd.AddAgent({-3.0f + 6.0f * i, 0, 5}, {}));
+        ASSERT_TRUE(crowd.SetDestination(ids.back(), {-3.0f + 6.0f * i, 0, 20}));
+    }
+    RunUntil(crowd, 0.5f, [] { return false; });
+    const glm::vec3 position = crowd.Position(ids[0]);
+    const glm::vec3 velocity = crowd.Velocity(ids[0]);
+    ASSERT_GT(glm::length(velocity), 1.0f);
+
+    for (int i = 0; i < 3; ++i) // 2 -> 4 -> 5, and then no further
+        ids.push_back(crowd.AddAgent({-2.0f + 2.0f * i, 0, 2}, {}));
+    EXPECT_EQ(crowd.Capacity(), 5);
+    EXPECT_EQ(crowd.AgentCount(), 5);
+    EXPECT_FALSE(crowd.AddAgent({0, 0, 2}, {}).Valid());
+    EXPECT_EQ(crowd.Position(ids[0]), position) << "moved over where it stood";
+    EXPECT_EQ(crowd.Velocity(ids[0]), velocity) << "and at the speed it had";
+    EXPECT_EQ(crowd.Destination(ids[1]), glm::vec3(3, 0, 20));
+    for (const NavAgentId id : ids)
+        EXPECT_TRUE(crowd.Contains(id));
+    EXPECT_TRUE(RunUntil(
+        crowd, 10.0f, [&] { return crowd.ReachedDestination(ids[0]) && crowd.ReachedDestination(ids[1]); }));
+}
+
+// At a fixed rate the crowd steps as a crowd stepped at that rate would, and shows each agent
+// between where the last step started and where it ended.
+TEST_F(NavCrowdTest, FixedRateStepsAtItsRateAndInterpolatesBetweenSteps) {
+    NavCrowdSettings fixed;
+    fixed.stepping = NavCrowdStepping::FixedRate;
+    fixed.rate = 30.0f;
+    NavCrowd crowd(*_mesh, fixed);
+    NavCrowd reference(*_mesh);
+    const NavAgentId id = crowd.AddAgent({0, 0, 5}, {});
+    const NavAgentId ref = reference.AddAgent({0, 0, 5}, {});
+    ASSERT_TRUE(crowd.SetDestination(id, {0, 0, 30}));
+    ASSERT_TRUE(reference.SetDestination(ref, {0, 0, 30}));
+
+    glm::vec3 before = reference.Position(ref), after = before;
+    for (int frame = 1; frame <= 40; ++frame) {
+        crowd.Update(DT);
+        if (frame % 2 == 0) {
+            before = after;
+            reference.Update(2.0f * DT);
+            after = reference.Position(ref);
+            EXPECT_EQ(crowd.Position(id), before)
+                << "a step ends on the frame: shows where it began, frame " << frame;
+        } else {
+            const glm::vec3 middle = before + (after - before) * 0.5f;
+            EXPECT_LT(glm::distance(crowd.Position(id), middle), 1e-5f) << "frame " << frame;
+        }
+        EXPECT_EQ(crowd.Steps(), static_cast<uint64_t>(frame / 2));
+    }
+    EXPECT_GT(after.z, 6.0f);
+    EXPECT_EQ(crowd.Velocity(id), reference.Velocity(ref));
+
+    crowd.Update(DT); // half-way between steps
+    ASSERT_TRUE(crowd.Warp(id, {2, 0, 12}));
+    EXPECT_EQ(crowd.Position(id), glm::vec3(2, 0, 12)) << "a warp is not blended from the old place";
+    crowd.SetEnabled(id, false);
+    EXPECT_EQ(crowd.Position(id), glm::vec3(2, 0, 12));
 }
 
 TEST_F(NavCrowdTest, DestinationsAndPlacementsOffTheMesh) {
