@@ -155,11 +155,11 @@ void Animator::Bind() {
     _bound = true;
 }
 
-void Animator::Evaluate(float dt) {
+void Animator::Evaluate(float dt, bool writePose) {
     if (!EnsureState()) return;
     if (!_bound) Bind();
-    _state->Update(dt * _speed);
-    WritePose();
+    _state->Update(dt * _speed, writePose);
+    if (writePose) WritePose();
     DispatchEvents();
 }
 
@@ -174,8 +174,9 @@ void Animator::WritePose() {
         Transform& t = node->GetTransform();
         const bool position = (ch & CHANNEL_POSITION) && t.LocalPosition() != p.position;
         const glm::quat& held = t.LocalRotation();
-        const bool rotation = (ch & CHANNEL_ROTATION) && held != p.rotation &&
-                              !(b.wroteRotation && held == b.storedRotation && p.rotation == b.writtenRotation);
+        const bool rotation =
+            (ch & CHANNEL_ROTATION) && held != p.rotation &&
+            !(b.wroteRotation && held == b.storedRotation && p.rotation == b.writtenRotation);
         if (position && rotation)
             t.SetLocalPose(p.position, p.rotation);
         else if (position)

@@ -56,8 +56,9 @@ public:
     float Speed() const { return _speed; }
     void SetSpeed(float speed) { _speed = speed; }
 
-    // Called by AnimationSystem in the animation phase.
-    void Evaluate(float dt);
+    // Called by AnimationSystem in the animation phase. Without `writePose` time, state and
+    // events advance but the pose is neither sampled nor written (see AnimationSystem's detail).
+    void Evaluate(float dt, bool writePose = true);
     const AnimatorState* State() const { return _state.get(); }
     // Nodes found at the last bind (the controller's paths that exist under this object).
     size_t BoundNodeCount() const;
