@@ -61,6 +61,7 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings) : _mes
     _settings.capacity = std::max(1, settings.capacity);
     _settings.maxCapacity = std::max(_settings.capacity, settings.maxCapacity);
     if (!(_settings.rate > 0.0f)) _settings.rate = NavCrowdSettings{}.rate;
+    _settings.slices = std::clamp(settings.slices, 1, MAX_SLICES);
     _crowd = MakeDetourCrowd(_settings.capacity);
     if (!_crowd) return;
     _agents.resize(static_cast<size_t>(_settings.capacity));
@@ -185,8 +186,20 @@ void NavCrowd::Enter(Agent& agent) {
 
 glm::vec3 NavCrowd::Shown(const Agent& agent, const dtCrowdAgent& ca) const {
     const glm::vec3 now{ca.npos[0], ca.npos[1], ca.npos[2]};
-    if (_settings.stepping == NavCrowdStepping::EveryStep) return now;
-    return agent.from + (now - agent.from) * _blend;
+    float blend = _blend;
+    switch (_settings.stepping) {
+    case NavCrowdStepping::EveryStep:
+        return now;
+    case NavCrowdStepping::FixedRate:
+        break;
+    case NavCrowdStepping::Staggered: {
+        const size_t slice =
+            static_cast<size_t>(&agent - _agents.data()) % static_cast<size_t>(_settings.slices);
+        blend = _sliceStep[slice] > 0.0f ? std::min(1.0f, _sliceElapsed[slice] / _sliceStep[slice]) : 1.0f;
+        break;
+    }
+    }
+    return agent.from + (now - agent.from) * blend;
 }
 
 void NavCrowd::Leave(Agent& agent) {
@@ -320,6 +333,16 @@ void NavCrowd::Update(float dt) {
         Step(dt);
         return;
     }
+    if (_settings.stepping == NavCrowdStepping::Staggered) {
+        const uint32_t slices = static_cast<uint32_t>(_settings.slices);
+        for (uint32_t i = 0; i < slices; ++i)
+            _sliceElapsed[i] += dt;
+        const uint32_t slice = static_cast<uint32_t>(_steps % slices);
+        StepSlice(slice, _sliceElapsed[slice]);
+        _sliceStep[slice] = _sliceElapsed[slice];
+        _sliceElapsed[slice] = 0.0f;
+        return;
+    }
     const float step = 1.0f / _settings.rate;
     _accumulated += dt;
     int steps = 0;
@@ -343,6 +366,36 @@ void NavCrowd::Step(float dt) {
     ++_steps;
     for (Agent& agent : _agents)
         if (agent.used && agent.crowdIndex >= 0 && agent.hasDestination) UpdateArrival(agent);
+}
+
+// The others stand for this step: Detour keeps an agent that is not walking in its neighbour
+// grid (seen where it is, at the velocity it had) but does none of its own work.
+void NavCrowd::StepSlice(uint32_t slice, float dt) {
+    const uint32_t slices = static_cast<uint32_t>(_settings.slices);
+    for (size_t slot = 0; slot < _agents.size(); ++slot) {
+        Agent& agent = _agents[slot];
+        if (!agent.used || agent.crowdIndex < 0) continue;
+        dtCrowdAgent* ca = _crowd->getEditableAgent(agent.crowdIndex);
+        if (slot % slices == slice) {
+            agent.from = {ca->npos[0], ca->npos[1], ca->npos[2]};
+            if (agent.hasDestination && AllowedSpeed(agent) != agent.pushedSpeed) PushParams(agent);
+        } else if (ca->state == DT_CROWDAGENT_STATE_WALKING) {
+            ca->state = DT_CROWDAGENT_STATE_OFFMESH;
+            agent.frozen = true;
+        }
+    }
+    _crowd->update(dt, nullptr);
+    ++_steps;
+    for (size_t slot = 0; slot < _agents.size(); ++slot) {
+        Agent& agent = _agents[slot];
+        if (!agent.used || agent.crowdIndex < 0) continue;
+        if (agent.frozen) {
+            _crowd->getEditableAgent(agent.crowdIndex)->state = DT_CROWDAGENT_STATE_WALKING;
+            agent.frozen = false;
+        } else if (agent.hasDestination) {
+            UpdateArrival(agent);
+        }
+    }
 }
 
 // Straight-line distance along the corners when the path's end is among them; infinite otherwise

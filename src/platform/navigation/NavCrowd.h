@@ -27,6 +27,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,12 +55,19 @@ struct NavAgentId {
     bool operator==(const NavAgentId&) const = default;
 };
 
-// How the crowd is stepped. EveryStep: one crowd step per Update, over its dt. FixedRate: steps
-// of 1 / rate seconds for the time accumulated (at most MAX_STEPS_PER_UPDATE per Update), with
-// positions between steps interpolated from the last two; at 30 steps a second under a 60 Hz
-// frame this does half the crowd work, and the stickmen run as smoothly, a stride of about
-// 10 cm behind where the crowd has them. The same calls and time steps give the same steps.
-enum class NavCrowdStepping : uint8_t { EveryStep, FixedRate };
+// How the crowd is stepped.
+// - EveryStep: one crowd step per Update, over its dt.
+// - FixedRate: steps of 1 / rate seconds for the time accumulated (at most MAX_STEPS_PER_UPDATE
+//   per Update), positions between steps interpolated from the last two. At 30 steps a second
+//   under a 60 Hz frame this does half the crowd work, but all of it on every second frame.
+// - Staggered: the agents take turns by id in `slices` groups; each Update steps one group over
+//   the time since that group's last step, while the others stand for it as they were (they
+//   are still avoided and collided with). Each agent steps at the frame rate / slices, shown
+//   between its last two steps, and every frame does an even share of the work.
+// Interpolated agents are shown up to one of their steps behind where the crowd has them (about
+// 10 cm at a stickman's speed and 30 steps a second). The same calls and time steps give the
+// same steps.
+enum class NavCrowdStepping : uint8_t { EveryStep, FixedRate, Staggered };
 
 struct NavCrowdSettings {
     // Room for this many agents at first; a full crowd doubles its room (up to maxCapacity) as
@@ -68,6 +76,7 @@ struct NavCrowdSettings {
     int maxCapacity = 16384;
     NavCrowdStepping stepping = NavCrowdStepping::EveryStep;
     float rate = 30.0f; // crowd steps a second, with FixedRate
+    int slices = 2;     // groups taking turns, with Staggered (1 .. MAX_SLICES)
     // Sizes the neighbour grid; agents may be larger, at some cost.
     float maxAgentRadius = 0.6f;
     // How far from a requested point the surface is looked for: placing (add, warp) and
@@ -150,6 +159,7 @@ public:
 
     static int AvoidanceBand(int priority);
     static constexpr int MAX_STEPS_PER_UPDATE = 4;
+    static constexpr int MAX_SLICES = 4;
     // Crowd steps taken so far.
     uint64_t Steps() const { return _steps; }
 
@@ -167,7 +177,8 @@ private:
         float pushedSpeed = 0.0f; // the top speed the crowd has now
         NavAgentParams params;
         glm::vec3 position{0.0f}; // while out of the crowd
-        glm::vec3 from{0.0f};     // where the last crowd step started (FixedRate interpolates)
+        glm::vec3 from{0.0f};     // where its last crowd step started (shown interpolated from it)
+        bool frozen = false;      // stands for this step (Staggered)
         glm::vec3 target{0.0f};
         uint32_t targetRef = 0;
     };
@@ -176,6 +187,7 @@ private:
     DetourCrowd MakeDetourCrowd(int capacity) const;
     bool Grow();
     void Step(float dt);
+    void StepSlice(uint32_t slice, float dt);
     glm::vec3 Shown(const Agent& agent, const dtCrowdAgent& ca) const;
 
     Agent* Find(NavAgentId id);
@@ -197,7 +209,9 @@ private:
     uint64_t _steps = 0;
     float _accumulated = 0.0f; // FixedRate: time not yet stepped
     float _blend = 1.0f;       // FixedRate: how far from `from` to the crowd's position to show
-    mutable std::vector<float> _straightPath; // scratch for RemainingDistance
+    std::array<float, MAX_SLICES> _sliceElapsed{}; // Staggered: time since each group's step
+    std::array<float, MAX_SLICES> _sliceStep{};    // and how long that step was
+    mutable std::vector<float> _straightPath;      // scratch for RemainingDistance
 };
 
 } // namespace tl

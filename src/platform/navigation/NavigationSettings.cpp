@@ -10,7 +10,8 @@ void NavigationSettings::Reflect(TypeBuilder<NavigationSettings>& t) {
     t.Field("_crowdCapacity", &NavigationSettings::_crowdCapacity)
         .Field("_crowdMaxCapacity", &NavigationSettings::_crowdMaxCapacity)
         .Field("_crowdStepping", &NavigationSettings::_crowdStepping)
-        .Field("_crowdRate", &NavigationSettings::_crowdRate);
+        .Field("_crowdRate", &NavigationSettings::_crowdRate)
+        .Field("_crowdSlices", &NavigationSettings::_crowdSlices);
 }
 
 NavCrowdSettings NavigationSettings::Crowd() const {
@@ -19,6 +20,7 @@ NavCrowdSettings NavigationSettings::Crowd() const {
     s.maxCapacity = _crowdMaxCapacity;
     s.stepping = _crowdStepping;
     s.rate = _crowdRate;
+    s.slices = _crowdSlices;
     return s;
 }
 

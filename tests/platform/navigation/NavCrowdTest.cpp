@@ -283,6 +283,45 @@ TEST_F(NavCrowdTest, FixedRateStepsAtItsRateAndInterpolatesBetweenSteps) {
     EXPECT_EQ(crowd.Position(id), glm::vec3(2, 0, 12));
 }
 
+// Staggered: the two groups (even and odd ids) step on alternate updates over the time since
+// their last step, are shown half-way in between, and the group standing still is still kept
+// clear of: two agents walking into each other from opposite groups never overlap.
+TEST_F(NavCrowdTest, StaggeredGroupsTakeTurnsAndStillAvoidEachOther) {
+    NavCrowdSettings staggered;
+    staggered.stepping = NavCrowdStepping::Staggered;
+    staggered.slices = 2;
+    NavCrowd crowd(*_mesh, staggered);
+    const NavAgentId even = crowd.AddAgent({-1, 0, 5}, {});
+    const NavAgentId odd = crowd.AddAgent({1, 0, 15}, {});
+    ASSERT_EQ(even.slot % 2, 0u);
+    ASSERT_EQ(odd.slot % 2, 1u);
+    ASSERT_TRUE(crowd.SetDestination(even, {1, 0, 15}));
+    ASSERT_TRUE(crowd.SetDestination(odd, {-1, 0, 5}));
+
+    float closest = 1e9f;
+    glm::vec3 shown[2][3];
+    for (int frame = 0; frame < 240; ++frame) {
+        crowd.Update(DT);
+        closest = std::min(closest, Horizontal(crowd.Position(even), crowd.Position(odd)));
+        if (frame >= 60 && frame < 63) {
+            shown[0][frame - 60] = crowd.Position(even);
+            shown[1][frame - 60] = crowd.Position(odd);
+        }
+    }
+    EXPECT_EQ(crowd.Steps(), 240u);
+    EXPECT_GT(closest, 0.45f) << "two agents of radius 0.3 passed through each other";
+    EXPECT_LT(Horizontal(crowd.Position(even), {1, 0, 15}), 0.5f);
+    EXPECT_LT(Horizontal(crowd.Position(odd), {-1, 0, 5}), 0.5f);
+    // Moving steadily, each is shown moving on every frame, by even amounts, whichever group
+    // stepped.
+    for (int a = 0; a < 2; ++a) {
+        const float first = glm::distance(shown[a][0], shown[a][1]);
+        const float second = glm::distance(shown[a][1], shown[a][2]);
+        EXPECT_GT(first, 0.02f) << a;
+        EXPECT_NEAR(first, second, 0.25f * first) << a;
+    }
+}
+
 TEST_F(NavCrowdTest, DestinationsAndPlacementsOffTheMesh) {
     NavCrowd crowd(*_mesh);
     const NavAgentId id = crowd.AddAgent({0, 0, 5}, {});
