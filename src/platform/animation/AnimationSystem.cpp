@@ -31,7 +31,7 @@ void AnimationSystem::SetViewer(const glm::vec3& position, const glm::mat4& view
 // Off-screen counts from a little outside the frame, so a stickman's limbs never freeze at the
 // edge of the screen.
 bool AnimationSystem::WritesPose(const Animator& animator, size_t index) const {
-    if (!_hasViewer) return true;
+    if (!_hasViewer || !animator.ThinWhenFar()) return true;
     const glm::vec3 at = animator.GetTransform().Position();
     const glm::vec4 clip = _viewProjection * glm::vec4(at, 1.0f);
     const float margin = 1.25f * clip.w;

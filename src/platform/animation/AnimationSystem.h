@@ -5,11 +5,11 @@
 // ones switched off do not.
 //
 // Level of detail: once a viewer is set (the main camera sets itself every frame), an animator
-// whose object is further than `fullRateDistance` from it samples and writes its pose only every
-// `farEvery`-th frame, and one whose object is off-screen only every `offScreenEvery`-th frame.
-// The frames are staggered along the animators so each frame does an even share. Time, state
-// changes and events still advance every frame, so a thinned animator is exactly where it would
-// be whenever it is written. Dead stickmen cost nothing already: their animators are switched off.
+// that allows it (Animator::ThinWhenFar, as the stickmen do) whose object is further than `fullRateDistance`
+// from it samples and writes its pose only every `farEvery`-th frame, and one whose object is off-screen only
+// every `offScreenEvery`-th frame. The frames are staggered along the animators so each frame does an even
+// share. Time, state changes and events still advance every frame, so a thinned animator is exactly where it
+// would be whenever it is written. Dead stickmen cost nothing already: their animators are switched off.
 
 #include "platform/scene/SceneSystem.h"
 

@@ -16,6 +16,7 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
     t.Field("_controller", &Animator::_controller)
         .Field("_speed", &Animator::_speed)
         .Field("_keepStateOnDisable", &Animator::_keepStateOnDisable)
+        .Field("_thinWhenFar", &Animator::_thinWhenFar)
         .Method("SetTrigger", &Animator::SetTriggerFromData)
         .Method("ResetTrigger", &Animator::ResetTriggerFromData)
         .Method("Rebind", &Animator::Rebind);

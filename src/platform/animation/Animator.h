@@ -55,6 +55,10 @@ public:
     // Multiplies the time step (0 holds the pose; events need time to pass).
     float Speed() const { return _speed; }
     void SetSpeed(float speed) { _speed = speed; }
+    // Far away or off-screen, the pose may be written less often (see AnimationSystem). Meant for
+    // crowds of small figures; off by default.
+    bool ThinWhenFar() const { return _thinWhenFar; }
+    void SetThinWhenFar(bool thin) { _thinWhenFar = thin; }
 
     // Called by AnimationSystem in the animation phase. Without `writePose` time, state and
     // events advance but the pose is neither sampled nor written (see AnimationSystem's detail).
@@ -92,6 +96,7 @@ private:
     AssetRef<AnimatorController> _controller;
     float _speed = 1.0f;
     bool _keepStateOnDisable = false;
+    bool _thinWhenFar = false;
 
     std::unique_ptr<AnimatorState> _state;
     std::vector<Binding> _bindings; // one per pose node

@@ -1,7 +1,8 @@
 #pragma once
-// Steers a fixed-capacity set of agents over one NavMesh with local avoidance (one Detour crowd).
-// Agents are addressed by generation-checked ids; every buffer is sized at creation, so adding,
-// removing and stepping agents allocate nothing. The same calls give bit-identical positions.
+// Steers a set of agents over one NavMesh with local avoidance (one Detour crowd). Agents are
+// addressed by generation-checked ids; every buffer is sized for the crowd's room, so adding,
+// removing and stepping agents allocate nothing until the crowd has to grow (see
+// NavCrowdSettings). The same calls give bit-identical positions.
 //
 // Avoidance priority. Detour has none, so it is emulated: a priority in [0, 99] (0 = most
 // important, 50 = usual) falls into one of eight bands, band = priority * 8 / 100. Each band has

@@ -67,8 +67,10 @@ TEST_F(AnimatorFrames, FarAndOffScreenAnimatorsWriteTheirPosesLessOften) {
     const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
     system.SetViewer(glm::vec3(0.0f),
                      glm::perspective(glm::radians(60.0f), 9.0f / 16.0f, 0.3f, 200.0f) * view);
-    for (SceneObject* w : {walker, far, off})
+    for (SceneObject* w : {walker, far, off}) {
         w->Get<Animator>()->SetFloat("Speed", 1.0f);
+        w->Get<Animator>()->SetThinWhenFar(true);
+    }
     t.Frames(2);
 
     auto bodyY = [](SceneObject* w) { return w->Find("Body")->GetTransform().LocalPosition().y; };
@@ -89,10 +91,13 @@ TEST_F(AnimatorFrames, FarAndOffScreenAnimatorsWriteTheirPosesLessOften) {
     EXPECT_EQ(off->Get<EventProbe>()->calls, probe->calls);
     EXPECT_FALSE(probe->calls.empty());
 
+    far->Get<Animator>()->SetThinWhenFar(false); // only animators that allow it are thinned
+    t.Frames(1);
+    EXPECT_EQ(bodyY(far), bodyY(walker));
     system.ClearViewer();
     t.Frames(1);
     EXPECT_EQ(system.PosesWritten(), 3u);
-    EXPECT_EQ(bodyY(far), bodyY(walker));
+    EXPECT_EQ(bodyY(off), bodyY(walker));
 }
 
 TEST_F(AnimatorFrames, LoopEventFiresOncePerLoop) {
