@@ -123,10 +123,7 @@ Json UpgradeCardObject(const char* type, const std::string& cards) {
 struct CardsWorld {
     explicit CardsWorld(const WorldSetup& s = {}) : t(assets, s.seed) {
         test::RegisterGameTypes();
-        RegisterWidgetTypes();
-        RegisterTrapsTypes();
-        RegisterCardTypes();
-        TypeRegistry::Global().Add<StubTrap, Trap>("StubTrap");
+        TypeRegistry::Global().FindOrAdd<StubTrap, Trap>("StubTrap");
         WriteData(s);
         const std::string cards = "Canvas/Selector/Panel/Cards";
         Json cardList = Json::array();
