@@ -96,7 +96,10 @@ void Enemy::SelectRenderer(PartsRenderer* renderer) {
 
 void Enemy::Push(const glm::vec3& force) {
     Object().SetLayer(_deadEnemyLayerIndex);
-    if (!_isDead) _killVerb = _killVerb.empty() ? "push" : _killVerb;
+    if (!_isDead) {
+        if (_killVerb.empty()) RecordAttacker();
+        _killVerb = _killVerb.empty() ? "push" : _killVerb;
+    }
     _isDead = true;
     SelectRenderer(_fullBody.Get());
     SetGreyscaledMaterials(_fullBody.Get());
@@ -106,7 +109,10 @@ void Enemy::Push(const glm::vec3& force) {
 
 void Enemy::Burn() {
     Object().SetLayer(_deadEnemyLayerIndex);
-    if (!_isDead && _killVerb.empty()) _killVerb = "burn";
+    if (!_isDead && _killVerb.empty()) {
+        RecordAttacker();
+        _killVerb = "burn";
+    }
     _isDead = true;
     SelectRenderer(_fullBody.Get());
     SetRendererColor(_burnedColor, _burnedShader);
@@ -118,7 +124,10 @@ void Enemy::Burn() {
 
 void Enemy::Slice(const glm::vec3& pushForce) {
     Object().SetLayer(_deadEnemyLayerIndex);
-    if (!_isDead && _killVerb.empty()) _killVerb = "slice";
+    if (!_isDead && _killVerb.empty()) {
+        RecordAttacker();
+        _killVerb = "slice";
+    }
     _isDead = true;
     SelectRenderer(_upperBody.Get());
     SetGreyscaledMaterials(_upperBody.Get());
@@ -153,7 +162,8 @@ void Enemy::ShowSplash(bool realTime) {
 void Enemy::ReportKill() {
     if (_countedAsKilled) return;
     _countedAsKilled = true;
-    GetEngine().Events().Emit("kill", {{"enemy", Object().Name()}, {"verb", _killVerb.empty() ? "push" : _killVerb}});
+    GetEngine().Events().Emit("kill", {{"enemy", Object().Name()}, {"verb", _killVerb.empty() ? "push" : _killVerb},
+                                      {"trap", _killedBy.empty() ? "tap" : _killedBy}});
     if (WaveProgress* progress = WaveProgress::Instance()) progress->IncreaseProgressCounter(true);
 }
 
@@ -172,6 +182,11 @@ void Enemy::PostEnableDeath() {
     }
     ReportKill();
     StartRoutine(Disappearing(_scatterDuration, _scatterCurve, true));
+}
+
+void Enemy::RecordAttacker() {
+    if (s_attacker) _killedBy = *s_attacker;
+    else _killedBy.clear();
 }
 
 void Enemy::ReachFinish() {
@@ -216,6 +231,7 @@ void Enemy::OnSwitchOff() {
     _ashEffect = nullptr;
     _countedAsKilled = _isBurning = _isDead = false;
     _killVerb.clear();
+    _killedBy.clear();
 }
 
 void Enemy::SetGreyscaledMaterials(PartsRenderer* renderer) {

@@ -47,6 +47,21 @@ public:
     bool CountedAsKilled() const { return _countedAsKilled; }
     PartsRenderer* CurrentRenderer() const;
 
+    // Names the attacker of the verbs called while it lives (a trap kind's catalogue name); a verb
+    // called outside any scope is the player's tap. The first lethal verb's attacker is the one
+    // the kill event names.
+    class AttackerScope {
+    public:
+        explicit AttackerScope(const std::string* attacker) : _previous(s_attacker) { s_attacker = attacker; }
+        ~AttackerScope() { s_attacker = _previous; }
+        AttackerScope(const AttackerScope&) = delete;
+        AttackerScope& operator=(const AttackerScope&) = delete;
+
+    private:
+        const std::string* _previous;
+    };
+    const std::string& KilledBy() const { return _killedBy; }
+
     static void Reflect(TypeBuilder<Enemy>& t);
 
 protected:
@@ -98,6 +113,10 @@ private:
     bool _isDead = false;
     bool _countedAsKilled = false;
     std::string _killVerb; // how this life was ended, for the events record
+    std::string _killedBy; // and by whom: a trap kind's name, or "tap"
+
+    static inline const std::string* s_attacker = nullptr;
+    void RecordAttacker();
 };
 
 } // namespace tl
