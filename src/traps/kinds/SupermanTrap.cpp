@@ -124,11 +124,15 @@ Routine SupermanTrap::Rotating(float finalAngleOffset, float duration, bool useA
     if (useAttack) SetAttacking(false);
 }
 
-// After the animation has posed the figure: the sideways turn goes on top of the head's pose.
+// After the animation has posed the figure: the sideways turn goes on top of the head's pose. A
+// frame in which nothing posed the head keeps the pose from before the last turn, so the turn
+// never adds up over frames.
 void SupermanTrap::OnAfterFrame() {
     Transform& head = _head->GetTransform();
-    const glm::vec3 e = head.LocalEulerAngles();
-    head.SetLocalEulerAngles({e.x, e.y + _currentAngleOffset, e.z});
+    if (!_headTurned || head.LocalRotation() != _headTurnedRotation) _headPose = head.LocalEulerAngles();
+    head.SetLocalEulerAngles({_headPose.x, _headPose.y + _currentAngleOffset, _headPose.z});
+    _headTurnedRotation = head.LocalRotation();
+    _headTurned = true;
 }
 
 } // namespace tl

@@ -9,6 +9,9 @@
 #include "platform/math/EasingCurve.h"
 #include "traps/Trap.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include <vector>
 
 namespace tl {
@@ -70,6 +73,9 @@ private:
     float _currentAngleOffset = 0.0f;
     float _delayMult = 1.0f;
     bool _attacking = false;
+    glm::vec3 _headPose{0.0f};
+    glm::quat _headTurnedRotation{1, 0, 0, 0};
+    bool _headTurned = false;
 };
 
 } // namespace tl
