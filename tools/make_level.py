@@ -5,6 +5,12 @@ prefab. Run from the repository root: python3 tools/make_level.py
 """
 import json
 
+# The pools of the trap kinds' bubbles, bolts and effects (prefabs/trap_pools.json, written by
+# tools/make_trap_models.py): PoolManager field -> pool object.
+TRAP_POOL_FIELDS = {"_bubbleProjectilesPool": "Bubbles", "_lightningEffectsPool": "Bolts",
+                    "_bubbleExplosionsPool": "BubbleBursts", "_pooEffectsPool": "PooSplats",
+                    "_hammerEffectsPool": "HammerHits", "_lightningDischargeEffectPool": "Discharges",
+                    "_lightningHitEffectPool": "LightningHits"}
 TRACK_LENGTH = 40.0   # spawn at z = 0, finish strip at z = TRACK_LENGTH - 1.5
 TRACK_WIDTH = 8.0
 
@@ -183,10 +189,13 @@ def level(number):
     ]})
     pool = lambda name, kind, template: {"name": name, "components": [{"type": kind, "_template": ref(f"Templates/{template}")}]}
     objects.append({"name": "Pools", "components": [
-        {"type": "PoolManager", "_stickmanPool": ref("Pools/Stickmen"), "_stickmanHalfBodyPool": ref("Pools/Halves"),
-         "_splashEffectsPool": ref("Pools/Splashes"), "_scatteringEffectsPool": ref("Pools/Ashes")}],
+        dict({"type": "PoolManager", "_stickmanPool": ref("Pools/Stickmen"), "_stickmanHalfBodyPool": ref("Pools/Halves"),
+              "_splashEffectsPool": ref("Pools/Splashes"), "_scatteringEffectsPool": ref("Pools/Ashes")},
+             **{field: ref(f"TrapPools/{pool}") for field, pool in TRAP_POOL_FIELDS.items()})],
         "children": [pool("Stickmen", "StickmanPool", "Stickman"), pool("Halves", "StickmanHalfBodyPool", "StickmanHalf"),
                      pool("Splashes", "EffectPool", "Splash"), pool("Ashes", "EffectPool", "Ash")]})
+
+    objects.append({"prefab": "prefabs/trap_pools.json"})
 
     # The HUD.
     hud = [
