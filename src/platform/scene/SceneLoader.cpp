@@ -64,6 +64,7 @@ public:
             ReadFields(*job.component->Type(), job.component, *job.fields, *job.ctx);
         }
         CheckRequired();
+        CheckLoaded();
         for (LoadContext& c : _contexts)
             if (c.Failed()) return c.Error();
         return std::nullopt;
@@ -86,6 +87,33 @@ public:
                               ")");
                 return;
             }
+        }
+    }
+
+    // Each component made by this load checks the loaded data; the first problem fails the load
+    // at the description of the component it names.
+    void CheckLoaded() {
+        for (const FieldJob& job : _jobs)
+            if (job.ctx->Failed()) return;
+        std::unordered_set<const Component*> seen;
+        for (FieldJob& job : _jobs) {
+            if (!seen.insert(job.component).second) continue;
+            std::optional<LoadProblem> problem = job.component->CheckLoaded();
+            if (!problem) continue;
+            const FieldJob* at = &job;
+            for (const FieldJob& other : _jobs)
+                if (other.component == problem->at) {
+                    at = &other;
+                    break;
+                }
+            at->ctx->SetPathParts(at->path);
+            if (problem->field.empty()) {
+                at->ctx->Fail(problem->expected);
+            } else {
+                auto k = at->ctx->Key(problem->field);
+                at->ctx->Fail(problem->expected);
+            }
+            return;
         }
     }
 

@@ -5,7 +5,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "traps/kinds/BubbleProjectile.h"
-#include "traps/kinds/KindMotion.h"
+#include "traps/KindMotion.h"
 #include "traps/kinds/TrapPools.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -3,7 +3,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
-#include "traps/kinds/KindMotion.h"
+#include "traps/KindMotion.h"
 
 namespace tl {
 

@@ -8,7 +8,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "traps/TrapsManager.h"
-#include "traps/kinds/KindMotion.h"
+#include "traps/KindMotion.h"
 
 namespace tl {
 

@@ -2,7 +2,7 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
-#include "traps/kinds/KindMotion.h"
+#include "traps/KindMotion.h"
 
 namespace tl {
 

@@ -6,7 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
-#include "traps/kinds/KindMotion.h"
+#include "traps/KindMotion.h"
 
 namespace tl {
 
