@@ -45,6 +45,9 @@ public:
     const PostsCountData& CurrentPostsCountData() const { return _currentPostsCountData; }
 
     static void Reflect(TypeBuilder<TrapsManager>& t);
+    // The catalogue, every post's models and the offer's trap cards must agree: every post has one
+    // model of every catalogue kind, and every model and card names a kind of the one catalogue.
+    std::optional<LoadProblem> CheckLoaded() const override;
 
 protected:
     void OnCreate() override;

@@ -51,7 +51,6 @@ struct WorldSetup {
     bool upgradeCards = true;
     int sizeTest = -1; // UpgradesTester.SizeUpgrade
     uint64_t seed = 1;
-    int badTrapIndex = -1; // a trap card pointing outside the catalogue
 };
 
 Json Rect(float x = 0, float y = 0, float w = 100, float h = 100) {
@@ -119,6 +118,8 @@ Json UpgradeCardObject(const char* type, const std::string& cards) {
             {"children", {{{"name", "Level"}, {"components", {Rect(), {{"type", "Text"}}}}}}}};
 }
 
+// (A trap card outside the catalogue is refused when the level loads: see the traps' cross-check.)
+
 // A level with the stage machine, the placement and its posts, the spawning, and a card panel.
 struct CardsWorld {
     explicit CardsWorld(const WorldSetup& s = {}) : t(assets, s.seed) {
@@ -129,11 +130,6 @@ struct CardsWorld {
         Json cardList = Json::array();
         for (int i = 0; i < static_cast<int>(s.kinds.size()); ++i)
             cardList.push_back(TrapCardObject(i, cards));
-        if (s.badTrapIndex >= 0) {
-            Json bad = TrapCardObject(static_cast<int>(s.kinds.size()), cards);
-            bad["components"][3]["_trapIndex"] = s.badTrapIndex;
-            cardList.push_back(bad);
-        }
         if (s.upgradeCards)
             for (const char* type : {"Size", "Speed", "Damage", "EnemyCount"})
                 cardList.push_back(UpgradeCardObject(type, cards));
@@ -144,7 +140,10 @@ struct CardsWorld {
             for (int i = 0; i < static_cast<int>(s.kinds.size()); ++i)
                 traps.push_back({{"name", "Model" + std::to_string(i)},
                                  {"active", false},
-                                 {"components", {{{"type", "StubTrap"}, {"_trapIndex", i}}}}});
+                                 {"components",
+                                  {{{"type", "StubTrap"},
+                                    {"_trapIndex", i},
+                                    {"_trapsPreset", {{"asset", "data/traps.json"}}}}}}});
             posts.push_back(
                 {{"name", "Post" + std::to_string(p + 1)},
                  {"position", {2.0f * static_cast<float>(p - 1), 0.0f, 10.0f}},
@@ -532,12 +531,9 @@ TEST(CardPanelCheck, APanelThatCouldNeverMakeAnOfferIsSwitchedOffWithItsReason) 
     noUpgrades.upgradeCards = false;
     WorldSetup noSlots;
     noSlots.poolSize = 0;
-    WorldSetup badIndex;
-    badIndex.badTrapIndex = 7;
     const Case cases[] = {
         {"no upgrade card", noUpgrades, "has no UpgradeCard"},
         {"pool size 0", noSlots, "_cardsPoolSize is 0"},
-        {"trap index outside the catalogue", badIndex, "_trapIndex 7, outside the catalogue of 3"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
