@@ -102,7 +102,10 @@ SceneObject& TrapPost::ScalableTransform() const {
 
 void TrapPost::EnableTrap(int trapIndex, bool fullyUpgraded) {
     Gather();
-    if (PostPulsator* pulsator = _pulsator.Get()) pulsator->Disable();
+    if (PostPulsator* pulsator = _pulsator.Get()) {
+        pulsator->Disable();
+        pulsator->HideRing();
+    }
     for (const Ref<Trap>& ref : _traps) {
         Trap* trap = ref.Get();
         if (!trap || trap->TrapIndex() != trapIndex) continue;
