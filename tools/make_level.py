@@ -83,7 +83,45 @@ def star(name, x):
     ]}
 
 
-def level(number):
+# Where the posts of a level stand: (name, side, z, spawn points) beside the track, turned so
+# their traps attack across it; each lists the spawn points a trap set on it may open.
+LEVEL1_POSTS = [("Post1", -1, 11.0, ["Spawner1", "Spawner2"]), ("Post2", 1, 11.0, ["Spawner3", "Spawner2"]),
+                ("Post3", -1, 25.0, ["Spawner1", "Spawner2"]), ("Post4", 1, 25.0, ["Spawner3", "Spawner2"])]
+
+# The arsenal level: ten posts, enough for every trap kind, two of them travelling on rails.
+ARSENAL_POSTS = [(f"Post{i + 1}", side, z, ["Spawner1", "Spawner2"] if side < 0 else ["Spawner3", "Spawner2"])
+                 for i, (side, z) in enumerate([(-1, 6.0), (1, 6.0), (-1, 12.0), (1, 12.0), (-1, 18.0),
+                                                (1, 18.0), (-1, 24.0), (1, 24.0)])]
+# Railed posts: (name, side, control points (x, z) beside the track, how it travels, clockwise).
+ARSENAL_RAILS = [
+    ("Post9", -1, [(-5.3, 27.0), (-6.3, 30.0), (-5.3, 33.0)], "PingPong", True),
+    # A closed loop out to the side: first and last control points coincide.
+    ("Post10", 1, [(5.3, 27.5), (8.3, 31.0), (4.9, 34.0), (5.3, 27.5)], "Loop", True),
+]
+
+
+def post(name, side, z, spawns, x=None):
+    x = side * (TRACK_WIDTH / 2 + 1.3) if x is None else x
+    return {"prefab": "prefabs/post.json", "name": name, "position": [x, 0, z], "rotation": [0, -90 * side, 0],
+            "overrides": {"": {"TrapPost": {"_spawners": [ref(f"Spawners/{s}") for s in spawns]}}}}
+
+
+def railed_post(name, side, points, move_type, clockwise, spawns):
+    """A post on a carriage that carries it along a rail once a trap is on it."""
+    rails = f"{name}Rails"
+    carriage = post(name, side, points[0][1], spawns, x=points[0][0])
+    return {"name": rails, "components": [
+        {"type": "TrapPostRails", "_trapPost": ref(f"{rails}/{name}"), "_curve": ref(f"{rails}/Curve"),
+         "_moveType": move_type, "_clockwise": clockwise, "_startMoveDelay": 0.5, "_moveDuration": 4.0,
+         "_moveDelay": 0.3, "_moveCurve": "easeInOut", "_angle": 25, "_rotateDuration": 1.5, "_rotateDelay": 0.2,
+         "_rotateCurve": "easeInOut"}],
+        "children": [carriage, {"name": "Curve", "components": [{"type": "BezierCurve", "_bezierSegmentsCount": 30}],
+                                "children": [{"name": f"P{i}", "position": [x, 0, z],
+                                              "components": [{"type": "BezierPoint"}]}
+                                             for i, (x, z) in enumerate(points)]}]}
+
+
+def level(number, posts=LEVEL1_POSTS, rails=(), posts_count="data/posts_count.json"):
     finish_z = TRACK_LENGTH - 1.5
     shredder_z = TRACK_LENGTH + 1.6
     objects = []
@@ -98,7 +136,7 @@ def level(number):
         {"type": "Tutorial"},
         {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}},
         {"type": "TrapsManager", "_sizeUpgradePreset": {"asset": "data/upgrades/size.json"},
-         "_postsCountPreset": {"asset": "data/posts_count.json"}, "_trapDetecterLayer": ["Tap"]},
+         "_postsCountPreset": {"asset": posts_count}, "_trapDetecterLayer": ["Tap"]},
     ]})
     objects.append({"name": "Camera", "position": [0, 19, TRACK_LENGTH + 13], "rotation": [40, 180, 0],
                     "components": [{"type": "Camera", "_fieldOfView": 52, "_nearClip": 0.3, "_farClip": 200,
@@ -135,14 +173,11 @@ def level(number):
         {"type": "SpawnersManager", "_preset": {"asset": "data/levels.json"},
          "_upgradePreset": {"asset": "data/spawn_upgrades.json"}}], "children": spawners})
 
-    # Posts beside the track, turned so their traps attack across it; each lists the spawn points a
-    # trap set on it may open.
-    posts = [("Post1", -1, 11.0, ["Spawner1", "Spawner2"]), ("Post2", 1, 11.0, ["Spawner3", "Spawner2"]),
-             ("Post3", -1, 25.0, ["Spawner1", "Spawner2"]), ("Post4", 1, 25.0, ["Spawner3", "Spawner2"])]
     for name, side, z, spawns in posts:
-        objects.append({"prefab": "prefabs/post.json", "name": name,
-                        "position": [side * (TRACK_WIDTH / 2 + 1.3), 0, z], "rotation": [0, -90 * side, 0],
-                        "overrides": {"": {"TrapPost": {"_spawners": [ref(f"Spawners/{s}") for s in spawns]}}}})
+        objects.append(post(name, side, z, spawns))
+    for name, side, points, move_type, clockwise in rails:
+        objects.append(railed_post(name, side, points, move_type, clockwise,
+                                   ["Spawner1", "Spawner2"] if side < 0 else ["Spawner3", "Spawner2"]))
 
     objects.append({"name": "Finish", "position": [0, 0, finish_z], "layer": "Finish", "components": [
         {"type": "EnemyDestination", "_destinationRange": 6, "_fallOutHeight": -15},
@@ -236,6 +271,10 @@ def level(number):
 def main():
     with open("assets/scenes/level1.json", "w") as f:
         json.dump(level(1), f, indent=1)
+        f.write("\n")
+    # The arsenal: every trap kind has a post, two posts ride on rails (looping and back and forth).
+    with open("assets/scenes/level4.json", "w") as f:
+        json.dump(level(4, ARSENAL_POSTS, ARSENAL_RAILS, "data/posts_count_arsenal.json"), f, indent=1)
         f.write("\n")
 
 

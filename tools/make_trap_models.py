@@ -173,7 +173,7 @@ def glove():
             part("Fist", [x, 0, 0.25], sphere(0.32), color),
             part("Cuff", [x, 0, -0.05], cyl(0.22, 0.25), [0.95, 0.95, 0.95, 1], rotation=[90, 0, 0])])
     return trap_root("Glove", "GloveTrap", 5, [0, 1.06, 0], {
-        "_glove": ref("Arm/Glove"), "_punchRange": 3.0, "_punchDelay": 0.5, "_punchDuration": 0.3,
+        "_rotatePostOnRails": True, "_glove": ref("Arm/Glove"), "_punchRange": 3.0, "_punchDelay": 0.5, "_punchDuration": 0.3,
         "_punchCurve": "easeInOut", "_returnDelay": 0, "_returnDuration": 0.5, "_returnCurve": "easeInOut",
         "_singleGloveModel": ref("Arm/Glove/Single"), "_doubleGloveModel": ref("Arm/Glove/Double")},
         [node("Arm", (0, 0.35, 0), children=[

@@ -23,7 +23,8 @@ void TrapsManager::Reflect(TypeBuilder<TrapsManager>& t) {
     t.Field("_sizeUpgradePreset", &TrapsManager::_sizeUpgradePreset)
         .Field("_postsCountPreset", &TrapsManager::_postsCountPreset)
         .Field("_trapDetecterLayer", &TrapsManager::_trapDetecterLayer)
-        .Method("EnableTrap", static_cast<void (TrapsManager::*)()>(&TrapsManager::EnableTrap));
+        .Method("EnableTrap", static_cast<void (TrapsManager::*)()>(&TrapsManager::EnableTrap))
+        .Method("PlaceEveryKind", &TrapsManager::PlaceEveryKind);
 }
 
 std::optional<LoadProblem> TrapsManager::CheckLoaded() const {
@@ -73,6 +74,17 @@ std::optional<LoadProblem> TrapsManager::CheckLoaded() const {
                                                post->Object().Path(), k, catalogue.Traps[static_cast<size_t>(k)].Name)};
     }
     return std::nullopt;
+}
+
+void TrapsManager::PlaceEveryKind() {
+    int kind = 0;
+    for (const Ref<TrapPost>& ref : _trapPosts) {
+        TrapPost* post = ref.Get();
+        if (!post || post->IsActivated() || post->Traps().empty()) continue;
+        const int kinds = static_cast<int>(post->Traps().size());
+        if (kind >= kinds) break;
+        post->EnableTrap(kind++, false);
+    }
 }
 
 void TrapsManager::OnCreate() {

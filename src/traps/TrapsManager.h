@@ -40,6 +40,10 @@ public:
     // The same with the upgrade given directly.
     void UpgradeTraps(UpgradeType type, int level, bool testUpgrade);
 
+    // Test hook (--call): sets catalogue kind i on the i-th free post, for as many kinds as there
+    // are free posts, beyond the level's post count.
+    void PlaceEveryKind();
+
     const std::vector<Ref<TrapPost>>& Posts() const { return _trapPosts; }
     TrapPost* SelectedTrapPost() const { return _selectedTrapPost.Get(); }
     const PostsCountData& CurrentPostsCountData() const { return _currentPostsCountData; }
