@@ -190,7 +190,12 @@ struct CardsWorld {
                      {"_appearingDuration", 0.4},
                      {"_disappearingDuration", 0.4}}}},
                   {"children",
-                   {{{"name", "Cards"},
+                   {// The full-screen shade behind the cards, as the shipped panel has.
+                    {{"name", "Shade"},
+                     {"components",
+                      {{{"type", "UiRect"}, {"_anchorMin", {0, 0}}, {"_anchorMax", {1, 1}}, {"_sizeDelta", {0, 0}}},
+                       {{"type", "Image"}, {"_color", {0, 0, 0, 0.5}}, {"_raycastTarget", true}}}}},
+                    {{"name", "Cards"},
                      {"components",
                       {{{"type", "UiRect"}, {"_sizeDelta", {1000, 500}}}, {{"type", "RowLayout"}}}},
                      {"children", cardList}}}}}}}}}}};
@@ -416,6 +421,29 @@ TEST(CardPick, TrapPickedAfterThePostIsPlacedThereAndAfterAClearedWaveWaitsForAP
     EXPECT_EQ(w.states->Stage(), LevelStages::EnemiesWave);
     ASSERT_NE(w.Post(2)->EnabledTrap(), nullptr);
     EXPECT_EQ(w.Post(2)->EnabledTrap()->TrapIndex(), second->TrapIndex());
+}
+
+// The panel fades out over 0.45 s after a pick; while it does, its shade must not take the post tap
+// the pick asks for.
+TEST(CardPick, APostTappedWhileThePanelFadesOutTakesTheTrap) {
+    WorldSetup s;
+    s.kinds = {{"A"}, {"B"}};
+    CardsWorld w(s);
+    w.TapPost(1);
+    w.t.Frames(30);
+    w.TapCard(w.selector->ShownCards().front());
+    w.t.Frames(30);
+    w.ClearWave();
+    w.t.Frames(30);
+    TrapCard* second = nullptr;
+    for (ICard* c : w.selector->ShownCards())
+        if (auto* trap = dynamic_cast<TrapCard*>(c)) second = trap;
+    ASSERT_NE(second, nullptr);
+    w.TapCard(second);
+    ASSERT_TRUE(w.t.scene().FindObject("Canvas/Selector/Panel")->ActiveInHierarchy()); // still fading
+    w.TapPost(2);
+    ASSERT_NE(w.Post(2)->EnabledTrap(), nullptr);
+    EXPECT_EQ(w.states->Stage(), LevelStages::EnemiesWave);
 }
 
 TEST(CardPick, AnUpgradeCardCountsItsPicksAndShowsTheNextLevel) {
