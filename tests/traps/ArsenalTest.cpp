@@ -25,17 +25,19 @@ struct KindCase {
 };
 
 const KindCase KINDS[] = {
-    {0, "Baseball Bat", "push", "Post3"}, {1, "Flamethrower", "burn", "Post3"}, {2, "Lazer Gun", "slice", "Post3"},
-    {3, "Bubble Gun", "push", "Post3"},   {4, "Poo", "push", "Post3"},          {5, "Glove", "push", "Post3"},
-    {6, "Hammer", "push", "Post3"},       {7, "Saw", "slice", "Post3"},         {8, "Tesla", "burn", "Post3"},
-    {9, "Superman", "burn", "Post3"},
+    {0, "Baseball Bat", "push", "Post3"}, {1, "Flamethrower", "burn", "Post3"},
+    {2, "Lazer Gun", "slice", "Post3"},   {3, "Bubble Gun", "push", "Post3"},
+    {4, "Poo", "push", "Post3"},          {5, "Glove", "push", "Post3"},
+    {6, "Hammer", "push", "Post3"},       {7, "Saw", "slice", "Post3"},
+    {8, "Tesla", "burn", "Post3"},        {9, "Superman", "burn", "Post3"},
 };
 
 TEST(Arsenal, EveryKindKillsWithItsVerbInBothFormsAtEveryGameSpeed) {
     for (const KindCase& k : KINDS)
         for (bool upgraded : {false, true})
             for (float speed : {0.5f, 1.0f, 2.0f}) {
-                SCOPED_TRACE(std::string(k.name) + (upgraded ? " upgraded" : "") + " x" + std::to_string(speed));
+                SCOPED_TRACE(std::string(k.name) + (upgraded ? " upgraded" : "") + " x" +
+                             std::to_string(speed));
                 test::ArsenalWorld w;
                 w.Post(k.post).EnableTrap(k.index, upgraded);
                 w.StartWave(speed);
@@ -43,7 +45,8 @@ TEST(Arsenal, EveryKindKillsWithItsVerbInBothFormsAtEveryGameSpeed) {
                 const bool killed = w.RunUntil([&] { return !w.Kills(k.name).empty(); },
                                                static_cast<int>(40.0f * 60.0f / speed));
                 ASSERT_TRUE(killed);
-                for (const Json& kill : w.Kills(k.name)) EXPECT_EQ(kill["verb"], k.verb);
+                for (const Json& kill : w.Kills(k.name))
+                    EXPECT_EQ(kill["verb"], k.verb);
                 EXPECT_EQ(w.Post(k.post).EnabledTrap()->IsFullyUpgraded(), upgraded);
             }
 }
@@ -62,7 +65,8 @@ TEST(Arsenal, TheTeslaChainJumpsFromHeadToHeadThenRecharges) {
     const int first = w.Kills("Tesla").front()["frame"];
     w.t.Frames(60);
     std::vector<int> frames;
-    for (const Json& kill : w.Kills("Tesla")) frames.push_back(kill["frame"]);
+    for (const Json& kill : w.Kills("Tesla"))
+        frames.push_back(kill["frame"]);
     ASSERT_GE(frames.size(), 2u); // the crowd is dense enough for at least one jump
     ASSERT_LE(frames.size(), 5u); // at most 1 + 4 within the first second: the recharge holds the rest
     for (size_t i = 1; i < frames.size(); ++i) {
@@ -71,7 +75,8 @@ TEST(Arsenal, TheTeslaChainJumpsFromHeadToHeadThenRecharges) {
     }
     // Nothing more until the recharge is over (2 s after the discharge).
     w.RunUntil([&] { return w.t.engine.Events().Recorded().back()["frame"] >= first + 110; }, 60);
-    for (const Json& kill : w.Kills("Tesla")) EXPECT_TRUE(kill["frame"] < first + 60 || kill["frame"] >= first + 119);
+    for (const Json& kill : w.Kills("Tesla"))
+        EXPECT_TRUE(kill["frame"] < first + 60 || kill["frame"] >= first + 119);
 }
 
 TEST(Arsenal, TheFullyUpgradedTeslaJumpsTwiceMore) {
@@ -113,9 +118,9 @@ TEST(Arsenal, RailedPostsTravelLoopingAndBackAndForthAndSwingWhenTheTrapAsks) {
         // The rails move the post in the ground plane only.
         EXPECT_NEAR(pingPong.GetTransform().Position().y, start.y, 1e-4f);
     }
-    EXPECT_FLOAT_EQ(maxPing, 1.0f);          // reached the far end ...
-    EXPECT_FLOAT_EQ(minPingAfterMax, 0.0f);  // ... and came back to the first
-    EXPECT_TRUE(loopWrapped);                // a lap carried over into the next
+    EXPECT_FLOAT_EQ(maxPing, 1.0f);         // reached the far end ...
+    EXPECT_FLOAT_EQ(minPingAfterMax, 0.0f); // ... and came back to the first
+    EXPECT_TRUE(loopWrapped);               // a lap carried over into the next
     EXPECT_GT(loop.Rails()->PathStep(), 0.0f);
     EXPECT_TRUE(swung);
     EXPECT_EQ(loop.GetTransform().LocalRotation(), loopTurn);

@@ -21,7 +21,8 @@ namespace tl::test {
 struct ArsenalWorld {
     static constexpr int ARSENAL_SCENE = 2; // scenes/level4.json in the build list
 
-    explicit ArsenalWorld(uint64_t seed = 1) : t(std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", seed) {
+    explicit ArsenalWorld(uint64_t seed = 1)
+        : t(std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", seed) {
         RegisterGameTypes();
         EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
         EXPECT_FALSE(t.engine.LoadBuildList());
