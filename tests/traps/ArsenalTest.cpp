@@ -79,6 +79,24 @@ TEST(Arsenal, TheTeslaChainJumpsFromHeadToHeadThenRecharges) {
         EXPECT_TRUE(kill["frame"] < first + 60 || kill["frame"] >= first + 119);
 }
 
+// The head a jump starts from belongs to a stickman: once that one has left the game (switched
+// off to its pool, maybe to come back as a new one) the chain has no start and breaks.
+TEST(Arsenal, TheTeslaForgetsTheAimPointOfAStickmanThatLeft) {
+    test::ArsenalWorld w;
+    w.Post("Post3").EnableTrap(8, false);
+    w.StartWave();
+    TeslaDischargeController& coil = static_cast<TeslaTrap&>(*w.Post("Post3").EnabledTrap()).Controller();
+    ASSERT_TRUE(w.RunUntil([&] { return !coil.HittedEnemies().empty(); }, 60 * 40));
+    ASSERT_NE(coil.PreviousAimPoint(), nullptr);
+    SceneObject* last = coil.HittedEnemies().back().Get();
+    ASSERT_NE(last, nullptr);
+    last->SetActive(false);
+    EXPECT_EQ(coil.PreviousAimPoint(), nullptr);
+    const size_t struck = coil.HittedEnemies().size();
+    w.t.Frames(30);
+    EXPECT_EQ(coil.HittedEnemies().size(), struck); // no jump from a head that is gone
+}
+
 TEST(Arsenal, TheFullyUpgradedTeslaJumpsTwiceMore) {
     test::ArsenalWorld w;
     w.Post("Post3").EnableTrap(8, true);
