@@ -47,8 +47,12 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
         .Field("_splashEffectPoint", &Enemy::_splashEffectPoint);
 }
 
-SceneObject* Enemy::HeadPoint() const { return _headPoint.Get(); }
-PartsRenderer* Enemy::CurrentRenderer() const { return _currentRenderer.Get(); }
+SceneObject* Enemy::HeadPoint() const {
+    return _headPoint.Get();
+}
+PartsRenderer* Enemy::CurrentRenderer() const {
+    return _currentRenderer.Get();
+}
 
 void Enemy::Spawn(const glm::vec3& spawnPosition, const glm::vec3& destionationPosition, int priority) {
     if (!_initialized) {
@@ -86,7 +90,9 @@ void Enemy::Throw(const glm::vec3& force) {
     if (Animator* animator = _animator.Get()) animator->SetTrigger(FALL_ANIM_NAME);
 }
 
-void Enemy::Jump(const glm::vec3& force) { Throw(force); }
+void Enemy::Jump(const glm::vec3& force) {
+    Throw(force);
+}
 
 void Enemy::SelectRenderer(PartsRenderer* renderer) {
     if (_rendererSelected) return;
@@ -141,7 +147,8 @@ void Enemy::Slice(const glm::vec3& pushForce) {
             animSpeed = animator->GetFloat(SPEED_ANIM_NAME);
         }
         const float speed = _navMesh ? _navMesh->Speed() : 0.0f;
-        half->EnableDying(GetTransform().Position(), GetTransform().Rotation(), speed, MOVING_ANIM_NAME, frame, animSpeed);
+        half->EnableDying(GetTransform().Position(), GetTransform().Rotation(), speed, MOVING_ANIM_NAME,
+                          frame, animSpeed);
     }
     if (PartsRenderer* full = _fullBody.Get()) full->Object().SetActive(false);
     if (PartsRenderer* upper = _upperBody.Get()) upper->Object().SetActive(true);
@@ -154,16 +161,20 @@ void Enemy::ShowSplash(bool realTime) {
     ParticleEffect* splash = pools ? pools->GetSplashEffect() : nullptr;
     if (!splash) return;
     if (realTime) ParticleEffect::SetClockInSubtree(splash->Object(), ParticleClock::Real);
-    if (SceneObject* point = _splashEffectPoint.Get()) splash->GetTransform().SetPosition(point->GetTransform().Position());
-    else splash->GetTransform().SetPosition(GetTransform().Position());
+    if (SceneObject* point = _splashEffectPoint.Get())
+        splash->GetTransform().SetPosition(point->GetTransform().Position());
+    else
+        splash->GetTransform().SetPosition(GetTransform().Position());
     splash->Object().SetActive(true);
 }
 
 void Enemy::ReportKill() {
     if (_countedAsKilled) return;
     _countedAsKilled = true;
-    GetEngine().Events().Emit("kill", {{"enemy", Object().Name()}, {"verb", _killVerb.empty() ? "push" : _killVerb},
-                                      {"trap", _killedBy.empty() ? "tap" : _killedBy}});
+    if (EventLog& events = GetEngine().Events(); events.Enabled())
+        events.Emit("kill", {{"enemy", Object().Name()},
+                             {"verb", _killVerb.empty() ? "push" : _killVerb},
+                             {"trap", _killedBy.empty() ? "tap" : _killedBy}});
     if (WaveProgress* progress = WaveProgress::Instance()) progress->IncreaseProgressCounter(true);
 }
 
@@ -185,8 +196,10 @@ void Enemy::PostEnableDeath() {
 }
 
 void Enemy::RecordAttacker() {
-    if (s_attacker) _killedBy = *s_attacker;
-    else _killedBy.clear();
+    if (s_attacker)
+        _killedBy = *s_attacker;
+    else
+        _killedBy.clear();
 }
 
 void Enemy::ReachFinish() {
@@ -196,7 +209,9 @@ void Enemy::ReachFinish() {
     Disable();
 }
 
-void Enemy::Disable() { Object().SetActive(false); }
+void Enemy::Disable() {
+    Object().SetActive(false);
+}
 
 void Enemy::OnFrame() {
     // A body thrown clear of the shredder leaves the world: it still leaves the game exactly once,
@@ -245,11 +260,13 @@ void Enemy::SetGreyscaledMaterials(PartsRenderer* renderer) {
 void Enemy::SetRendererColor(Color color, const std::string& shader) {
     PartsRenderer* renderer = _currentRenderer.Get();
     if (!renderer) return;
-    const std::string key = fmt::format("{} {} ({:.3f}, {:.3f}, {:.3f}, {:.3f})", Object().Name(), renderer->Object().Name(),
-                                        color.r, color.g, color.b, color.a);
-    std::vector<Material> materials = ColorsManager::GetColoredMaterials(key, color, COLOR_BLACK, renderer->Materials());
+    const std::string key = fmt::format("{} {} ({:.3f}, {:.3f}, {:.3f}, {:.3f})", Object().Name(),
+                                        renderer->Object().Name(), color.r, color.g, color.b, color.a);
+    std::vector<Material> materials =
+        ColorsManager::GetColoredMaterials(key, color, COLOR_BLACK, renderer->Materials());
     if (!shader.empty())
-        for (Material& m : materials) m.SetShader(shader);
+        for (Material& m : materials)
+            m.SetShader(shader);
     renderer->SetMaterials(std::move(materials));
 }
 
@@ -270,13 +287,16 @@ Routine Enemy::Burning(bool unscaledTime) {
         if (ParticleEffect* effect = pools->GetScatteringEffect()) {
             _ashEffect = effect;
             const SceneObject* point = _scatterEffectPoint.Get();
-            effect->GetTransform().SetPosition(point ? point->GetTransform().Position() : GetTransform().Position());
+            effect->GetTransform().SetPosition(point ? point->GetTransform().Position()
+                                                     : GetTransform().Position());
             effect->Object().SetActive(true);
             if (unscaledTime) ParticleEffect::SetClockInSubtree(effect->Object(), ParticleClock::Real);
         }
     }
-    if (unscaledTime) co_await RealSeconds{0.4};
-    else co_await GameSeconds{0.4};
+    if (unscaledTime)
+        co_await RealSeconds{0.4};
+    else
+        co_await GameSeconds{0.4};
     StartRoutine(Disappearing(_scatterDuration, _scatterCurve, unscaledTime));
 }
 
