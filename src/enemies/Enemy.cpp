@@ -239,7 +239,7 @@ void Enemy::OnSwitchOff() {
     if (NavAgent* agent = _navMesh.Get()) agent->SetEnabled(true);
     GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
     if (PartsRenderer* full = _fullBody.Get()) {
-        if (_initialized) full->SetMaterials(_defaultFullBodyMaterials);
+        if (_initialized) full->CopyMaterials(_defaultFullBodyMaterials);
         full->Object().SetActive(true);
     }
     if (PartsRenderer* upper = _upperBody.Get()) upper->Object().SetActive(false);

@@ -131,7 +131,9 @@ void Animator::Bind() {
     if (!_state) return;
     const AnimatorController& c = *_controller;
     const size_t count = c.NodePaths().size();
-    std::vector<Binding> old = std::move(_bindings);
+    // The previous bindings move to a kept buffer: rebinding a pooled object allocates nothing.
+    std::swap(_bindings, _previousBindings);
+    std::vector<Binding>& old = _previousBindings;
     _bindings.assign(count, Binding{});
     for (size_t i = 0; i < count; ++i) {
         SceneObject* node = Object().Find(c.NodePaths()[i]);
@@ -174,8 +176,9 @@ void Animator::WritePose() {
         Transform& t = node->GetTransform();
         const bool position = (ch & CHANNEL_POSITION) && t.LocalPosition() != p.position;
         const glm::quat& held = t.LocalRotation();
-        const bool rotation = (ch & CHANNEL_ROTATION) && held != p.rotation &&
-                              !(b.wroteRotation && held == b.storedRotation && p.rotation == b.writtenRotation);
+        const bool rotation =
+            (ch & CHANNEL_ROTATION) && held != p.rotation &&
+            !(b.wroteRotation && held == b.storedRotation && p.rotation == b.writtenRotation);
         if (position && rotation)
             t.SetLocalPose(p.position, p.rotation);
         else if (position)

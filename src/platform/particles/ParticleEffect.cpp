@@ -38,7 +38,9 @@ void ParticleEffect::Clear() {
 }
 
 void ParticleEffect::SetClockInSubtree(SceneObject& root, ParticleClock clock) {
-    std::vector<ParticleEffect*> effects;
+    // Called for every pooled effect taken: one buffer for the process, kept between calls.
+    static std::vector<ParticleEffect*> effects;
+    effects.clear();
     root.FindAllInSubtree<ParticleEffect>(effects, true);
     for (ParticleEffect* e : effects)
         e->SetClock(clock);
