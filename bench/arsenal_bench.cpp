@@ -20,13 +20,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 namespace {
 
 using namespace tl;
 
-constexpr int ARSENAL_SCENE = 2;
+constexpr const char* ARSENAL_SCENE = "scenes/level4.json";
+
+int SceneIndex(const Engine& engine, const std::string& scene) {
+    const auto& scenes = engine.Builds().scenes;
+    const auto it = std::find(scenes.begin(), scenes.end(), scene);
+    return it == scenes.end() ? -1 : static_cast<int>(it - scenes.begin());
+}
 
 void BM_ArsenalFrame(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
@@ -34,7 +42,7 @@ void BM_ArsenalFrame(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "trapline-arsenal-bench";
     Engine engine(EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
     if (LoadPhysicsSettings(engine, "data/physics.json") || engine.LoadBuildList() ||
-        engine.LoadSceneNow(ARSENAL_SCENE)) {
+        SceneIndex(engine, ARSENAL_SCENE) < 0 || engine.LoadSceneNow(SceneIndex(engine, ARSENAL_SCENE))) {
         state.SkipWithError("the arsenal level does not load");
         return;
     }

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes a level scene (assets/scenes/levelN.json): the track, spawn points, finish strip and
+"""Writes the level scenes (assets/scenes/levelN.json): the track, spawn points, finish strip and
 shredder, pools, level managers, camera, light and the HUD. Posts and traps join it from their own
-prefab. Run from the repository root: python3 tools/make_level.py
+prefab, the menus, the wallet and the finish screen from theirs (tools/make_menus.py writes those).
+Run from the repository root: python3 tools/make_level.py
 """
 import json
+import math
 
 # The pools of the trap kinds' bubbles, bolts and effects (prefabs/trap_pools.json, written by
 # tools/make_trap_models.py): PoolManager field -> pool object.
@@ -83,33 +85,39 @@ def star(name, x):
     ]}
 
 
-# Where the posts of a level stand: (name, side, z, spawn points) beside the track, turned so
-# their traps attack across it; each lists the spawn points a trap set on it may open.
-LEVEL1_POSTS = [("Post1", -1, 11.0, ["Spawner1", "Spawner2"]), ("Post2", 1, 11.0, ["Spawner3", "Spawner2"]),
-                ("Post3", -1, 25.0, ["Spawner1", "Spawner2"]), ("Post4", 1, 25.0, ["Spawner3", "Spawner2"])]
-
-# The arsenal level: ten posts, enough for every trap kind, two of them travelling on rails.
-ARSENAL_POSTS = [(f"Post{i + 1}", side, z, ["Spawner1", "Spawner2"] if side < 0 else ["Spawner3", "Spawner2"])
-                 for i, (side, z) in enumerate([(-1, 6.0), (1, 6.0), (-1, 12.0), (1, 12.0), (-1, 18.0),
-                                                (1, 18.0), (-1, 24.0), (1, 24.0)])]
-# Railed posts: (name, side, control points (x, z) beside the track, how it travels, clockwise).
-ARSENAL_RAILS = [
-    ("Post9", -1, [(-5.3, 27.0), (-6.3, 30.0), (-5.3, 33.0)], "PingPong", True),
-    # A closed loop out to the side: first and last control points coincide.
-    ("Post10", 1, [(5.3, 27.5), (8.3, 31.0), (4.9, 34.0), (5.3, 27.5)], "Loop", True),
-]
-
-
-def post(name, side, z, spawns, x=None):
-    x = side * (TRACK_WIDTH / 2 + 1.3) if x is None else x
-    return {"prefab": "prefabs/post.json", "name": name, "position": [x, 0, z], "rotation": [0, -90 * side, 0],
-            "overrides": {"": {"TrapPost": {"_spawners": [ref(f"Spawners/{s}") for s in spawns]}}}}
+# Each level's layout: the track's centre line from the spawn end to the finish (None: level 1's
+# straight track), and the posts as (name, side, point on the centre line, spawners it may open).
+LAYOUTS = {
+    1: {"path": None,
+        "posts": [("Post1", -1, (0.0, 11.0), ["Spawner1", "Spawner2"]), ("Post2", 1, (0.0, 11.0), ["Spawner3", "Spawner2"]),
+                  ("Post3", -1, (0.0, 25.0), ["Spawner1", "Spawner2"]), ("Post4", 1, (0.0, 25.0), ["Spawner3", "Spawner2"])]},
+    # A bend to the right half way down.
+    2: {"path": [(-6.0, -2.0), (-6.0, 12.0), (0.0, 24.0), (0.0, TRACK_LENGTH)],
+        "posts": [("Post1", -1, (-6.0, 5.0), ["Spawner1", "Spawner2"]), ("Post2", 1, (-6.0, 8.0), ["Spawner3", "Spawner2"]),
+                  ("Post3", -1, (0.0, 29.0), ["Spawner1", "Spawner3"]), ("Post4", 1, (0.0, 27.0), ["Spawner2", "Spawner3"])]},
+    # An S: out to the left, back to the middle.
+    3: {"path": [(5.0, -2.0), (5.0, 7.0), (-4.0, 19.0), (-4.0, 23.0), (0.0, 30.0), (0.0, TRACK_LENGTH)],
+        "posts": [("Post1", 1, (5.0, 3.0), ["Spawner1", "Spawner2"]), ("Post2", -1, (-4.0, 21.0), ["Spawner3", "Spawner2"]),
+                  ("Post3", 1, (-4.0, 21.0), ["Spawner1", "Spawner3"]), ("Post4", -1, (0.0, 33.0), ["Spawner2", "Spawner1"]),
+                  ("Post5", 1, (0.0, 33.0), ["Spawner3", "Spawner2"])]},
+    # The arsenal: a post for every trap kind, all of which may carry one (its own post count),
+    # two of them travelling on rails (back and forth, and looping).
+    4: {"path": None, "postsCount": "data/posts_count_arsenal.json",
+        "posts": [(f"Post{i + 1}", side, (0.0, z), ["Spawner1", "Spawner2"] if side < 0 else ["Spawner3", "Spawner2"])
+                  for i, (side, z) in enumerate([(-1, 6.0), (1, 6.0), (-1, 12.0), (1, 12.0), (-1, 18.0),
+                                                 (1, 18.0), (-1, 24.0), (1, 24.0)])],
+        # (name, side, control points (x, z), how it travels, clockwise); a loop's rail is closed.
+        "rails": [("Post9", -1, [(-5.3, 27.0), (-6.3, 30.0), (-5.3, 33.0)], "PingPong", True),
+                  ("Post10", 1, [(5.3, 27.5), (8.3, 31.0), (4.9, 34.0), (5.3, 27.5)], "Loop", True)]},
+}
 
 
 def railed_post(name, side, points, move_type, clockwise, spawns):
     """A post on a carriage that carries it along a rail once a trap is on it."""
     rails = f"{name}Rails"
-    carriage = post(name, side, points[0][1], spawns, x=points[0][0])
+    carriage = {"prefab": "prefabs/post.json", "name": name, "position": [points[0][0], 0, points[0][1]],
+                "rotation": [0, -90 * side, 0],
+                "overrides": {"": {"TrapPost": {"_spawners": [ref(f"Spawners/{s}") for s in spawns]}}}}
     return {"name": rails, "components": [
         {"type": "TrapPostRails", "_trapPost": ref(f"{rails}/{name}"), "_curve": ref(f"{rails}/Curve"),
          "_moveType": move_type, "_clockwise": clockwise, "_startMoveDelay": 0.5, "_moveDuration": 4.0,
@@ -121,7 +129,67 @@ def railed_post(name, side, points, move_type, clockwise, spawns):
                                              for i, (x, z) in enumerate(points)]}]}
 
 
-def level(number, posts=LEVEL1_POSTS, rails=(), posts_count="data/posts_count.json"):
+def bent_track(path, finish_z):
+    """Ground, kerbs and stripes along a centre line of straight pieces. Each piece of ground runs
+    on past its ends far enough to fill the outside of a bend; the kerbs follow the centre line
+    offset to both sides, mitred at the bends, so they meet without gaps."""
+    path = path[:-1] + [(path[-1][0], finish_z + 3.5)]
+    dirs = []
+    for (x0, z0), (x1, z1) in zip(path, path[1:]):
+        length = math.hypot(x1 - x0, z1 - z0)
+        dirs.append(((x1 - x0) / length, (z1 - z0) / length))
+
+    def turn(k):  # the half angle of the bend at inner point k of the path
+        (ax, az), (bx, bz) = dirs[k - 1], dirs[k]
+        return math.acos(max(-1.0, min(1.0, ax * bx + az * bz))) / 2
+
+    def offset(k, distance):  # the point k of the path moved sideways (to the right for distance > 0)
+        x, z = path[k]
+        if k == 0 or k == len(path) - 1:
+            ux, uz = dirs[min(k, len(dirs) - 1)]
+            return x + uz * distance, z - ux * distance
+        (ax, az), (bx, bz) = dirs[k - 1], dirs[k]
+        nx, nz = (az + bz), -(ax + bx)
+        n = math.hypot(nx, nz)
+        scale = distance / math.cos(turn(k))
+        return x + nx / n * scale, z + nz / n * scale
+
+    objects = []
+    last = len(dirs) - 1
+    for i, (ux, uz) in enumerate(dirs):
+        (x0, z0), (x1, z1) = path[i], path[i + 1]
+        length = math.hypot(x1 - x0, z1 - z0)
+        yaw = math.degrees(math.atan2(ux, uz))
+        before = 0.0 if i == 0 else TRACK_WIDTH / 2 * math.tan(turn(i)) + 0.3
+        after = 0.0 if i == last else TRACK_WIDTH / 2 * math.tan(turn(i + 1)) + 0.3
+        ground = length + before + after
+        shift = (after - before) / 2
+        cx, cz = (x0 + x1) / 2 + ux * shift, (z0 + z1) / 2 + uz * shift
+        piece = box(f"Track{i + 1}", [cx, -0.5, cz], [TRACK_WIDTH, 1, ground], [0.55, 0.72, 0.5, 1],
+                    layer="Ground", collider={"_walkable": True}, rotation=[0, yaw, 0])
+        piece["children"] = [box(f"Stripe{k}", [0, 0.51, -ground / 2 + 3 + k * 6], [0.25, 0.02, 2.5],
+                                 [0.92, 0.95, 0.9, 1]) for k in range(int(ground // 6))]
+        objects.append(piece)
+        for side, sign in (("Left", -1), ("Right", 1)):
+            ax, az = offset(i, sign * (TRACK_WIDTH / 2 + 0.25))
+            bx, bz = offset(i + 1, sign * (TRACK_WIDTH / 2 + 0.25))
+            kerb = math.hypot(bx - ax, bz - az)
+            objects.append(box(f"Kerb{side}{i + 1}", [(ax + bx) / 2, 0.25, (az + bz) / 2], [0.5, 0.5, kerb + 0.5],
+                               [0.95, 0.45, 0.3, 1], collider={"_obstacle": True},
+                               rotation=[0, math.degrees(math.atan2(bx - ax, bz - az)), 0]))
+    # The field: one piece under the bends, and beside the last straight piece as on a straight
+    # track, leaving the shredder's pit open.
+    split = path[-2][1]
+    objects.append(box("Field", [0, -0.56, (split - 25) / 2], [80, 1, split + 25], [0.42, 0.62, 0.38, 1]))
+    for side, sign in (("Left", -1), ("Right", 1)):
+        objects.append(box(f"Field{side}", [sign * (TRACK_WIDTH / 2 + 0.5 + 18), -0.55, (split + 80) / 2],
+                           [36, 1, 80 - split], [0.42, 0.62, 0.38, 1]))
+    return objects
+
+
+def level(number):
+    layout = LAYOUTS[number]
+    path = layout["path"]
     finish_z = TRACK_LENGTH - 1.5
     shredder_z = TRACK_LENGTH + 1.6
     objects = []
@@ -133,10 +201,9 @@ def level(number, posts=LEVEL1_POSTS, rails=(), posts_count="data/posts_count.js
         {"type": "HapticManager", "_settings": {"asset": "data/haptics.json"}},
         {"type": "TapKiller", "_raycastLayer": ["Ground"], "_enemiesLayer": ["Enemy"],
          "_pushRadius": 1.6, "_pushForce": 9, "_upperMod": 0.6},
-        {"type": "Tutorial"},
-        {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}},
         {"type": "TrapsManager", "_sizeUpgradePreset": {"asset": "data/upgrades/size.json"},
-         "_postsCountPreset": {"asset": posts_count}, "_trapDetecterLayer": ["Tap"]},
+         "_postsCountPreset": {"asset": layout.get("postsCount", "data/posts_count.json")},
+         "_trapDetecterLayer": ["Tap"]},
     ]})
     objects.append({"name": "Camera", "position": [0, 19, TRACK_LENGTH + 13], "rotation": [40, 180, 0],
                     "components": [{"type": "Camera", "_fieldOfView": 52, "_nearClip": 0.3, "_farClip": 200,
@@ -148,13 +215,16 @@ def level(number, posts=LEVEL1_POSTS, rails=(), posts_count="data/posts_count.js
 
     # The track: a walkable ground box the tap rays land on, kerbs on both sides, a pit at the end.
     ground_len = finish_z + 1.5 + 2.0
-    track = box("Track", [0, -0.5, ground_len / 2 - 2.0], [TRACK_WIDTH, 1, ground_len], [0.55, 0.72, 0.5, 1],
+    if path:
+        objects.extend(bent_track(path, finish_z))
+    track = None if path else box("Track", [0, -0.5, ground_len / 2 - 2.0], [TRACK_WIDTH, 1, ground_len], [0.55, 0.72, 0.5, 1],
                 layer="Ground", collider={"_walkable": True})
-    stripes = [box(f"Stripe{i}", [0, 0.51, -ground_len / 2 + 3 + i * 6], [0.25, 0.02, 2.5], [0.92, 0.95, 0.9, 1])
+    stripes = [] if path else [box(f"Stripe{i}", [0, 0.51, -ground_len / 2 + 3 + i * 6], [0.25, 0.02, 2.5], [0.92, 0.95, 0.9, 1])
                for i in range(int(ground_len // 6))]
-    track["children"] = stripes
-    objects.append(track)
-    for side, x in (("Left", -TRACK_WIDTH / 2 - 0.25), ("Right", TRACK_WIDTH / 2 + 0.25)):
+    if track:
+        track["children"] = stripes
+        objects.append(track)
+    for side, x in (() if path else (("Left", -TRACK_WIDTH / 2 - 0.25), ("Right", TRACK_WIDTH / 2 + 0.25))):
         objects.append(box(f"Kerb{side}", [x, 0.25, ground_len / 2 - 2.0], [0.5, 0.5, ground_len],
                            [0.95, 0.45, 0.3, 1], collider={"_obstacle": True}))
         sign = -1 if side == "Left" else 1
@@ -166,16 +236,21 @@ def level(number, posts=LEVEL1_POSTS, rails=(), posts_count="data/posts_count.js
                        collider={}))
 
     spawners = []
+    start_x = path[0][0] if path else 0.0
     for i, x in enumerate((-2.6, 0.0, 2.6)):
-        spawners.append({"name": f"Spawner{i + 1}", "position": [x, 0, 0.5],
+        spawners.append({"name": f"Spawner{i + 1}", "position": [start_x + x, 0, 0.5],
                          "components": [{"type": "EnemiesSpawner", "_spawnRange": 2.2, "_enemiesPriority": 30 + 20 * i}]})
     objects.append({"name": "Spawners", "components": [
         {"type": "SpawnersManager", "_preset": {"asset": "data/levels.json"},
          "_upgradePreset": {"asset": "data/spawn_upgrades.json"}}], "children": spawners})
 
-    for name, side, z, spawns in posts:
-        objects.append(post(name, side, z, spawns))
-    for name, side, points, move_type, clockwise in rails:
+    # Posts beside the track, turned so their traps attack across it; each lists the spawn points a
+    # trap set on it may open.
+    for name, side, (x, z), spawns in layout["posts"]:
+        objects.append({"prefab": "prefabs/post.json", "name": name,
+                        "position": [x + side * (TRACK_WIDTH / 2 + 1.3), 0, z], "rotation": [0, -90 * side, 0],
+                        "overrides": {"": {"TrapPost": {"_spawners": [ref(f"Spawners/{s}") for s in spawns]}}}})
+    for name, side, points, move_type, clockwise in layout.get("rails", []):
         objects.append(railed_post(name, side, points, move_type, clockwise,
                                    ["Spawner1", "Spawner2"] if side < 0 else ["Spawner3", "Spawner2"]))
 
@@ -245,37 +320,37 @@ def level(number, posts=LEVEL1_POSTS, rails=(), posts_count="data/posts_count.js
              "Star3": ref("Canvas/Stars/Star3/Full"), "_shredderStarsAppearer": ref("Canvas/Stars")}],
          "children": [star("Star1", -150), star("Star2", 0), star("Star3", 150)]},
     ]
-    # The vibration switch, top right; it hides itself at the first wave.
-    hud.append({"name": "HapticButton", "components": [
-        ui_rect((1, 1), (1, 1), (-110, -110), (150, 150)),
-        image([1, 1, 1, 0.92], "circle", raycast=True),
-        {"type": "ScaleController", "TimescaleType": "Unscaled", "_appearingCurve": "easeInOut",
-         "_disappearingCurve": "easeInOut", "_appearingDuration": 0.25, "_disappearingDuration": 0.25},
-        {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.9, 0.9, 1],
-         "_pointerClick": [{"target": ref("Canvas/HapticButton"), "component": "HapticButton",
-                            "method": "SwitchHapticActivity"}]},
-        {"type": "HapticButton", "_buttonImage": ref("Canvas/HapticButton/Icon"),
-         "_appearer": ref("Canvas/HapticButton"), "_activatedSprite": "check", "_deactivatedSprite": "cross"}],
-        "children": [{"name": "Icon", "components": [ui_rect((0, 0), (1, 1), size=(-50, -50)),
-                                                      image([0.16, 0.2, 0.32, 1], "check")]}]})
+    # The shop starts before the tutorial: closing it on a post tap raises the post selection
+    # before the tutorial hears the card selection that ends its hint.
+    hud.append({"prefab": "prefabs/shop.json", "overrides": {"": {"ShopMenu": {
+        "_cardsSelector": ref("Canvas/CardsSelector"), "_wallet": ref("Canvas/Wallet")}}}})
     hud.append({"prefab": "prefabs/card_panel.json"})
+    hud.append({"prefab": "prefabs/card_pointer.json"})
+    # The menus and controls, the money counter and the finish screen, each from its own prefab.
+    hud.append({"prefab": "prefabs/level_menus.json"})
+    hud.append({"prefab": "prefabs/wallet.json"})
+    hud.append({"prefab": "prefabs/finish_screen.json", "overrides": {
+        "": {"FinishMenu": {"_wallet": ref("Canvas/Wallet")}},
+        "Money": {"MoneyPuller": {"_wallet": ref("Canvas/Wallet"), "_canvas": ref("Canvas"),
+                                  "_target": ref("Canvas/Wallet/Counter/Coin")}}}})
+    hud.append({"prefab": "prefabs/tutorial.json", "overrides": {"": {"Tutorial": {
+        "_cardPanel": ref("Canvas/CardsSelector"), "_cardPointer": ref("Canvas/CardPointer")}}}})
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud})
     objects[0]["components"].append(
         {"type": "WaveProgress", "_waveBarAppearer": ref("Canvas/WaveBar"), "_waveLine": ref("Canvas/WaveBar/Line"),
          "_waveNumberText": ref("Canvas/WaveBar/Label"), "_totalBarAppearer": ref("Canvas/TotalBar"),
          "_totalLine": ref("Canvas/TotalBar/Line"), "_totalText": ref("Canvas/TotalBar/Label"),
-         "_preset": {"asset": "data/levels.json"}, "_finishMenu": ref("Level")})
+         "_preset": {"asset": "data/levels.json"}})
     return {"#": f"Level {number}, written by tools/make_level.py.", "objects": objects}
 
 
 def main():
-    with open("assets/scenes/level1.json", "w") as f:
-        json.dump(level(1), f, indent=1)
-        f.write("\n")
-    # The arsenal: every trap kind has a post, two posts ride on rails (looping and back and forth).
-    with open("assets/scenes/level4.json", "w") as f:
-        json.dump(level(4, ARSENAL_POSTS, ARSENAL_RAILS, "data/posts_count_arsenal.json"), f, indent=1)
-        f.write("\n")
+    import make_menus
+    make_menus.main()
+    for number in LAYOUTS:
+        with open(f"assets/scenes/level{number}.json", "w") as f:
+            json.dump(level(number), f, indent=1)
+            f.write("\n")
 
 
 if __name__ == "__main__":

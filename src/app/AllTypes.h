@@ -13,6 +13,7 @@
 #include "platform/ui/RegisterUiTypes.h"
 #include "screens/RegisterCardTypes.h"
 #include "screens/RegisterScreensTypes.h"
+#include "services/RegisterServicesTypes.h"
 #include "traps/RegisterTrapsTypes.h"
 #include "ui/RegisterGameUiTypes.h"
 #include "ui/RegisterWidgetTypes.h"
@@ -28,6 +29,7 @@ inline void RegisterAllTypesOnce() {
         RegisterAnimationTypes();
         RegisterParticleTypes();
         RegisterCoreTypes();
+        RegisterServicesTypes();
         RegisterEnemiesTypes();
         RegisterTrapsTypes();
         RegisterGameUiTypes();

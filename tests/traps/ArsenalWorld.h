@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,14 +20,16 @@
 namespace tl::test {
 
 struct ArsenalWorld {
-    static constexpr int ARSENAL_SCENE = 2; // scenes/level4.json in the build list
+    static constexpr const char* ARSENAL_SCENE = "scenes/level4.json";
 
     explicit ArsenalWorld(uint64_t seed = 1)
         : t(std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", seed) {
         RegisterGameTypes();
         EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
         EXPECT_FALSE(t.engine.LoadBuildList());
-        auto error = t.engine.LoadSceneNow(ARSENAL_SCENE);
+        const auto& scenes = t.engine.Builds().scenes;
+        const auto index = std::find(scenes.begin(), scenes.end(), ARSENAL_SCENE) - scenes.begin();
+        auto error = t.engine.LoadSceneNow(static_cast<int>(index));
         EXPECT_FALSE(error) << error->Message();
         t.Frames(1);
         states = GameStatesManager::Instance();
