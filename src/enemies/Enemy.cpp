@@ -254,22 +254,37 @@ void Enemy::OnSwitchOff() {
 void Enemy::SetGreyscaledMaterials(PartsRenderer* renderer) {
     if (!renderer) return;
     // Keyed by the renderer being greyed, so each body part gets a set that fits its own slots.
-    const std::string key = _greyscaleID + " " + renderer->Object().Name();
-    renderer->SetMaterials(
-        ColorsManager::GetGreyscaledMaterials(key, renderer->Materials(), COLOR_BLACK, _whiteMult));
+    // The key and the copy into the renderer's own materials are made once per body part.
+    MaterialKey& slot = KeySlot(_greyKeys, renderer, COLOR_BLACK);
+    if (slot.key.empty()) slot.key = _greyscaleID + " " + renderer->Object().Name();
+    renderer->CopyMaterials(ColorsManager::GreyscaledMaterials(slot.key, renderer->Materials(), COLOR_BLACK, _whiteMult));
+}
+
+Enemy::MaterialKey& Enemy::KeySlot(std::array<MaterialKey, 2>& slots, const PartsRenderer* renderer, Color color) {
+    for (MaterialKey& slot : slots)
+        if (slot.renderer == renderer && slot.color == color) return slot;
+    for (MaterialKey& slot : slots)
+        if (!slot.renderer) {
+            slot.renderer = renderer;
+            slot.color = color;
+            return slot;
+        }
+    // More body parts than slots: the last slot serves them in turn.
+    MaterialKey& last = slots.back();
+    last = MaterialKey{renderer, color, {}};
+    return last;
 }
 
 void Enemy::SetRendererColor(Color color, const std::string& shader) {
     PartsRenderer* renderer = _currentRenderer.Get();
     if (!renderer) return;
-    const std::string key = fmt::format("{} {} ({:.3f}, {:.3f}, {:.3f}, {:.3f})", Object().Name(),
-                                        renderer->Object().Name(), color.r, color.g, color.b, color.a);
-    std::vector<Material> materials =
-        ColorsManager::GetColoredMaterials(key, color, COLOR_BLACK, renderer->Materials());
+    MaterialKey& slot = KeySlot(_colorKeys, renderer, color);
+    if (slot.key.empty())
+        slot.key = fmt::format("{} {} ({:.3f}, {:.3f}, {:.3f}, {:.3f})", Object().Name(), renderer->Object().Name(),
+                               color.r, color.g, color.b, color.a);
+    renderer->CopyMaterials(ColorsManager::ColoredMaterials(slot.key, color, COLOR_BLACK, renderer->Materials()));
     if (!shader.empty())
-        for (Material& m : materials)
-            m.SetShader(shader);
-    renderer->SetMaterials(std::move(materials));
+        for (size_t i = 0; i < renderer->Materials().size(); ++i) renderer->GetMaterial(i).SetShader(shader);
 }
 
 Routine Enemy::DyingWithDelay() {

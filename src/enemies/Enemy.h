@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,16 @@ private:
     std::string _killedBy; // and by whom: a trap kind's name, or "tap"
 
     static inline const std::string* s_attacker = nullptr;
+
+    // The material set keys of a body part (made once: dying allocates nothing after that).
+    struct MaterialKey {
+        const PartsRenderer* renderer = nullptr;
+        Color color{0.0f};
+        std::string key;
+    };
+    static MaterialKey& KeySlot(std::array<MaterialKey, 2>& slots, const PartsRenderer* renderer, Color color);
+    std::array<MaterialKey, 2> _greyKeys;
+    std::array<MaterialKey, 2> _colorKeys;
     void RecordAttacker();
 };
 
