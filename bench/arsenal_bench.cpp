@@ -76,7 +76,9 @@ void BM_ArsenalFrame(benchmark::State& state) {
         engine.Time().SetTimeScale(1.0f);
         engine.Frame(1.0f / 60.0f);
     };
-    for (int i = 0; i < 600; ++i) { // warm-up: every kind attacks, pools and effects grow
+    // Warm-up: every kind attacks, pools and effects grow, and every pooled stickman has died once
+    // (its first death makes its material keys and copies).
+    for (int i = 0; i < 3600; ++i) {
         frame();
         recycle();
     }
