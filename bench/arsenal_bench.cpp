@@ -40,7 +40,8 @@ void BM_ArsenalFrame(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
     test::RegisterGameTypes();
     const auto data = std::filesystem::temp_directory_path() / "trapline-arsenal-bench";
-    Engine engine(EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
+    Engine engine(
+        EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
     if (LoadPhysicsSettings(engine, "data/physics.json") || engine.LoadBuildList() ||
         SceneIndex(engine, ARSENAL_SCENE) < 0 || engine.LoadSceneNow(SceneIndex(engine, ARSENAL_SCENE))) {
         state.SkipWithError("the arsenal level does not load");

@@ -38,9 +38,11 @@ void BezierCurve::CalculatePath() {
     for (int i = 0; i < segments; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(segments);
         _controls.clear();
-        for (const BezierPoint* p : points) _controls.push_back(p->Position());
+        for (const BezierPoint* p : points)
+            _controls.push_back(p->Position());
         for (size_t n = _controls.size(); n > 1; --n)
-            for (size_t j = 0; j + 1 < n; ++j) _controls[j] = glm::mix(_controls[j], _controls[j + 1], t);
+            for (size_t j = 0; j + 1 < n; ++j)
+                _controls[j] = glm::mix(_controls[j], _controls[j + 1], t);
         _path.emplace_back(_controls[0]);
     }
     _path.emplace_back(points.back()->Position());
@@ -53,7 +55,9 @@ glm::vec3 BezierCurve::GetPositionByStep(float step) const {
     if (step == 1.0f) return _path.back().Position;
     const float s = glm::clamp(step, 0.0f, 1.0f) * static_cast<float>(n - 1);
     const size_t a = static_cast<size_t>(s);
-    if (a < n - 1) return glm::mix(_path[a].Position, _path[a + 1].Position, glm::clamp(s - static_cast<float>(a), 0.0f, 1.0f));
+    if (a < n - 1)
+        return glm::mix(_path[a].Position, _path[a + 1].Position,
+                        glm::clamp(s - static_cast<float>(a), 0.0f, 1.0f));
     ++_fallThroughs;
     Log::Warning("{}", FALL_THROUGH_WARNING);
     return _path[std::min(a, n - 1)].Position;

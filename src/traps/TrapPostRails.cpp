@@ -4,8 +4,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "traps/BezierCurve.h"
-#include "traps/TrapPost.h"
 #include "traps/KindMotion.h"
+#include "traps/TrapPost.h"
 
 namespace tl {
 
@@ -46,8 +46,12 @@ void TrapPostRails::OnFrame() {
 
 void TrapPostRails::Enable() {
     switch (_moveType) {
-    case RailsMoveType::Loop: StartRoutine(LoopQueue()); break;
-    case RailsMoveType::PingPong: StartRoutine(PingPongQueue()); break;
+    case RailsMoveType::Loop:
+        StartRoutine(LoopQueue());
+        break;
+    case RailsMoveType::PingPong:
+        StartRoutine(PingPongQueue());
+        break;
     }
     // A post without a trap has nothing to ask for a swing.
     const Trap* trap = _trapPost->EnabledTrap();
@@ -76,7 +80,8 @@ Routine TrapPostRails::PingPongQueue() {
 Routine TrapPostRails::LoopQueue() {
     const float d = _clockwise ? 1.0f : 0.0f;
     co_await GameSeconds{_startMoveDelay};
-    for (;;) co_await UnstoppingMoving(d);
+    for (;;)
+        co_await UnstoppingMoving(d);
 }
 
 Routine TrapPostRails::RotateQueue() {
@@ -132,7 +137,8 @@ Routine TrapPostRails::Rotating(glm::quat target, float duration) {
     for (;;) {
         elapsed += GetEngine().Time().Delta();
         const float r = KindMotion::Progress(elapsed, duration);
-        post.SetLocalRotation(KindMotion::Nlerp(start, target, glm::clamp(_rotateCurve.Evaluate(r), 0.0f, 1.0f)));
+        post.SetLocalRotation(
+            KindMotion::Nlerp(start, target, glm::clamp(_rotateCurve.Evaluate(r), 0.0f, 1.0f)));
         co_await NextFrame{};
         if (r >= 1.0f) break;
     }

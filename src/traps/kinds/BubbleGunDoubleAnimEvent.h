@@ -1,5 +1,6 @@
 #pragma once
-// Relay on the animated model: the double bubble gun's shot events launch bubbles from the left and the right muzzle.
+// Relay on the animated model: the double bubble gun's shot events launch bubbles from the left and the right
+// muzzle.
 
 #include "traps/kinds/BubbleGunTrap.h"
 #include "traps/kinds/TrapRelay.h"
@@ -16,7 +17,8 @@ public:
     }
 
     static void Reflect(TypeBuilder<BubbleGunDoubleAnimEvent>& t) {
-        t.Method("OnAttackLeft", &BubbleGunDoubleAnimEvent::OnAttackLeft).Method("OnAttackRight", &BubbleGunDoubleAnimEvent::OnAttackRight);
+        t.Method("OnAttackLeft", &BubbleGunDoubleAnimEvent::OnAttackLeft)
+            .Method("OnAttackRight", &BubbleGunDoubleAnimEvent::OnAttackRight);
     }
 };
 

@@ -4,8 +4,8 @@
 #include "platform/math/Euler.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
-#include "traps/kinds/BubbleProjectile.h"
 #include "traps/KindMotion.h"
+#include "traps/kinds/BubbleProjectile.h"
 #include "traps/kinds/TrapPools.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -56,7 +56,8 @@ void BubbleGunTrap::Enable(bool fullyUpgraded) {
 
 void BubbleGunTrap::UpgradeSpeed(int upgradeLevel) {
     _speedMult = SpeedPreset().Growing(upgradeLevel);
-    if (Animator* animator = CurrentAnimator()) animator->SetFloat(SPEED_PARAMETER, _speedMult * _attackSpeed);
+    if (Animator* animator = CurrentAnimator())
+        animator->SetFloat(SPEED_PARAMETER, _speedMult * _attackSpeed);
 }
 
 void BubbleGunTrap::OnTrapAppeared() {
@@ -72,9 +73,15 @@ void BubbleGunTrap::Initialize() {
     _leftAttackRotation = EulerToQuat(glm::vec3(x, -_rotateAngle, 0.0f));
 }
 
-void BubbleGunTrap::LaunchBubbleSingle() { Launch(_launcher); }
-void BubbleGunTrap::LaunchBubbleLeft() { Launch(_launcherLeft); }
-void BubbleGunTrap::LaunchBubbleRight() { Launch(_launcherRight); }
+void BubbleGunTrap::LaunchBubbleSingle() {
+    Launch(_launcher);
+}
+void BubbleGunTrap::LaunchBubbleLeft() {
+    Launch(_launcherLeft);
+}
+void BubbleGunTrap::LaunchBubbleRight() {
+    Launch(_launcherRight);
+}
 
 void BubbleGunTrap::Launch(const Ref<SceneObject>& launcher) {
     BubbleProjectile* bubble = TrapPools::GetBubbleProjectile();

@@ -62,7 +62,8 @@ Routine BubbleProjectile::Deactivating() {
 
 void BubbleProjectile::Explode(float radius) {
     _bursting = true;
-    EnemyExploder::Explode(GetScene(), _enemyLayer, GetTransform().Position(), radius, _hitForce, _hitUpperMod);
+    EnemyExploder::Explode(GetScene(), _enemyLayer, GetTransform().Position(), radius, _hitForce,
+                           _hitUpperMod);
     Disable();
 }
 

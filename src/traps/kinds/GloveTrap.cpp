@@ -23,7 +23,9 @@ void GloveTrap::Reflect(TypeBuilder<GloveTrap>& t) {
         .Required();
 }
 
-Collider* GloveTrap::GloveCollider() const { return _gloveCollider.Get(); }
+Collider* GloveTrap::GloveCollider() const {
+    return _gloveCollider.Get();
+}
 
 void GloveTrap::Enable(bool fullyUpgraded) {
     Trap::Enable(fullyUpgraded);

@@ -3,12 +3,12 @@
 #include "enemies/Enemy.h"
 #include "enemies/PoolManager.h"
 #include "enemies/TapKiller.h"
-#include "platform/particles/ParticleEffect.h"
 #include "platform/math/Euler.h"
+#include "platform/particles/ParticleEffect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
-#include "traps/TrapsManager.h"
 #include "traps/KindMotion.h"
+#include "traps/TrapsManager.h"
 
 namespace tl {
 
@@ -63,7 +63,8 @@ void HammerTrap::Initialize() {
     _rightAttackRotation = EulerToQuat(glm::vec3(90.0f, 0.0f, 0.0f));
     _leftAttackRotation = EulerToQuat(glm::vec3(-90.0f, 0.0f, 0.0f));
     if (PoolManager* pools = PoolManager::Instance())
-        if (ParticleEffect* effect = pools->GetHammerEffect()) _defaultEffectScale = effect->GetTransform().LocalScale();
+        if (ParticleEffect* effect = pools->GetHammerEffect())
+            _defaultEffectScale = effect->GetTransform().LocalScale();
 }
 
 // One hammer's swings: from upright to its first side, then side to side for good.
@@ -81,7 +82,8 @@ Routine HammerTrap::Processing(Ref<SceneObject> hammer, Ref<SceneObject> hitPoin
     }
 }
 
-Routine HammerTrap::Rotating(Transform& hammer, glm::quat finalRotation, float duration, Ref<SceneObject> hitPoint) {
+Routine HammerTrap::Rotating(Transform& hammer, glm::quat finalRotation, float duration,
+                             Ref<SceneObject> hitPoint) {
     const glm::quat start = hammer.LocalRotation();
     bool hit = false;
     float elapsed = 0.0f;
@@ -106,7 +108,8 @@ void HammerTrap::Explode(const SceneObject& hitPoint) {
     const glm::vec3 p = hitPoint.GetTransform().Position();
     {
         Enemy::AttackerScope scope(&KindName());
-        EnemyExploder::Explode(GetScene(), _targetLayer, p, _attackRadius * scale, _attackForce, _upperModifier);
+        EnemyExploder::Explode(GetScene(), _targetLayer, p, _attackRadius * scale, _attackForce,
+                               _upperModifier);
     }
     PoolManager* pools = PoolManager::Instance();
     ParticleEffect* effect = pools ? pools->GetHammerEffect() : nullptr;

@@ -37,7 +37,8 @@ void LazersController::PrepareAttackData() {
     const float half = _trap->RotateAngle() * 0.5f;
     const glm::vec3 origin = GetTransform().Position();
     const glm::vec3 forward = GetTransform().Forward();
-    const int count = PhysicsSystem::Of(GetScene()).OverlapSphere(origin, _burnRadius, _targetLayer, *_targetsInRange, true);
+    const int count = PhysicsSystem::Of(GetScene())
+                          .OverlapSphere(origin, _burnRadius, _targetLayer, *_targetsInRange, true);
     for (int i = 0; i < count; ++i) {
         Collider* c = (*_targetsInRange)[static_cast<size_t>(i)];
         if (!c) continue;
@@ -48,7 +49,8 @@ void LazersController::PrepareAttackData() {
         if (glm::degrees(std::acos(cosine)) < half) AddEnemy(c->Object(), length * length);
     }
     const size_t n = std::min(_sortedEnemies.size(), static_cast<size_t>(std::max(_enemyBurnLimit, 0)));
-    _burnableEnemies.insert(_burnableEnemies.end(), _sortedEnemies.begin(), _sortedEnemies.begin() + static_cast<long>(n));
+    _burnableEnemies.insert(_burnableEnemies.end(), _sortedEnemies.begin(),
+                            _sortedEnemies.begin() + static_cast<long>(n));
 }
 
 // Nearest first; an enemy as far as ones already listed goes after them.

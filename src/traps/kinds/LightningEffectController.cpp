@@ -13,8 +13,12 @@ void LightningEffectController::Reflect(TypeBuilder<LightningEffectController>& 
         .Required();
 }
 
-void LightningEffectController::Play() { _ps->Play(); }
-void LightningEffectController::Stop() { _ps->Stop(); }
+void LightningEffectController::Play() {
+    _ps->Play();
+}
+void LightningEffectController::Stop() {
+    _ps->Stop();
+}
 
 // A stretched particle is its size times the length scale long, head at the particle and trail
 // back along its flight: the bolt's particle sits at the struck point and flies on, so its trail

@@ -12,9 +12,7 @@ public:
         if (PooTrap* trap = FindTrap()) trap->Explode();
     }
 
-    static void Reflect(TypeBuilder<PooAnimEvent>& t) {
-        t.Method("OnAttack", &PooAnimEvent::OnAttack);
-    }
+    static void Reflect(TypeBuilder<PooAnimEvent>& t) { t.Method("OnAttack", &PooAnimEvent::OnAttack); }
 };
 
 } // namespace tl

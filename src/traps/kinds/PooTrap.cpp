@@ -37,7 +37,8 @@ void PooTrap::Enable(bool fullyUpgraded) {
 // Each upgrade adds its steps to the multiplier reached so far: the multiplier accumulates.
 void PooTrap::UpgradeSpeed(int upgradeLevel) {
     const MinMaxUpgradesPreset& preset = SpeedPreset();
-    _currentSpeedMult = preset.Clamp(_currentSpeedMult + preset.StepPerLevel * static_cast<float>(upgradeLevel));
+    _currentSpeedMult =
+        preset.Clamp(_currentSpeedMult + preset.StepPerLevel * static_cast<float>(upgradeLevel));
     if (Animator* animator = CurrentAnimator()) animator->SetFloat(SPEED_PARAMETER, _currentSpeedMult);
 }
 
@@ -49,7 +50,8 @@ void PooTrap::OnTrapAppeared() {
 void PooTrap::Initialize() {
     // The splat's authored scale, read from a pooled one that is not shown.
     if (PoolManager* pools = PoolManager::Instance())
-        if (ParticleEffect* splat = pools->GetPooEffect()) _defaultEffectScale = splat->GetTransform().LocalScale();
+        if (ParticleEffect* splat = pools->GetPooEffect())
+            _defaultEffectScale = splat->GetTransform().LocalScale();
 }
 
 Routine PooTrap::StartAttack() {
@@ -62,7 +64,8 @@ void PooTrap::Explode() {
     const glm::vec3 position = GetTransform().Position();
     {
         Enemy::AttackerScope scope(&KindName());
-        EnemyExploder::Explode(GetScene(), _targetLayer, position, _attackRadius * scale, _attackForce, _upperModifier);
+        EnemyExploder::Explode(GetScene(), _targetLayer, position, _attackRadius * scale, _attackForce,
+                               _upperModifier);
     }
     PoolManager* pools = PoolManager::Instance();
     ParticleEffect* splat = pools ? pools->GetPooEffect() : nullptr;

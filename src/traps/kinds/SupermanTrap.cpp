@@ -49,7 +49,9 @@ Material* SupermanTrap::EyesMaterialMutable() const {
     return &renderer->GetMaterial(static_cast<size_t>(slot));
 }
 
-const Material* SupermanTrap::EyesMaterial() const { return EyesMaterialMutable(); }
+const Material* SupermanTrap::EyesMaterial() const {
+    return EyesMaterialMutable();
+}
 
 void SupermanTrap::Enable(bool fullyUpgraded) {
     Trap::Enable(fullyUpgraded);
@@ -102,8 +104,8 @@ Routine SupermanTrap::ProcessingUpgraded() {
 void SupermanTrap::SetAttacking(bool attacking) {
     _attacking = attacking;
     if (Material* eyes = EyesMaterialMutable())
-        eyes->SetColor(EMISSION_PROPERTY,
-                       attacking ? (_fullyUpgraded ? _eyesUpgradedEmission : _eyesEmission) : _defaultEyesEmission);
+        eyes->SetColor(EMISSION_PROPERTY, attacking ? (_fullyUpgraded ? _eyesUpgradedEmission : _eyesEmission)
+                                                    : _defaultEyesEmission);
     _animator->SetBool(ATTACKING_PARAMETER, attacking);
     attacking ? _effect->Play() : _effect->Stop();
 }
