@@ -59,8 +59,9 @@ int RunScreenshot(const CommandLine& options) {
         std::fprintf(stderr, "trapline: %s\n", error.c_str());
         return 1;
     }
-    Log::Info("wrote {} ({}x{}) after {} frames: {:.2f} ms a frame drawn, {} draw calls", options.screenshotFile,
-              image.Width(), image.Height(), frames, milliseconds / frames, frontEnd->Stats().drawCalls);
+    Log::Info("wrote {} ({}x{}) after {} frames: {:.2f} ms a frame drawn, {} draw calls, {} triangles",
+              options.screenshotFile, image.Width(), image.Height(), frames, milliseconds / frames,
+              frontEnd->Stats().drawCalls, frontEnd->Stats().triangles);
     return 0;
 }
 

@@ -16,6 +16,7 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
     t.Field("_controller", &Animator::_controller)
         .Field("_speed", &Animator::_speed)
         .Field("_keepStateOnDisable", &Animator::_keepStateOnDisable)
+        .Field("_thinWhenFar", &Animator::_thinWhenFar)
         .Method("SetTrigger", &Animator::SetTriggerFromData)
         .Method("ResetTrigger", &Animator::ResetTriggerFromData)
         .Method("Rebind", &Animator::Rebind);
@@ -157,11 +158,11 @@ void Animator::Bind() {
     _bound = true;
 }
 
-void Animator::Evaluate(float dt) {
+void Animator::Evaluate(float dt, bool writePose) {
     if (!EnsureState()) return;
     if (!_bound) Bind();
-    _state->Update(dt * _speed);
-    WritePose();
+    _state->Update(dt * _speed, writePose);
+    if (writePose) WritePose();
     DispatchEvents();
 }
 
