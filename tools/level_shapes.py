@@ -481,14 +481,41 @@ def post_placements(track, desc, spawner_count):
     return out
 
 
-def post_objects(placements):
-    """Instances of the post prefab. Posts on rails keep their rail description for the generator."""
+def post_objects(track, placements):
+    """Instances of the post prefab; a post on a rail rides a carriage along its curve."""
     out = []
     for p in placements:
-        o = {"prefab": "prefabs/post.json", "name": p["name"], "position": p["position"], "rotation": [0, p["yaw"], 0],
-             "overrides": {"": {"TrapPost": {"_spawners": [{"ref": f"Spawners/{s}"} for s in p["spawners"]]}}}}
-        out.append(o)
+        spawners = {"_spawners": [{"ref": f"Spawners/{s}"} for s in p["spawners"]]}
+        if not p["rail"]:
+            out.append({"prefab": "prefabs/post.json", "name": p["name"], "position": p["position"],
+                        "rotation": [0, p["yaw"], 0], "overrides": {"": {"TrapPost": spawners}}})
+        else:
+            out.append(rail_object(track, p, spawners))
     return out
+
+
+def rail_object(track, p, spawners):
+    """A post on a rail: the rail's control points are [across, along] metres from the post's place
+    (across: away from the track), and the post starts at the first of them."""
+    rail = p["rail"]
+    u, side = p["u"], p["side"]
+    rx, rz = track.right(u)
+    fx, fz = math.sin(track.heading(u)), math.cos(track.heading(u))
+    x0, z0 = p["position"][0], p["position"][2]
+    points = [(x0 + side * across * rx + along * fx, z0 + side * across * rz + along * fz) for across, along in rail["points"]]
+    name = p["name"]
+    rails = f"{name}Rails"
+    carriage = {"prefab": "prefabs/post.json", "name": name, "position": r3([points[0][0], 0, points[0][1]]),
+                "rotation": [0, p["yaw"], 0], "overrides": {"": {"TrapPost": spawners}}}
+    return {"name": rails, "components": [
+        {"type": "TrapPostRails", "_trapPost": {"ref": f"{rails}/{name}"}, "_curve": {"ref": f"{rails}/Curve"},
+         "_moveType": "Loop" if rail["move"] == "loop" else "PingPong", "_clockwise": True, "_startMoveDelay": 0.5,
+         "_moveDuration": rail["duration"], "_moveDelay": 0.3, "_moveCurve": "easeInOut", "_angle": 25,
+         "_rotateDuration": 1.5, "_rotateDelay": 0.2, "_rotateCurve": "easeInOut"}],
+        "children": [carriage, {"name": "Curve", "components": [{"type": "BezierCurve", "_bezierSegmentsCount": 30}],
+                                "children": [{"name": f"P{i}", "position": r3([x, 0, z]),
+                                              "components": [{"type": "BezierPoint"}]}
+                                             for i, (x, z) in enumerate(points)]}]}
 
 
 def scenery_objects(track, desc):
@@ -621,7 +648,8 @@ def apply_layout(scene, desc):
     """Puts the described layout into `scene` (make_level's output, changed in place) and returns it."""
     lay = layout(desc)
     objects = scene["objects"]
-    kept = [o for o in objects if not str(o.get("name", "")).startswith(REPLACED_PREFIXES) and not is_post(o)]
+    kept = [o for o in objects if not str(o.get("name", "")).startswith(REPLACED_PREFIXES) and not is_post(o)
+            and not str(o.get("name", "")).endswith("Rails")]
     at = next((i for i, o in enumerate(kept) if o.get("name") in ("PitFloor", "Spawners")), len(kept))
     kept[at:at] = lay["objects"]
     for o in kept:
@@ -636,7 +664,7 @@ def apply_layout(scene, desc):
                 if c.get("type") == "DirectionalLight":
                     c["_color"], c["_intensity"], c["_ambient"] = lay["theme"]["light"], lay["theme"]["intensity"], lay["theme"]["ambient"]
     finish = next((i for i, o in enumerate(kept) if o.get("name") == "Finish"), len(kept))
-    kept[finish:finish] = post_objects(lay["posts"])
+    kept[finish:finish] = post_objects(lay["track"], lay["posts"])
     scene["objects"] = kept
     scene["#"] = f"Level {desc['level']}, written by tools/make_level.py from {desc['source']}."
     return scene
