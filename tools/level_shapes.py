@@ -13,7 +13,7 @@ A description (tools/levels/levelNN.json) is a few lines; every key but "level" 
     "lanes": {"merge": 0.35},                 two spawn lanes split by an island, merging at u = 0.35
     "obstacles": [{"at": 0.42, "offset": -1.8, "kind": "rock", "size": 1.4}],
     "posts": [{"at": 0.26, "side": -1, "spawners": [1, 2]},
-              {"at": 0.6, "side": 1, "rail": {"move": "loop", "points": [[0, 0], [2, 1.5], [0, 3]]}}],
+              {"at": 0.6, "side": 1, "rail": {"move": "loop", "points": [[0, 0], [2.6, -1.4], [2.6, 1.4], [0, 0]]}}],
     "scenery": {"props": 60, "fences": true}
   }
 
@@ -21,7 +21,9 @@ Positions along the track are given as u, from 0 at the spawn end (far, top of t
 at the track's end by the shredder; "offset" is metres from the centre line to the right of the
 running direction; a post's "side" is -1 or 1. The last fifth of every track runs straight and
 centred into the finish, where the shredder stands. Spawner numbers count from 1 across the spawn
-end (three per lane, left to right).
+end (three per lane, left to right). A rail's control points are [across, along] metres from the
+post's place, across pointing away from the track; the post starts at the first point, and a loop's
+last point is its first.
 
 `apply_layout(scene, description)` puts a layout into a scene written by make_level.level(): it
 replaces the track, kerbs, fields, spawn points and posts and recolours the camera's sky and the
