@@ -8,16 +8,36 @@
 #include "platform/scene/Random.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tl {
 
 class Engine;
+
+// How the bot makes its ground taps. The default is a tireless, exact player: it taps the densest
+// group the moment it may. A human-like player taps less often, reacts late (it aims where a group
+// was when it looked), misses by a seeded error and watches only the lower part of the screen.
+struct BotPlayer {
+    float tapInterval = 0.35f; // seconds of real time between ground taps
+    float reaction = 0.0f;     // seconds from choosing a group to tapping where it was
+    float aimError = 0.0f;     // metres: a tap lands up to this far from the aimed point
+    float nearShare = 0.6f;    // only stickmen below this share of the screen height are watched
+
+    // "exact" (the default player) or "casual" (a person playing with one thumb); nothing for
+    // another name.
+    static std::optional<BotPlayer> Named(std::string_view name) {
+        if (name == "exact") return BotPlayer{};
+        if (name == "casual") return BotPlayer{0.9f, 0.45f, 0.9f, 0.7f};
+        return std::nullopt;
+    }
+};
 
 class Bot {
 public:
@@ -25,28 +45,42 @@ public:
     // points to choose from, or nothing.
     using TargetFinder = std::function<std::vector<glm::vec2>(Engine&)>;
 
-    Bot(Engine& engine, uint64_t seed) : _engine(engine), _random(seed ^ SEED_MIX) {}
+    Bot(Engine& engine, uint64_t seed)
+        : _engine(engine), _random(seed ^ SEED_MIX), _aimRandom(seed ^ AIM_MIX) {}
 
     // Adds a finder the bot asks before its own ground taps (first finder with targets wins).
     void AddTargetFinder(TargetFinder finder) { _finders.push_back(std::move(finder)); }
     // Off: the bot only taps what its finders name (a test hook answering one screen).
     void SetGroundTaps(bool on) { _groundTaps = on; }
+    // How the ground taps are made (before the first frame).
+    void SetPlayer(const BotPlayer& player) { _player = player; }
     // Fills the input state for the coming frame.
     void BeforeFrame();
 
-    static constexpr float TAP_INTERVAL = 0.35f; // seconds of real time between taps
-    static constexpr float GROUP_RADIUS = 1.6f;  // the tap attack's reach, for picking the densest group
-    static constexpr float NEAR_SHARE = 0.6f;    // only stickmen below this share of the screen height
+    static constexpr float GROUP_RADIUS = 1.6f; // the tap attack's reach, for picking the densest group
     static constexpr uint64_t SEED_MIX = 0x9E3779B97F4A7C15ull; // keeps its sequence apart from the game's
+    static constexpr uint64_t AIM_MIX = 0xD1B54A32D192ED03ull;  // the aim error's own sequence
 
 private:
-    std::optional<glm::vec2> ChooseTap();
-    std::optional<glm::vec2> DensestStickmen();
+    // A tap to make now: a screen point, or a world point to tap after the reaction time.
+    struct Choice {
+        std::optional<glm::vec2> screen;
+        std::optional<glm::vec3> ground;
+    };
+    Choice ChooseTap();
+    bool GroundTapsNow() const;
+    std::optional<glm::vec3> DensestStickmen();
+    std::optional<glm::vec2> ScreenPointOf(glm::vec3 ground);
+    void Press(glm::vec2 at, float interval);
 
     Engine& _engine;
     Random _random;
+    Random _aimRandom; // drawn from only by a player with an aim error
+    BotPlayer _player;
     std::vector<TargetFinder> _finders;
     double _nextTapAt = 0.5;
+    std::optional<glm::vec3> _aimed; // a ground tap waiting for the reaction time
+    double _aimedTapAt = 0.0;
     bool _pressed = false;
     bool _groundTaps = true;
     glm::vec2 _at{0.0f};

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/Bot.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,7 @@ const char* UsageText() {
            "  --autoplay            the built-in bot plays\n"
            "  --autoplay-shop       the bot plays and buys the cheapest star it can afford on each shop visit\n"
            "  --autoplay-pause      the bot plays and pauses once per level (pause, wait, resume)\n"
+           "  --bot-player NAME     how the bot taps the ground: exact (default) or casual\n"
            "  --events FILE         write what happens as JSON lines\n"
            "  --data-dir DIR        where progress is saved (default $XDG_DATA_HOME/trapline)\n"
            "  --screenshot FILE     render offscreen and write a PNG after the frames (default 60)\n"
@@ -87,6 +90,9 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
         } else if (arg == "--consent") {
             if (!value(v) || (v != "accept" && v != "decline")) return "--consent needs accept or decline";
             o.consent = v;
+        } else if (arg == "--bot-player") {
+            if (!value(v) || !BotPlayer::Named(v)) return "--bot-player needs exact or casual";
+            o.botPlayer = v;
         } else if (arg == "--console") {
             if (!value(v) || v.empty()) return "--console needs a command, for example Debug.UserInfoFile";
             o.consoleCommands.emplace_back(v);

@@ -15,6 +15,7 @@ struct CommandLine {
     bool autoplay = false;
     bool autoplayShop = false; // the bot also buys a star in the shop on each visit
     bool autoplayPause = false; // the bot also pauses and resumes once per level
+    std::string botPlayer;      // --bot-player: how the bot taps the ground (BotPlayer::Named); empty: exact
     bool help = false;
     int frames = -1;        // -1: run until the window closes (headless: a default)
     uint64_t seed = 1;

@@ -156,6 +156,7 @@ std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
         bot->SetGroundTaps(false);
         return bot;
     }
+    if (!options.botPlayer.empty()) bot->SetPlayer(*BotPlayer::Named(options.botPlayer));
     bot->AddTargetFinder(AdCloseButtonPoints);
     bot->AddTargetFinder([buy = options.autoplayShop](Engine& e) { return ShopPoints(e, buy); });
     if (options.autoplayPause) bot->AddTargetFinder(BotPauseStep());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -69,6 +70,33 @@ TEST_F(Autoplay, CallsNameAnObjectAComponentAndABindableMethod) {
     for (const char* bad : {"Nowhere/SpawnersManager.ActivateAllSpawners", "Spawners/Enemy.Push",
                             "Spawners/SpawnersManager.Explode", "Level/GameStatesManager.Victory"})
         EXPECT_FALSE(CallMethod(*engine, bad)) << bad;
+}
+
+// The casual player's ground taps on one seed of level 1 come at a person's cadence, where the exact
+// player's come three times as fast; the casual run is still the same run every time.
+TEST_F(Autoplay, TheCasualPlayerTapsAtAPersonsCadenceAndRepeatsItself) {
+    auto shortestGap = [&](const std::string& name, const std::string& player) {
+        CommandLine o = Options(name, 3);
+        o.botPlayer = player;
+        EXPECT_EQ(RunHeadless(o), 0) << name;
+        std::istringstream lines(ReadText(o.eventsFile));
+        int last = -1, gap = 1 << 30, taps = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const Json e = Json::parse(line);
+            if (e["event"] != "tap") continue;
+            const int frame = e["frame"].get<int>();
+            if (last >= 0) gap = std::min(gap, frame - last);
+            last = frame;
+            ++taps;
+        }
+        EXPECT_GT(taps, 5) << name;
+        return gap;
+    };
+    const int frames = 60; // per second, headless
+    EXPECT_LT(shortestGap("exact.jsonl", ""), 0.5 * frames);
+    EXPECT_GE(shortestGap("casual.jsonl", "casual"), 0.9 * frames);
+    shortestGap("casual-again.jsonl", "casual");
+    EXPECT_EQ(ReadText(folder / "casual.jsonl"), ReadText(folder / "casual-again.jsonl"));
 }
 
 // The arsenal level (level numbers past the last unlock play it, with every kind unlocked): over a

@@ -68,6 +68,8 @@ TEST(CommandLine, BadArgumentsGiveAMessage) {
         {{"--size", "540x"}, "--size needs"},
         {{"--size", "x960"}, "--size needs"},
         {{"--size", "15x960"}, "--size needs"},
+        {{"--bot-player"}, "--bot-player needs"},
+        {{"--bot-player", "expert"}, "--bot-player needs"},
         {{"--size", "540x8193"}, "--size needs"},
         {{"--size", "540x960x2"}, "--size needs"},
         {{"--headless", "--bogus"}, "unknown option --bogus"},
