@@ -38,8 +38,11 @@ constexpr int STICKMEN_PER_LANE = 300; // per 6 m of running width
 
 // The measured frame on its own, so an instruction count can be limited to it:
 //   valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' build/release/level_bench
+// The barrier after the call keeps it from becoming a tail jump, which the profiler would not
+// see return, so it would go on collecting the warm-up frames as well.
 [[gnu::noinline]] void MeasuredFrame(Engine& engine) {
     engine.Frame(1.0f / 60.0f);
+    benchmark::ClobberMemory();
 }
 
 // Widens the track's walkable ground to `width` and moves the kerbs to its edges.
