@@ -173,20 +173,24 @@ void NavAgent::Leave(NavCrowd& crowd) {
 }
 
 void NavAgent::Sync(const NavCrowd& crowd, float dt) {
-    if (!crowd.OnNavMesh(_id)) return;
+    glm::vec3 position;
+    glm::vec3 velocity;
+    if (!crowd.Motion(_id, position, velocity)) return;
     Transform& transform = GetTransform();
-    const glm::vec3 position = crowd.Position(_id);
-    const glm::vec3 velocity = crowd.Velocity(_id);
     if (!_updateRotation || glm::length(glm::vec2(velocity.x, velocity.z)) < TURN_MIN_SPEED) {
         transform.SetPosition(position);
         return;
     }
-    const float current = YawOf(transform.Forward());
+    // The yaw this agent last turned to holds while nothing else has moved the object since;
+    // reading it back from the rotation costs a world rotation and an arc tangent.
+    const float current = transform.Version() == _turnedVersion ? _turnedYaw : YawOf(transform.Forward());
     float turn = std::remainder(YawOf(velocity) - current, 360.0f);
     const float step = std::max(0.0f, _angularSpeed) * dt;
     turn = std::clamp(turn, -step, step);
     // A yaw alone: the same quaternion EulerToQuat gives, without its two identity products.
     transform.SetPose(position, glm::angleAxis(glm::radians(current + turn), AXIS_UP));
+    _turnedYaw = std::remainder(current + turn, 360.0f);
+    _turnedVersion = transform.Version();
 }
 
 } // namespace tl
