@@ -22,6 +22,14 @@ float YawOf(const glm::vec3& direction) {
     return glm::degrees(std::atan2(direction.x, direction.z));
 }
 
+// std::remainder(degrees, 360) for degrees within (-540, 540), without the library call: the one
+// subtraction is exact there, so the result is the same to the bit.
+float WrapDegrees(float degrees) {
+    if (degrees > 180.0f) return degrees - 360.0f;
+    if (degrees < -180.0f) return degrees + 360.0f;
+    return degrees;
+}
+
 } // namespace
 
 void NavAgent::Reflect(TypeBuilder<NavAgent>& t) {
@@ -184,12 +192,12 @@ void NavAgent::Sync(const NavCrowd& crowd, float dt) {
     // The yaw this agent last turned to holds while nothing else has moved the object since;
     // reading it back from the rotation costs a world rotation and an arc tangent.
     const float current = transform.Version() == _turnedVersion ? _turnedYaw : YawOf(transform.Forward());
-    float turn = std::remainder(YawOf(velocity) - current, 360.0f);
+    float turn = WrapDegrees(YawOf(velocity) - current);
     const float step = std::max(0.0f, _angularSpeed) * dt;
     turn = std::clamp(turn, -step, step);
     // A yaw alone: the same quaternion EulerToQuat gives, without its two identity products.
     transform.SetPose(position, glm::angleAxis(glm::radians(current + turn), AXIS_UP));
-    _turnedYaw = std::remainder(current + turn, 360.0f);
+    _turnedYaw = WrapDegrees(current + turn);
     _turnedVersion = transform.Version();
 }
 
