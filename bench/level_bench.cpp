@@ -8,6 +8,9 @@
 // that track (300 per 6 m of width) by widening the walkable ground and moving the kerbs out,
 // which is how the cost's growth with N is read without the jam growing with it.
 //
+// BM_LevelOneFrameWithKillsAndEffects also kills stickmen (by push, slice and burn) and taps the
+// ground, so the kill bursts, tap rings and their sounds run.
+//
 // Counters: allocs_per_iter (heap allocations per frame), median_us (the median frame; the Time
 // column is the mean), stickmen.
 
@@ -16,11 +19,15 @@
 #include "core/GameStatesManager.h"
 #include "enemies/Enemy.h"
 #include "enemies/PoolManager.h"
+#include "enemies/WaveProgress.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/outside/Audio.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/UiSystem.h"
 #include "support/AllTypes.h"
 
 #include <benchmark/benchmark.h>
@@ -146,6 +153,111 @@ void BM_LevelOneWideTrack(benchmark::State& state) {
     RunLevel(state, n, std::max(TRACK_WIDTH, 6.0f * static_cast<float>(n) / STICKMEN_PER_LANE + 2.0f));
 }
 BENCHMARK(BM_LevelOneWideTrack)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Sounds as the game asks for them, counted instead of mixed.
+class CountingAudio : public Audio {
+public:
+    long long started = 0;
+
+protected:
+    void Load(SoundId, const SoundInfo&) override {}
+    bool StartVoice(SoundId, const SoundInfo&) override { return ++started, true; }
+    int VoicesPlaying(SoundId) const override { return 0; }
+    void PauseGroup(SoundGroup, bool) override {}
+    void StartMusic(SoundId, const SoundInfo&) override {}
+    void HaltMusic() override {}
+    void HaltSounds() override {}
+};
+
+void BM_LevelOneFrameWithKillsAndEffects(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Error);
+    test::RegisterGameTypes();
+    auto counting = std::make_unique<CountingAudio>();
+    CountingAudio* audio = counting.get();
+    Audio::Install(std::move(counting));
+    const auto data = std::filesystem::temp_directory_path() / "trapline-level-bench-kills";
+    Engine engine(
+        EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
+    if (LoadPhysicsSettings(engine, "data/physics.json") || engine.LoadBuildList() ||
+        engine.LoadSceneNow(1)) {
+        state.SkipWithError("level 1 does not load");
+        return;
+    }
+    const glm::vec2 screen{540.0f, 960.0f};
+    Camera::Main(engine.GetScene())->SetViewport(screen);
+    UiSystem::Of(engine.GetScene()).SetViewport(screen);
+    engine.Frame(1.0f / 60.0f);
+    GameStatesManager::Instance()->CallEnemiesWaveStart();
+    // Kills keep coming without end here: the wave counter would clear the wave and end the level.
+    engine.GetScene().Destroy(*WaveProgress::Instance());
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Enemy*> crowd;
+    Random placement(3);
+    auto spawn = [&](float zMin, float zMax) {
+        Enemy* e = PoolManager::Instance()->GetStickman();
+        const glm::vec3 p{placement.Range(-3.0f, 3.0f), 0.0f, placement.Range(zMin, zMax)};
+        e->Spawn(p, {p.x * 0.5f, 0.0f, 38.5f}, 50);
+        return e;
+    };
+    for (int i = 0; i < n; ++i)
+        crowd.push_back(spawn(0.5f, 30.0f));
+    int frame = 0;
+    size_t next = 0;
+    // Between frames: a kill every other frame (the verbs in turn), a ground tap every quarter
+    // second; a stickman is replaced once its body has gone back to the pool, or when it nears the
+    // finish, so the crowd stays at N bodies, living or dying.
+    auto between = [&] {
+        InputState& input = engine.Input();
+        input.EndFrame();
+        if (input.PointerHeld())
+            input.ReleasePointer(input.PointerPosition());
+        else if (frame % 15 == 0)
+            input.PressPointer({270.0f, 620.0f});
+        if (frame % 2 == 0) {
+            Enemy* e = crowd[next++ % crowd.size()];
+            if (!e->IsDead() && e->Object().ActiveInHierarchy()) {
+                switch (frame / 2 % 3) {
+                case 0:
+                    e->Push({0.0f, 6.0f, -4.0f});
+                    break;
+                case 1:
+                    e->Slice({0.0f, 4.0f, -3.0f});
+                    break;
+                default:
+                    e->Burn();
+                    break;
+                }
+            }
+        }
+        for (Enemy*& e : crowd)
+            if (!e->Object().ActiveInHierarchy() || (!e->IsDead() && e->GetTransform().Position().z > 33.0f))
+                e = spawn(0.5f, 3.0f);
+        ++frame;
+    };
+    // Warm-up: the pools of stickmen, halves, bursts and rings fill up, and every stickman dies a
+    // few times (its first deaths make its caches).
+    for (int i = 0; i < 8 * n; ++i) {
+        engine.Frame(1.0f / 60.0f);
+        between();
+    }
+    long long allocations = 0;
+    const long long soundsBefore = audio->started;
+    for (auto _ : state) {
+        const long long before = bench::g_allocations.load();
+        engine.Frame(1.0f / 60.0f);
+        allocations += bench::g_allocations.load() - before;
+        state.PauseTiming();
+        between();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["sounds_per_iter"] = benchmark::Counter(static_cast<double>(audio->started - soundsBefore),
+                                                           benchmark::Counter::kAvgIterations);
+    state.counters["stickmen"] = static_cast<double>(n);
+    Audio::Install(nullptr);
+}
+BENCHMARK(BM_LevelOneFrameWithKillsAndEffects)->Arg(300)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace
 

@@ -23,7 +23,10 @@ const char* UsageText() {
            "  --screenshot FILE     render offscreen and write a PNG after the frames (default 60)\n"
            "  --size WxH            window, screenshot or headless screen size (default 540x960)\n"
            "  --assets DIR          the assets folder\n"
+           "  --record FILE         write the pointer input (and seed, level, build) as JSON lines\n"
+           "  --replay FILE         play a recorded input back (headless, in the window or a screenshot)\n"
            "  --verbose             more log lines\n"
+           "  --one-level           headless: stop when the level played has ended and the next scene loads\n"
            "  --call O/C.Method     after the first frame, call a bindable method (a test hook;\n"
            "                        repeatable), e.g. Spawners/SpawnersManager.ActivateAllSpawners\n"
            "  --consent ANSWER      answer the consent screen with its accept or decline button\n"
@@ -54,6 +57,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
         else if (arg == "--autoplay-shop") o.autoplay = o.autoplayShop = true;
         else if (arg == "--autoplay-pause") o.autoplay = o.autoplayPause = true;
         else if (arg == "--verbose") o.verbose = true;
+        else if (arg == "--one-level") o.oneLevel = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return "--frames needs a whole number of 0 or more";
@@ -74,6 +78,12 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
             if (!value(v) || v.find('.') == std::string_view::npos || v.find('/') == 0)
                 return "--call needs Object/Path/Component.Method, for example Spawners/SpawnersManager.ActivateAllSpawners";
             o.calls.emplace_back(v);
+        } else if (arg == "--record") {
+            if (!value(v)) return "--record needs a file name";
+            o.recordFile = v;
+        } else if (arg == "--replay") {
+            if (!value(v)) return "--replay needs a file name";
+            o.replayFile = v;
         } else if (arg == "--consent") {
             if (!value(v) || (v != "accept" && v != "decline")) return "--consent needs accept or decline";
             o.consent = v;
@@ -90,6 +100,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
                 !ParseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
                 o.height > 8192)
                 return "--size needs WxH with both from 16 to 8192, for example 540x960";
+            o.sizeGiven = true;
         } else {
             return "unknown option " + std::string(arg) + "\n" + UsageText();
         }

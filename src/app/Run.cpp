@@ -1,34 +1,24 @@
 #include "app/Run.h"
+#include "app/AllTypes.h"
 
 #include "app/Bot.h"
 #include "app/BotTargets.h"
 #include "platform/scene/CallbackList.h"
 
 #include "app/DesktopFrontEnd.h"
+#include "app/InputTape.h"
 #include "app/Screenshot.h"
+#include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
-#include "core/RegisterCoreTypes.h"
-#include "enemies/RegisterEnemiesTypes.h"
-#include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/log/Log.h"
-#include "platform/navigation/RegisterNavigationTypes.h"
 #include "platform/outside/DebugConsole.h"
 #include "platform/outside/DeviceInfo.h"
-#include "platform/particles/RegisterParticleTypes.h"
-#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RegisterRenderTypes.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/storage/DataFolder.h"
-#include "platform/ui/RegisterUiTypes.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/RegisterCardTypes.h"
-#include "screens/RegisterScreensTypes.h"
-#include "services/RegisterServicesTypes.h"
 #include "services/TimeUtils.h"
-#include "traps/RegisterTrapsTypes.h"
-#include "ui/RegisterGameUiTypes.h"
-#include "ui/RegisterWidgetTypes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +33,18 @@ constexpr float FRAME_DELTA = 1.0f / 60.0f;
 constexpr int DEFAULT_HEADLESS_FRAMES = 600;
 constexpr const char* PHYSICS_SETTINGS = "data/physics.json";
 
+// For --one-level: true from the first check after the level that reached its end was replaced
+// (by the next level, or the same level again after a defeat).
+bool LevelReplaced(Ref<GameStatesManager>& ended, bool& seenEnd) {
+    if (seenEnd) return !ended.Get();
+    GameStatesManager* states = GameStatesManager::Instance();
+    if (states && states->Stage() == LevelStages::Endgame) {
+        ended = states;
+        seenEnd = true;
+    }
+    return false;
+}
+
 bool HasAsset(Engine& engine, const char* name) {
     const auto path = engine.Assets().Resolve(name);
     std::error_code ec;
@@ -51,20 +53,7 @@ bool HasAsset(Engine& engine, const char* name) {
 } // namespace
 
 void RegisterAllTypes() {
-    RegisterUiTypes();
-    RegisterRenderTypes();
-    RegisterPhysicsTypes();
-    RegisterNavigationTypes();
-    RegisterAnimationTypes();
-    RegisterParticleTypes();
-    RegisterCoreTypes();
-    RegisterServicesTypes();
-    RegisterEnemiesTypes();
-    RegisterTrapsTypes();
-    RegisterGameUiTypes();
-    RegisterScreensTypes();
-    RegisterCardTypes();
-    RegisterWidgetTypes();
+    RegisterAllTypesOnce();
 }
 
 bool StartGame(Engine& engine, int level) {
@@ -73,8 +62,9 @@ bool StartGame(Engine& engine, int level) {
     // folder without them (a test fixture) runs on the defaults.
     if (!error && HasAsset(engine, PHYSICS_SETTINGS)) error = LoadPhysicsSettings(engine, PHYSICS_SETTINGS);
     if (!error) {
-        const int index =
-            level <= 0 ? 0 : LevelManager::SelectLevel(level, engine.Builds().Count(), DEFAULT_NON_RANDOMIZABLE_RANGE);
+        const int index = level <= 0 ? 0
+                                     : LevelManager::SelectLevel(level, engine.Builds().Count(),
+                                                                 DEFAULT_NON_RANDOMIZABLE_RANGE);
         error = engine.LoadSceneNow(index);
     }
     if (error) {
@@ -89,6 +79,11 @@ bool StartGame(Engine& engine, int level) {
 std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
     Log::SetLevel(options.verbose ? LogLevel::Debug : LogLevel::Info);
     RegisterAllTypes();
+    if (const auto& errors = TypeRegistry::Global().Errors(); !errors.empty()) {
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "trapline: %s\n", e.c_str());
+        return nullptr;
+    }
     EngineSettings settings;
     settings.assetsFolder = options.assetsDir;
     settings.dataFolder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
@@ -131,7 +126,8 @@ bool CallMethod(Engine& engine, const std::string& call) {
     const size_t dot = call.rfind('.');
     const size_t slash = call.rfind('/', dot);
     const std::string path = slash == std::string::npos ? std::string() : call.substr(0, slash);
-    const std::string type = call.substr(slash == std::string::npos ? 0 : slash + 1, dot - (slash == std::string::npos ? 0 : slash + 1));
+    const std::string type = call.substr(slash == std::string::npos ? 0 : slash + 1,
+                                         dot - (slash == std::string::npos ? 0 : slash + 1));
     const std::string method = call.substr(dot + 1);
     SceneObject* object = engine.GetScene().FindObject(path.empty() ? type : path);
     if (!object) {
@@ -144,14 +140,14 @@ bool CallMethod(Engine& engine, const std::string& call) {
                 m->invoke(*c, MethodArg{});
                 return true;
             }
-    std::fprintf(stderr, "trapline: --call %s: \"%s\" has no %s with a bindable method %s\n", call.c_str(), path.c_str(),
-                 type.c_str(), method.c_str());
+    std::fprintf(stderr, "trapline: --call %s: \"%s\" has no %s with a bindable method %s\n", call.c_str(),
+                 path.c_str(), type.c_str(), method.c_str());
     return false;
 }
 
 std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
     if (!options.autoplay && options.consent.empty()) return nullptr;
-    auto bot = std::make_unique<Bot>(engine);
+    auto bot = std::make_unique<Bot>(engine, options.seed);
     // The consent screen covers the game: its answer comes first. --consent names it; the bot
     // on its own accepts.
     const bool accept = options.consent != "decline";
@@ -169,6 +165,14 @@ std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
     return bot;
 }
 
+bool OpenInputTape(const CommandLine& options, std::unique_ptr<InputTape>& tape) {
+    std::string error;
+    tape = InputTape::Open(options, &error);
+    if (tape || (options.recordFile.empty() && options.replayFile.empty())) return true;
+    std::fprintf(stderr, "trapline: %s\n", error.c_str());
+    return false;
+}
+
 void SetScreenSize(Engine& engine, glm::vec2 windowPixels) {
     Scene& scene = engine.GetScene();
     if (Camera* camera = Camera::Main(scene)) camera->SetViewport(windowPixels);
@@ -181,22 +185,39 @@ int RunHeadless(const CommandLine& options) {
     Engine* running = nullptr;
     TimeUtils::SetSource(
         [&running, startedAt] { return startedAt + (running ? running->Time().RealTime() : 0.0); });
+    struct WallClockAtExit { // the source refers to this run's locals: it must not outlive them
+        ~WallClockAtExit() { TimeUtils::SetSource(nullptr); }
+    } wallClockAtExit;
     std::unique_ptr<Engine> engine = StartEngine(options);
     if (!engine) return 1;
     running = engine.get();
     const glm::vec2 screen(options.width, options.height);
     const int frames = options.frames >= 0 ? options.frames : DEFAULT_HEADLESS_FRAMES;
     std::unique_ptr<Bot> bot = MakeBot(*engine, options);
+    Ref<GameStatesManager> endedLevel;
+    bool levelEnded = false;
+    std::unique_ptr<InputTape> tape;
+    if (!OpenInputTape(options, tape)) return 1;
     for (int i = 0; i < frames; ++i) {
         SetScreenSize(*engine, screen);
         if (bot) bot->BeforeFrame();
-        engine->Frame(FRAME_DELTA);
+        engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA, screen) : FRAME_DELTA);
         if (engine->Fault()) return 1;
+        if (options.oneLevel && LevelReplaced(endedLevel, levelEnded)) break;
     }
     return 0;
 }
 
-int Run(const CommandLine& options) {
+int Run(const CommandLine& given) {
+    CommandLine options = given;
+    if (!options.replayFile.empty() && !options.recordFile.empty()) {
+        std::fprintf(stderr, "trapline: --record and --replay do not go together\n");
+        return 1;
+    }
+    if (std::string error; !options.replayFile.empty() && !InputTape::ApplyReplayHeader(options, &error)) {
+        std::fprintf(stderr, "trapline: --replay: %s\n", error.c_str());
+        return 1;
+    }
     if (!options.screenshotFile.empty()) return RunScreenshot(options);
     if (options.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);

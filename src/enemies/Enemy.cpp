@@ -3,6 +3,7 @@
 #include "enemies/BodyFade.h"
 #include "enemies/ColorsManager.h"
 #include "enemies/EnemyHalfBody.h"
+#include "enemies/FeedbackEffects.h"
 #include "enemies/MoveAndAnimSpeedRatio.h"
 #include "enemies/PoolManager.h"
 #include "enemies/WaveProgress.h"
@@ -47,14 +48,21 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
         .Field("_splashEffectPoint", &Enemy::_splashEffectPoint);
 }
 
-SceneObject* Enemy::HeadPoint() const { return _headPoint.Get(); }
-PartsRenderer* Enemy::CurrentRenderer() const { return _currentRenderer.Get(); }
+SceneObject* Enemy::HeadPoint() const {
+    return _headPoint.Get();
+}
+PartsRenderer* Enemy::CurrentRenderer() const {
+    return _currentRenderer.Get();
+}
 
 void Enemy::Spawn(const glm::vec3& spawnPosition, const glm::vec3& destionationPosition, int priority) {
     if (!_initialized) {
         _initialized = true;
         if (PartsRenderer* full = _fullBody.Get()) _defaultFullBodyMaterials = full->Materials();
         if (PhysicsBody* body = _rigidbody.Get()) body->SetMaxAngularVelocity(30.0f);
+        // The greyed sets' keys are made now, not at the first death in a wave.
+        for (PartsRenderer* body : {_fullBody.Get(), _upperBody.Get()})
+            if (body) KeySlot(_greyKeys, body, COLOR_BLACK).key = _greyscaleID + " " + body->Object().Name();
     }
     GetTransform().SetPosition(spawnPosition);
     Object().SetActive(true);
@@ -71,7 +79,8 @@ void Enemy::Spawn(const glm::vec3& spawnPosition, const glm::vec3& destionationP
     agent->SetAvoidancePriority(priority);
     agent->Warp(spawnPosition);
     agent->SetDestination(destionationPosition);
-    GetEngine().Events().Emit("spawn", {{"enemy", Object().Name()}});
+    // Only when kept: building the fields would reach the heap on every spawn, kill and escape.
+    if (GetEngine().Events().Enabled()) GetEngine().Events().Emit("spawn", {{"enemy", Object().Name()}});
 }
 
 void Enemy::Throw(const glm::vec3& force) {
@@ -88,7 +97,9 @@ void Enemy::Throw(const glm::vec3& force) {
     if (Animator* animator = _animator.Get()) animator->SetTrigger(FALL_ANIM_NAME);
 }
 
-void Enemy::Jump(const glm::vec3& force) { Throw(force); }
+void Enemy::Jump(const glm::vec3& force) {
+    Throw(force);
+}
 
 void Enemy::SelectRenderer(PartsRenderer* renderer) {
     if (_rendererSelected) return;
@@ -98,7 +109,10 @@ void Enemy::SelectRenderer(PartsRenderer* renderer) {
 
 void Enemy::Push(const glm::vec3& force) {
     Object().SetLayer(_deadEnemyLayerIndex);
-    if (!_isDead) _killVerb = _killVerb.empty() ? "push" : _killVerb;
+    if (!_isDead) {
+        if (_killVerb.empty()) RecordAttacker();
+        _killVerb = _killVerb.empty() ? "push" : _killVerb;
+    }
     _isDead = true;
     SelectRenderer(_fullBody.Get());
     SetGreyscaledMaterials(_fullBody.Get());
@@ -108,7 +122,10 @@ void Enemy::Push(const glm::vec3& force) {
 
 void Enemy::Burn() {
     Object().SetLayer(_deadEnemyLayerIndex);
-    if (!_isDead && _killVerb.empty()) _killVerb = "burn";
+    if (!_isDead && _killVerb.empty()) {
+        RecordAttacker();
+        _killVerb = "burn";
+    }
     _isDead = true;
     SelectRenderer(_fullBody.Get());
     SetRendererColor(_burnedColor, _burnedShader);
@@ -120,7 +137,10 @@ void Enemy::Burn() {
 
 void Enemy::Slice(const glm::vec3& pushForce) {
     Object().SetLayer(_deadEnemyLayerIndex);
-    if (!_isDead && _killVerb.empty()) _killVerb = "slice";
+    if (!_isDead && _killVerb.empty()) {
+        RecordAttacker();
+        _killVerb = "slice";
+    }
     _isDead = true;
     SelectRenderer(_upperBody.Get());
     SetGreyscaledMaterials(_upperBody.Get());
@@ -134,7 +154,8 @@ void Enemy::Slice(const glm::vec3& pushForce) {
             animSpeed = animator->GetFloat(SPEED_ANIM_NAME);
         }
         const float speed = _navMesh ? _navMesh->Speed() : 0.0f;
-        half->EnableDying(GetTransform().Position(), GetTransform().Rotation(), speed, MOVING_ANIM_NAME, frame, animSpeed);
+        half->EnableDying(GetTransform().Position(), GetTransform().Rotation(), speed, MOVING_ANIM_NAME,
+                          frame, animSpeed);
     }
     if (PartsRenderer* full = _fullBody.Get()) full->Object().SetActive(false);
     if (PartsRenderer* upper = _upperBody.Get()) upper->Object().SetActive(true);
@@ -147,15 +168,23 @@ void Enemy::ShowSplash(bool realTime) {
     ParticleEffect* splash = pools ? pools->GetSplashEffect() : nullptr;
     if (!splash) return;
     if (realTime) ParticleEffect::SetClockInSubtree(splash->Object(), ParticleClock::Real);
-    if (SceneObject* point = _splashEffectPoint.Get()) splash->GetTransform().SetPosition(point->GetTransform().Position());
-    else splash->GetTransform().SetPosition(GetTransform().Position());
+    if (SceneObject* point = _splashEffectPoint.Get())
+        splash->GetTransform().SetPosition(point->GetTransform().Position());
+    else
+        splash->GetTransform().SetPosition(GetTransform().Position());
     splash->Object().SetActive(true);
 }
 
 void Enemy::ReportKill() {
     if (_countedAsKilled) return;
     _countedAsKilled = true;
-    GetEngine().Events().Emit("kill", {{"enemy", Object().Name()}, {"verb", _killVerb.empty() ? "push" : _killVerb}});
+    if (EventLog& events = GetEngine().Events(); events.Enabled())
+        events.Emit("kill", {{"enemy", Object().Name()},
+                             {"verb", _killVerb.empty() ? "push" : _killVerb},
+                             {"trap", _killedBy.empty() ? "tap" : _killedBy}});
+    if (FeedbackEffects* feedback = FeedbackEffects::Instance())
+        feedback->Kill(_killVerb.empty() ? std::string_view("push") : std::string_view(_killVerb),
+                       GetTransform().Position());
     if (WaveProgress* progress = WaveProgress::Instance()) progress->IncreaseProgressCounter(true);
 }
 
@@ -176,21 +205,32 @@ void Enemy::PostEnableDeath() {
     StartRoutine(Disappearing(_scatterDuration, _scatterCurve, true));
 }
 
+void Enemy::RecordAttacker() {
+    if (s_attacker)
+        _killedBy = *s_attacker;
+    else
+        _killedBy.clear();
+}
+
 void Enemy::ReachFinish() {
     ShowSplash(false);
-    GetEngine().Events().Emit("escape", {{"enemy", Object().Name()}});
+    if (GetEngine().Events().Enabled()) GetEngine().Events().Emit("escape", {{"enemy", Object().Name()}});
+    if (FeedbackEffects* feedback = FeedbackEffects::Instance()) feedback->ShredderHit();
     if (WaveProgress* progress = WaveProgress::Instance()) progress->IncreaseProgressCounter(false);
     Disable();
 }
 
-void Enemy::Disable() { Object().SetActive(false); }
+void Enemy::Disable() {
+    Object().SetActive(false);
+}
 
 void Enemy::OnFrame() {
     // A body thrown clear of the shredder leaves the world: it still leaves the game exactly once,
     // so the level can end.
     if (GetTransform().Position().y >= EnemyDestination::FallOutHeight()) return;
     if (!_isDead) {
-        GetEngine().Events().Emit("escape", {{"enemy", Object().Name()}, {"fell", true}});
+        if (GetEngine().Events().Enabled())
+            GetEngine().Events().Emit("escape", {{"enemy", Object().Name()}, {"fell", true}});
         if (WaveProgress* progress = WaveProgress::Instance()) progress->IncreaseProgressCounter(false);
     } else {
         ReportKill();
@@ -211,32 +251,54 @@ void Enemy::OnSwitchOff() {
     if (NavAgent* agent = _navMesh.Get()) agent->SetEnabled(true);
     GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
     if (PartsRenderer* full = _fullBody.Get()) {
-        if (_initialized) full->SetMaterials(_defaultFullBodyMaterials);
+        if (_initialized) full->CopyMaterials(_defaultFullBodyMaterials);
         full->Object().SetActive(true);
     }
     if (PartsRenderer* upper = _upperBody.Get()) upper->Object().SetActive(false);
     _ashEffect = nullptr;
     _countedAsKilled = _isBurning = _isDead = false;
     _killVerb.clear();
+    _killedBy.clear();
 }
 
 void Enemy::SetGreyscaledMaterials(PartsRenderer* renderer) {
     if (!renderer) return;
     // Keyed by the renderer being greyed, so each body part gets a set that fits its own slots.
-    const std::string key = _greyscaleID + " " + renderer->Object().Name();
-    renderer->SetMaterials(
-        ColorsManager::GetGreyscaledMaterials(key, renderer->Materials(), COLOR_BLACK, _whiteMult));
+    // The key and the copy into the renderer's own materials are made once per body part.
+    MaterialKey& slot = KeySlot(_greyKeys, renderer, COLOR_BLACK);
+    if (slot.key.empty()) slot.key = _greyscaleID + " " + renderer->Object().Name();
+    renderer->CopyMaterials(
+        ColorsManager::GreyscaledMaterials(slot.key, renderer->Materials(), COLOR_BLACK, _whiteMult));
+}
+
+Enemy::MaterialKey& Enemy::KeySlot(std::array<MaterialKey, 2>& slots, const PartsRenderer* renderer,
+                                   Color color) {
+    for (MaterialKey& slot : slots)
+        if (slot.renderer == renderer && slot.color == color) return slot;
+    for (MaterialKey& slot : slots)
+        if (!slot.renderer) {
+            slot.renderer = renderer;
+            slot.color = color;
+            return slot;
+        }
+    // More body parts than slots: the last slot serves them in turn.
+    MaterialKey& last = slots.back();
+    last = MaterialKey{renderer, color, {}};
+    return last;
 }
 
 void Enemy::SetRendererColor(Color color, const std::string& shader) {
     PartsRenderer* renderer = _currentRenderer.Get();
     if (!renderer) return;
-    const std::string key = fmt::format("{} {} ({:.3f}, {:.3f}, {:.3f}, {:.3f})", Object().Name(), renderer->Object().Name(),
-                                        color.r, color.g, color.b, color.a);
-    std::vector<Material> materials = ColorsManager::GetColoredMaterials(key, color, COLOR_BLACK, renderer->Materials());
+    MaterialKey& slot = KeySlot(_colorKeys, renderer, color);
+    if (slot.key.empty())
+        slot.key = fmt::format("{} {} ({:.3f}, {:.3f}, {:.3f}, {:.3f})", Object().Name(),
+                               renderer->Object().Name(), color.r, color.g, color.b, color.a);
+    renderer->CopyMaterials(
+        ColorsManager::ColoredMaterials(slot.key, color, COLOR_BLACK, renderer->Materials()));
     if (!shader.empty())
-        for (Material& m : materials) m.SetShader(shader);
-    renderer->SetMaterials(std::move(materials));
+        for (size_t i = 0; i < renderer->Materials().size(); ++i)
+            renderer->GetMaterial(i).SetShader(shader);
 }
 
 Routine Enemy::DyingWithDelay() {
@@ -256,13 +318,16 @@ Routine Enemy::Burning(bool unscaledTime) {
         if (ParticleEffect* effect = pools->GetScatteringEffect()) {
             _ashEffect = effect;
             const SceneObject* point = _scatterEffectPoint.Get();
-            effect->GetTransform().SetPosition(point ? point->GetTransform().Position() : GetTransform().Position());
+            effect->GetTransform().SetPosition(point ? point->GetTransform().Position()
+                                                     : GetTransform().Position());
             effect->Object().SetActive(true);
             if (unscaledTime) ParticleEffect::SetClockInSubtree(effect->Object(), ParticleClock::Real);
         }
     }
-    if (unscaledTime) co_await RealSeconds{0.4};
-    else co_await GameSeconds{0.4};
+    if (unscaledTime)
+        co_await RealSeconds{0.4};
+    else
+        co_await GameSeconds{0.4};
     StartRoutine(Disappearing(_scatterDuration, _scatterCurve, unscaledTime));
 }
 

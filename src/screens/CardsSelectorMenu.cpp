@@ -12,6 +12,7 @@
 #include "traps/TrapsManager.h"
 #include "traps/UpgradesTester.h"
 #include "ui/AppearController.h"
+#include "ui/GameSounds.h"
 
 #include <algorithm>
 
@@ -173,6 +174,7 @@ void CardsSelectorMenu::Offer(ICard& card) {
 }
 
 void CardsSelectorMenu::Enable() {
+    if (GroupOpacity* group = _panelCG.Get()) group->SetBlocksRaycasts(true);
     TrapsManager* traps = Traps();
     const bool allPostsTaken = traps && traps->AllPostsEnabledTraps();
 
@@ -220,9 +222,12 @@ void CardsSelectorMenu::Enable() {
     for (ICard* card : ShownCards())
         names.push_back(card->CardName());
     GetEngine().Events().Emit("card_offer", {{"cards", std::move(names)}});
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::CardOffer);
 }
 
 void CardsSelectorMenu::Disable() {
+    // A panel on its way out takes no presses: its fading shade must not swallow post taps.
+    if (GroupOpacity* group = _panelCG.Get()) group->SetBlocksRaycasts(false);
     for (ICard* card : Live(_cardsPool))
         card->SetInteractable(false);
     _cardsPool.clear();
@@ -233,6 +238,7 @@ void CardsSelectorMenu::Disable() {
 void CardsSelectorMenu::ApplySelectedTrap(int index, TrapCard& trap) {
     _selectedTrapIndex = index;
     _selectedTrap = &trap;
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::CardPick);
     GetEngine().Events().Emit("card_picked", {{"card", trap.CardName()}});
     Disable();
     GameStatesManager* states = _statesManager.Get();
@@ -249,6 +255,7 @@ void CardsSelectorMenu::ApplySelectedTrap(int index, TrapCard& trap) {
 void CardsSelectorMenu::ApplySelectedUpgrade(UpgradeType upgradeType, int index) {
     _selectedUpgradeLevel = index;
     _selectedUpgradeType = upgradeType;
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::CardPick);
     GetEngine().Events().Emit("card_picked", {{"card", UpgradeTypeName(upgradeType)}});
     Disable();
     GameStatesManager* states = _statesManager.Get();

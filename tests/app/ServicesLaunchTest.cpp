@@ -39,7 +39,7 @@ struct ServicesLaunch : ::testing::Test {
         fs::remove_all(folder, ec);
     }
     // One process: the layer starts from nothing, as it would.
-    int Launch(const std::string& consent, const std::string& events, int frames = 4000,
+    int Launch(const std::string& consent, const std::string& events, int frames = 6000,
                std::vector<std::string> console = {}) {
         VantrelLauncher::ResetLayer();
         CommandLine o;

@@ -132,7 +132,9 @@ void Animator::Bind() {
     if (!_state) return;
     const AnimatorController& c = *_controller;
     const size_t count = c.NodePaths().size();
-    std::vector<Binding> old = std::move(_bindings);
+    // The previous bindings move to a kept buffer: rebinding a pooled object allocates nothing.
+    std::swap(_bindings, _previousBindings);
+    std::vector<Binding>& old = _previousBindings;
     _bindings.assign(count, Binding{});
     for (size_t i = 0; i < count; ++i) {
         SceneObject* node = Object().Find(c.NodePaths()[i]);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_set>
 
 namespace tl {
 
@@ -62,9 +63,58 @@ public:
             job.ctx->SetPathParts(job.path);
             ReadFields(*job.component->Type(), job.component, *job.fields, *job.ctx);
         }
+        CheckRequired();
+        CheckLoaded();
         for (LoadContext& c : _contexts)
             if (c.Failed()) return c.Error();
         return std::nullopt;
+    }
+
+    // A required reference left unset by the component's description and every override of it.
+    // The error points at the component's own description, where the field belongs.
+    void CheckRequired() {
+        std::unordered_set<const Component*> seen;
+        for (FieldJob& job : _jobs) {
+            if (job.ctx->Failed()) return;
+            if (!seen.insert(job.component).second) continue;
+            const TypeInfo& type = *job.component->Type();
+            for (const FieldInfo& f : type.fields) {
+                if (!f.required || !f.isSet || f.isSet(job.component)) continue;
+                if (type.FindField(f.name) != &f) continue; // hidden by a field of the same name
+                job.ctx->SetPathParts(job.path);
+                auto k = job.ctx->Key(f.name);
+                job.ctx->Fail("a reference that resolves (" + type.name + " cannot work without " + f.name +
+                              ")");
+                return;
+            }
+        }
+    }
+
+    // Each component made by this load checks the loaded data; the first problem fails the load
+    // at the description of the component it names.
+    void CheckLoaded() {
+        for (const FieldJob& job : _jobs)
+            if (job.ctx->Failed()) return;
+        std::unordered_set<const Component*> seen;
+        for (FieldJob& job : _jobs) {
+            if (!seen.insert(job.component).second) continue;
+            std::optional<LoadProblem> problem = job.component->CheckLoaded();
+            if (!problem) continue;
+            const FieldJob* at = &job;
+            for (const FieldJob& other : _jobs)
+                if (other.component == problem->at) {
+                    at = &other;
+                    break;
+                }
+            at->ctx->SetPathParts(at->path);
+            if (problem->field.empty()) {
+                at->ctx->Fail(problem->expected);
+            } else {
+                auto k = at->ctx->Key(problem->field);
+                at->ctx->Fail(problem->expected);
+            }
+            return;
+        }
     }
 
     // Removes what a failed load made; nothing of it was activated.
@@ -76,7 +126,8 @@ private:
             const std::string& key = it.key();
             const Json& v = it.value();
             auto k = ctx.Key(key);
-            if (key == "name" || key == "components" || key == "children" || key == "prefab" || key[0] == '#') continue;
+            if (key == "name" || key == "components" || key == "children" || key == "prefab" || key[0] == '#')
+                continue;
             if (key == "overrides" && instance) continue;
             if (key == "active") {
                 bool active = true;
@@ -88,9 +139,12 @@ private:
                 o.SetKeepAlive(keep);
             } else if (key == "layer") {
                 int layer = -1;
-                if (v.is_number_integer()) layer = v.get<int>();
-                else if (v.is_string()) layer = Layers::FromName(v.get<std::string>());
-                if (layer < 0 || layer > 31) return ctx.Fail("a layer number from 0 to 31 or a known layer name");
+                if (v.is_number_integer())
+                    layer = v.get<int>();
+                else if (v.is_string())
+                    layer = Layers::FromName(v.get<std::string>());
+                if (layer < 0 || layer > 31)
+                    return ctx.Fail("a layer number from 0 to 31 or a known layer name");
                 o.SetLayer(layer);
             } else if (key == "position") {
                 glm::vec3 p;
@@ -102,12 +156,15 @@ private:
                 o.GetTransform().SetLocalRotation(q);
             } else if (key == "scale") {
                 glm::vec3 s;
-                if (v.is_number()) s = glm::vec3(v.get<float>());
-                else if (!FieldIO<glm::vec3>::Read(v, s, ctx)) return false;
+                if (v.is_number())
+                    s = glm::vec3(v.get<float>());
+                else if (!FieldIO<glm::vec3>::Read(v, s, ctx))
+                    return false;
                 o.GetTransform().SetLocalScale(s);
             } else {
                 return ctx.Fail("an object key (name, active, layer, keepAlive, position, rotation, scale, "
-                                "components, children" + std::string(instance ? ", prefab, overrides" : "") + ")");
+                                "components, children" +
+                                std::string(instance ? ", prefab, overrides" : "") + ")");
             }
         }
         return true;
@@ -153,7 +210,8 @@ private:
     SceneObject* Instance(const Json& j, SceneObject* parent, LoadContext& ctx, int depth) {
         auto kp = ctx.Key("prefab");
         if (!j["prefab"].is_string()) return ctx.Fail("the name of a prefab file"), nullptr;
-        if (depth >= MAX_PREFAB_DEPTH) return ctx.Fail("prefabs nested less than 16 deep (a prefab contains itself?)"), nullptr;
+        if (depth >= MAX_PREFAB_DEPTH)
+            return ctx.Fail("prefabs nested less than 16 deep (a prefab contains itself?)"), nullptr;
         const std::string file = j["prefab"].get<std::string>();
         const Json* prefab = _assets.LoadJson(file, ctx);
         if (!prefab) return nullptr;
@@ -196,13 +254,14 @@ private:
         for (auto it = j.begin(); it != j.end(); ++it) {
             auto kp = ctx.Key(it.key());
             SceneObject* target = root.Find(it.key());
-            if (!target) return ctx.Fail("the path of an object inside the prefab (nothing at \"" + it.key() + "\")");
+            if (!target)
+                return ctx.Fail("the path of an object inside the prefab (nothing at \"" + it.key() + "\")");
             const Json& v = it.value();
             if (!v.is_object()) return ctx.Fail("an object of object keys and component types");
             for (auto f = v.begin(); f != v.end(); ++f) {
                 const std::string& key = f.key();
-                if (key == "active" || key == "layer" || key == "position" || key == "rotation" || key == "scale" ||
-                    key == "keepAlive") {
+                if (key == "active" || key == "layer" || key == "position" || key == "rotation" ||
+                    key == "scale" || key == "keepAlive") {
                     Json single = Json::object();
                     single[key] = f.value();
                     if (!ObjectProperties(single, *target, ctx, true)) return false;
@@ -264,7 +323,8 @@ std::optional<LoadError> SceneLoader::LoadSceneJson(const Json& json, std::strin
     return std::nullopt;
 }
 
-SceneObject* SceneLoader::InstantiatePrefab(std::string_view file, SceneObject* parent, std::optional<LoadError>* error) {
+SceneObject* SceneLoader::InstantiatePrefab(std::string_view file, SceneObject* parent,
+                                            std::optional<LoadError>* error) {
     Builder b(_scene, _assets);
     LoadContext& ctx = b.NewContext("(instance)", nullptr);
     Json instance = {{"prefab", std::string(file)}};

@@ -34,6 +34,10 @@ struct FieldInfo {
     // `object` is a Component* for component types and the record itself for plain records.
     std::function<bool(void* object, const Json& value, LoadContext& ctx)> read;
     std::function<void(const void* from, void* to, const CloneContext& ctx)> copy;
+    // References only: whether the field points at something. A required field that does not is
+    // a load error.
+    std::function<bool(const void* object)> isSet;
+    bool required = false;
 };
 
 struct MethodInfo {
@@ -69,7 +73,18 @@ public:
         f.copy = [member](const void* from, void* to, const CloneContext& ctx) {
             FieldIO<F>::Copy(Self<C>(const_cast<void*>(from))->*member, Self<C>(to)->*member, ctx);
         };
+        if constexpr (std::is_class_v<F> && std::is_constructible_v<bool, const F&>)
+            f.isSet = [member](const void* o) {
+                return static_cast<bool>(Self<C>(const_cast<void*>(o))->*member);
+            };
         _info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Marks the field just added as a reference the component cannot work without: a load that
+    // leaves it unresolved fails, naming the file and the field.
+    TypeBuilder& Required() {
+        if (!_info.fields.empty()) _info.fields.back().required = true;
         return *this;
     }
 
@@ -79,13 +94,15 @@ public:
     template <class C> TypeBuilder& Method(std::string name, void (C::*m)(float)) {
         return AddMethod(std::move(name), [m](Component& c, const MethodArg& a) {
             (Cast<C>(c)->*m)(std::holds_alternative<float>(a) ? std::get<float>(a)
-                             : std::holds_alternative<int>(a) ? static_cast<float>(std::get<int>(a)) : 0.0f);
+                             : std::holds_alternative<int>(a) ? static_cast<float>(std::get<int>(a))
+                                                              : 0.0f);
         });
     }
     template <class C> TypeBuilder& Method(std::string name, void (C::*m)(int)) {
         return AddMethod(std::move(name), [m](Component& c, const MethodArg& a) {
-            (Cast<C>(c)->*m)(std::holds_alternative<int>(a) ? std::get<int>(a)
-                             : std::holds_alternative<float>(a) ? static_cast<int>(std::get<float>(a)) : 0);
+            (Cast<C>(c)->*m)(std::holds_alternative<int>(a)     ? std::get<int>(a)
+                             : std::holds_alternative<float>(a) ? static_cast<int>(std::get<float>(a))
+                                                                : 0);
         });
     }
     template <class C> TypeBuilder& Method(std::string name, void (C::*m)(const std::string&)) {
@@ -97,8 +114,10 @@ public:
 
 private:
     template <class C> static C* Self(void* o) {
-        if constexpr (std::is_base_of_v<Component, C>) return static_cast<C*>(static_cast<Component*>(o));
-        else return static_cast<C*>(o);
+        if constexpr (std::is_base_of_v<Component, C>)
+            return static_cast<C*>(static_cast<Component*>(o));
+        else
+            return static_cast<C*>(o);
     }
     template <class C> static C* Cast(Component& c) { return static_cast<C*>(&c); }
     TypeBuilder& AddMethod(std::string name, std::function<void(Component&, const MethodArg&)> fn) {
@@ -112,10 +131,14 @@ class TypeRegistry {
 public:
     static TypeRegistry& Global();
 
-    // Registers component type T under `name`. Base `B` (already registered) passes its fields
-    // and methods on. Registering a type twice keeps the first registration.
+    // Registers component type T under `name`. Base `B` (registered before it) passes its fields
+    // and methods on. A type registered twice keeps its first registration, and that and a
+    // derived type registered before its base are start-up errors (see Errors).
     template <class T, class B = void> const TypeInfo& Add(std::string name) {
-        if (const TypeInfo* existing = Find(std::type_index(typeid(T)))) return *existing;
+        if (const TypeInfo* existing = Find(std::type_index(typeid(T)))) {
+            _errors.push_back(existing->name + " is registered twice");
+            return *existing;
+        }
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->type = typeid(T);
@@ -125,6 +148,8 @@ public:
                 info->base = b;
                 info->fields = b->fields;
                 info->methods = b->methods;
+            } else {
+                _errors.push_back(info->name + " is registered before its base");
             }
         }
         if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
@@ -136,13 +161,24 @@ public:
         return Store(std::move(info));
     }
 
+    // The registration of T, made now if there is none yet: plain records register themselves
+    // the first time a data file reads one, and test-only types once per test program.
+    template <class T, class B = void> const TypeInfo& FindOrAdd(std::string name) {
+        if (const TypeInfo* existing = Find(std::type_index(typeid(T)))) return *existing;
+        return Add<T, B>(std::move(name));
+    }
+
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
     template <class T> const TypeInfo* Find() const { return Find(std::type_index(typeid(T))); }
 
+    // Registration mistakes met so far; the program refuses to start with any.
+    const std::vector<std::string>& Errors() const { return _errors; }
+
 private:
     const TypeInfo& Store(std::unique_ptr<TypeInfo> info);
     std::vector<std::unique_ptr<TypeInfo>> _types;
+    std::vector<std::string> _errors;
 };
 
 // Reads the fields of a registered record or component from a JSON object; unknown keys are an
@@ -152,15 +188,17 @@ void CopyFields(const TypeInfo& type, const void* from, void* to, const CloneCon
 
 template <class T, class = void> struct HasValidate : std::false_type {};
 template <class T>
-struct HasValidate<T, std::void_t<decltype(T::Validate(std::declval<const T&>(), std::declval<LoadContext&>()))>>
+struct HasValidate<T,
+                   std::void_t<decltype(T::Validate(std::declval<const T&>(), std::declval<LoadContext&>()))>>
     : std::true_type {};
 
 // Plain records: any T with a static Reflect(TypeBuilder<T>&) reads and copies field by field.
 // A record with a static `bool Validate(const T&, LoadContext&)` checks itself after reading, so
 // data that would fail at play time is rejected when it loads.
-template <class T> struct FieldIO<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v<Component, T>>> {
+template <class T>
+struct FieldIO<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v<Component, T>>> {
     static const TypeInfo& Info() {
-        static const TypeInfo& info = TypeRegistry::Global().Add<T>(typeid(T).name());
+        static const TypeInfo& info = TypeRegistry::Global().FindOrAdd<T>(typeid(T).name());
         return info;
     }
     static bool Read(const Json& v, T& out, LoadContext& ctx) {
