@@ -78,7 +78,7 @@ TEST_F(Autoplay, OverSomeSeedsTheBotPlacesEveryKindAndEachKills) {
     std::set<std::string> killers;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         CommandLine o = Options("arsenal" + std::to_string(seed) + ".jsonl", seed);
-        o.level = 20;
+        o.level = 21;
         o.frames = 40000;
         ASSERT_EQ(RunHeadless(o), 0) << seed;
         std::istringstream lines(ReadText(o.eventsFile));
