@@ -45,26 +45,34 @@ constexpr int STICKMEN_PER_LANE = 300; // per 6 m of running width
 
 // The measured frame on its own, so an instruction count can be limited to it:
 //   valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' build/release/level_bench
+// The barrier after the call keeps it from becoming a tail jump, which the profiler would not
+// see return, so it would go on collecting the warm-up frames as well.
 [[gnu::noinline]] void MeasuredFrame(Engine& engine) {
     engine.Frame(1.0f / 60.0f);
+    benchmark::ClobberMemory();
 }
 
-// Widens the track's walkable ground to `width` and moves the kerbs to its edges.
+// Widens the track's walkable ground to `width` and moves the kerbs to its edges. The track and
+// each kerb are rows of straight pieces (level 1's run straight down the middle).
 bool WidenTrack(Engine& engine, float width) {
     Scene& scene = engine.GetScene();
     SceneObject* track = scene.FindObject("Track");
     SceneObject* left = scene.FindObject("KerbLeft");
     SceneObject* right = scene.FindObject("KerbRight");
-    if (!track || !left || !right || !track->Get<BoxCollider>()) return false;
-    BoxCollider& ground = *track->Get<BoxCollider>();
-    glm::vec3 size = ground.Size();
-    size.x = width;
-    ground.SetSize(size);
-    for (auto [kerb, sign] : {std::pair{left, -1.0f}, std::pair{right, 1.0f}}) {
-        glm::vec3 p = kerb->GetTransform().Position();
-        p.x = sign * (width * 0.5f + 0.25f);
-        kerb->GetTransform().SetPosition(p);
+    if (!track || !left || !right || track->GetTransform().ChildCount() == 0) return false;
+    for (Transform* piece : track->GetTransform().Children()) {
+        BoxCollider* ground = piece->Object().Get<BoxCollider>();
+        if (!ground) return false;
+        glm::vec3 size = ground->Size();
+        size.x = width;
+        ground->SetSize(size);
     }
+    for (auto [kerb, sign] : {std::pair{left, -1.0f}, std::pair{right, 1.0f}})
+        for (Transform* piece : kerb->GetTransform().Children()) {
+            glm::vec3 p = piece->LocalPosition();
+            p.x = sign * (width * 0.5f + 0.25f);
+            piece->SetLocalPosition(p);
+        }
     scene.System<NavigationSystem>().MarkDirty();
     return true;
 }

@@ -215,10 +215,10 @@ def level(number):
                                     "_skyTop": [0.36, 0.62, 0.95, 1], "_skyHorizon": [0.78, 0.9, 1, 1],
                                     "_skyBottom": [0.9, 0.94, 1, 1]}]})
     # The crowd: room for a normal wave at first (it grows when a wave needs more); the stickmen
-    # take turns in two groups, each stepped 30 times a second and shown interpolated between.
+    # take turns in three groups, each stepped 20 times a second and shown interpolated between.
     objects.append({"name": "Navigation", "components": [
         {"type": "NavigationSettings", "_crowdCapacity": 512, "_crowdStepping": CROWD_STEPPING,
-         "_crowdSlices": 2}]})
+         "_crowdSlices": 3}]})
     objects.append({"name": "Light", "rotation": [52, 150, 0], "components": [
         {"type": "DirectionalLight", "_color": [1, 0.97, 0.9, 1], "_intensity": 1.0,
          "_ambient": [0.45, 0.5, 0.6, 1]}]})

@@ -11,9 +11,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace tl {
 namespace {
@@ -59,6 +60,23 @@ TEST_F(Autoplay, TheBotPlaysLevelOneToTheEndTheSameWayEveryTime) {
         EXPECT_NE(a.find(event), std::string::npos) << event;
     EXPECT_TRUE(a.find("\"victory\"") != std::string::npos || a.find("\"defeat\"") != std::string::npos);
     EXPECT_NE(a.find("\"verb\":\"burn\""), std::string::npos); // the flamethrower this seed places kills too
+}
+
+// Over several levels in a row each level end writes its outcome once, in the frame it ends; the
+// finish screen's "result" is a field of its own event, not a second outcome.
+TEST_F(Autoplay, EachLevelEndWritesOneOutcome) {
+    CommandLine o = Options("outcomes.jsonl", 7);
+    o.frames = 20000;
+    ASSERT_EQ(RunHeadless(o), 0);
+    std::vector<int> ends, outcomes;
+    std::istringstream lines(ReadText(o.eventsFile));
+    for (std::string line; std::getline(lines, line);) {
+        const Json e = Json::parse(line);
+        if (e["event"] == "level_end") ends.push_back(e["frame"].get<int>());
+        if (e["event"] == "victory" || e["event"] == "defeat") outcomes.push_back(e["frame"].get<int>());
+    }
+    ASSERT_GE(ends.size(), 2u);
+    EXPECT_EQ(outcomes, ends);
 }
 
 TEST_F(Autoplay, CallsNameAnObjectAComponentAndABindableMethod) {
@@ -117,8 +135,8 @@ TEST_F(Autoplay, OverSomeSeedsTheBotPlacesEveryKindAndEachKills) {
         }
     }
     EXPECT_EQ(placed.size(), 10u);
-    for (const char* kind : {"Baseball Bat", "Flamethrower", "Lazer Gun", "Bubble Gun", "Poo", "Glove", "Hammer", "Saw",
-                             "Tesla", "Superman"})
+    for (const char* kind : {"Baseball Bat", "Flamethrower", "Lazer Gun", "Bubble Gun", "Poo", "Glove",
+                             "Hammer", "Saw", "Tesla", "Superman"})
         EXPECT_TRUE(killers.count(kind)) << kind;
 }
 

@@ -22,6 +22,14 @@ float YawOf(const glm::vec3& direction) {
     return glm::degrees(std::atan2(direction.x, direction.z));
 }
 
+// std::remainder(degrees, 360) for degrees within (-540, 540), without the library call: the one
+// subtraction is exact there, so the result is the same to the bit.
+float WrapDegrees(float degrees) {
+    if (degrees > 180.0f) return degrees - 360.0f;
+    if (degrees < -180.0f) return degrees + 360.0f;
+    return degrees;
+}
+
 } // namespace
 
 void NavAgent::Reflect(TypeBuilder<NavAgent>& t) {
@@ -173,20 +181,24 @@ void NavAgent::Leave(NavCrowd& crowd) {
 }
 
 void NavAgent::Sync(const NavCrowd& crowd, float dt) {
-    if (!crowd.OnNavMesh(_id)) return;
+    glm::vec3 position;
+    glm::vec3 velocity;
+    if (!crowd.Motion(_id, position, velocity)) return;
     Transform& transform = GetTransform();
-    const glm::vec3 position = crowd.Position(_id);
-    const glm::vec3 velocity = crowd.Velocity(_id);
     if (!_updateRotation || glm::length(glm::vec2(velocity.x, velocity.z)) < TURN_MIN_SPEED) {
         transform.SetPosition(position);
         return;
     }
-    const float current = YawOf(transform.Forward());
-    float turn = std::remainder(YawOf(velocity) - current, 360.0f);
+    // The yaw this agent last turned to holds while nothing else has moved the object since;
+    // reading it back from the rotation costs a world rotation and an arc tangent.
+    const float current = transform.Version() == _turnedVersion ? _turnedYaw : YawOf(transform.Forward());
+    float turn = WrapDegrees(YawOf(velocity) - current);
     const float step = std::max(0.0f, _angularSpeed) * dt;
     turn = std::clamp(turn, -step, step);
     // A yaw alone: the same quaternion EulerToQuat gives, without its two identity products.
     transform.SetPose(position, glm::angleAxis(glm::radians(current + turn), AXIS_UP));
+    _turnedYaw = WrapDegrees(current + turn);
+    _turnedVersion = transform.Version();
 }
 
 } // namespace tl

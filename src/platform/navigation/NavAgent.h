@@ -11,6 +11,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 namespace tl {
 
 class NavigationSystem;
@@ -91,6 +93,9 @@ private:
     NavigationSystem* _system = nullptr; // while switched on
     bool _hasDestination = false;
     glm::vec3 _destination{0.0f};
+    // The yaw Sync last set, valid while the transform's version is the one it left.
+    float _turnedYaw = 0.0f;
+    uint32_t _turnedVersion = UINT32_MAX;
 };
 
 } // namespace tl

@@ -457,6 +457,15 @@ glm::vec3 NavCrowd::Velocity(NavAgentId id) const {
     return ca ? glm::vec3(ca->vel[0], ca->vel[1], ca->vel[2]) : glm::vec3(0.0f);
 }
 
+bool NavCrowd::Motion(NavAgentId id, glm::vec3& position, glm::vec3& velocity) const {
+    const Agent* agent = Find(id);
+    const dtCrowdAgent* ca = agent ? CrowdAgent(*agent) : nullptr;
+    if (!ca || ca->state != DT_CROWDAGENT_STATE_WALKING) return false;
+    position = Shown(*agent, *ca);
+    velocity = {ca->vel[0], ca->vel[1], ca->vel[2]};
+    return true;
+}
+
 bool NavCrowd::HasDestination(NavAgentId id) const {
     const Agent* agent = Find(id);
     return agent && agent->hasDestination;

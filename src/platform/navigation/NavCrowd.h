@@ -148,6 +148,9 @@ public:
     const NavAgentParams& Params(NavAgentId id) const;
     glm::vec3 Position(NavAgentId id) const;
     glm::vec3 Velocity(NavAgentId id) const;
+    // Position and Velocity in one look-up, for an agent on the navmesh; false (and nothing
+    // written) otherwise.
+    bool Motion(NavAgentId id, glm::vec3& position, glm::vec3& velocity) const;
     bool HasDestination(NavAgentId id) const;
     glm::vec3 Destination(NavAgentId id) const; // the surface point it heads for
     bool HasPath(NavAgentId id) const;
