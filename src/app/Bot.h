@@ -28,7 +28,8 @@ struct BotPlayer {
     float tapInterval = 0.35f; // seconds of real time between ground taps
     float reaction = 0.0f;     // seconds from choosing a group to tapping where it was
     float aimError = 0.0f;     // metres: a tap lands up to this far from the aimed point
-    float nearShare = 0.6f;    // only stickmen below this share of the screen height are watched
+    float nearShare =
+        0.6f; // only stickmen lower than this share of the screen height from its top are watched
 
     // "exact" (the default player) or "casual" (a person playing with one thumb); nothing for
     // another name.
