@@ -1,5 +1,7 @@
 #include "platform/scene/Engine.h"
 
+#include "platform/storage/AtomicFile.h"
+
 #include "platform/log/Log.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -16,6 +18,7 @@ Engine::Engine(EngineSettings settings) :
     _previous = g_current;
     g_current = this;
     _scene = std::make_unique<Scene>(*this);
+    if (!_settings.dataFolder.empty()) RemoveStaleTemporaries(_settings.dataFolder);
 }
 
 Engine::~Engine() {
