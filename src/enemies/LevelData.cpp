@@ -7,14 +7,14 @@
 namespace tl {
 
 void LevelData::Reflect(TypeBuilder<LevelData>& t) {
-    t.Field("EnemyTotal", &LevelData::EnemyTotal)
-        .Field("EnemySpawnDelay", &LevelData::EnemySpawnDelay)
-        .Field("SpawnCount", &LevelData::SpawnCount)
-        .Field("KillsToUpgrades", &LevelData::KillsToUpgrades)
-        .Field("Reward", &LevelData::Reward)
-        .Field("Star1", &LevelData::Star1)
-        .Field("Star2", &LevelData::Star2)
-        .Field("Star3", &LevelData::Star3);
+    t.Field("EnemyTotal", &LevelData::EnemyTotal).Min(1)
+        .Field("EnemySpawnDelay", &LevelData::EnemySpawnDelay).Range(0, 3600)
+        .Field("SpawnCount", &LevelData::SpawnCount).Min(1)
+        .Field("KillsToUpgrades", &LevelData::KillsToUpgrades).Min(1)
+        .Field("Reward", &LevelData::Reward).Min(0)
+        .Field("Star1", &LevelData::Star1).Min(1)
+        .Field("Star2", &LevelData::Star2).Min(1)
+        .Field("Star3", &LevelData::Star3).Min(1);
 }
 
 bool LevelData::Validate(const LevelData& d, LoadContext& ctx) {

@@ -6,6 +6,9 @@ namespace tl {
 
 namespace {
 
+// One pool's size; the pool is allocated whole when the settings are applied.
+constexpr int MAX_PARTICLES = 100000;
+
 bool ReadRange(const Json& v, ParticleRange& out, LoadContext& ctx) {
     if (v.is_number()) {
         out = ParticleRange::Constant(v.get<float>());
@@ -127,7 +130,8 @@ bool FieldIO<ParticleSystemSettings>::Read(const Json& v, ParticleSystemSettings
             if (ok) s.bursts = std::move(bursts);
         } else if (key == "maxParticles") {
             ok = FieldIO<int>::Read(value, s.maxParticles, ctx);
-            if (ok && s.maxParticles < 0) return ctx.Fail("a count >= 0");
+            if (ok && (s.maxParticles < 0 || s.maxParticles > MAX_PARTICLES))
+                return ctx.Fail("a count from 0 to " + std::to_string(MAX_PARTICLES));
         } else if (key == "lifetime")
             ok = ReadRange(value, s.lifetime, ctx);
         else if (key == "startSpeed")

@@ -18,7 +18,7 @@ FileText Failure(ReadStatus status, std::string reason) {
 }
 
 // The deepest nesting of arrays and objects, counted outside strings; stops counting past `cap`.
-int NestingDepth(std::string_view text, int cap) {
+int NestingDepth(std::string_view text, int cap, bool comments) {
     int depth = 0, deepest = 0;
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -28,6 +28,10 @@ int NestingDepth(std::string_view text, int cap) {
             else if (c == '"') inString = false;
         } else if (c == '"') {
             inString = true;
+        } else if (comments && c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+            const size_t end = text.find(text[i + 1] == '/' ? "\n" : "*/", i + 2);
+            if (end == std::string_view::npos) break;
+            i = end;
         } else if (c == '[' || c == '{') {
             deepest = std::max(deepest, ++depth);
             if (deepest > cap) return deepest;
@@ -84,13 +88,13 @@ FileText ReadRegularFile(const std::filesystem::path& path, size_t limit) {
     return f;
 }
 
-std::optional<nlohmann::ordered_json> ParseJsonText(std::string_view text, std::string& error) {
-    if (NestingDepth(text, MAX_JSON_DEPTH) > MAX_JSON_DEPTH) {
+std::optional<nlohmann::ordered_json> ParseJsonText(std::string_view text, std::string& error, bool comments) {
+    if (NestingDepth(text, MAX_JSON_DEPTH, comments) > MAX_JSON_DEPTH) {
         error = "arrays and objects nested at most " + std::to_string(MAX_JSON_DEPTH) + " deep";
         return std::nullopt;
     }
     try {
-        return nlohmann::ordered_json::parse(text);
+        return nlohmann::ordered_json::parse(text, nullptr, true, comments);
     } catch (const nlohmann::ordered_json::exception& e) {
         error = e.what();
     } catch (const std::exception& e) {
