@@ -94,6 +94,10 @@ std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
         return nullptr;
     }
     if (!StartGame(*engine, options.level)) return nullptr;
+    if (engine->Events().Failed()) {
+        std::fprintf(stderr, "trapline: %s\n", engine->Events().Failure().c_str());
+        return nullptr;
+    }
     if (!options.calls.empty()) {
         // The calls act on a started scene: the first frame runs the components' start-up.
         SetScreenSize(*engine, glm::vec2(options.width, options.height));

@@ -86,6 +86,10 @@ void Engine::Frame(float realDelta) {
             if (!_fault) _fault = error;
         }
     }
+    if (_events.Failed() && !_fault) {
+        Log::Error("{}", _events.Failure());
+        _fault = LoadError{"", "", _events.Failure(), true};
+    }
     _input.EndFrame();
 }
 
