@@ -49,8 +49,9 @@ bool LevelDataPreset::Validate(const LevelDataPreset& p, LoadContext& ctx) {
 }
 
 const LevelData& LevelDataPreset::ForLevel(int level) const {
-    const int last = static_cast<int>(Data.size()) - 1;
-    return Data[static_cast<size_t>(std::clamp(level - 1, 0, std::max(0, last)))];
+    // In 64 bits: a saved level number may be anything an int holds, INT_MIN included.
+    const long long last = static_cast<long long>(Data.size()) - 1;
+    return Data[static_cast<size_t>(std::clamp(static_cast<long long>(level) - 1, 0LL, std::max(0LL, last)))];
 }
 
 const LevelData& CurrentLevelData(const LevelDataPreset& preset) { return preset.ForLevel(CurrentLevelNumber()); }
