@@ -153,6 +153,7 @@ glm::quat AnimationClip::SampleRotation(size_t track, float time) const {
 
 bool AnimationClip::SampleBool(const std::vector<BoolKey>& keys, float time) {
     if (keys.empty()) return true;
+    if (std::isnan(time)) return keys.front().value; // as the other channels hold it
     const auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                        [](float t, const BoolKey& k) { return t < k.time; });
     if (next == keys.begin()) return keys.front().value;
