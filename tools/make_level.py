@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes a level scene (assets/scenes/levelN.json): the track, spawn points, finish strip and
+"""Writes the level scenes (assets/scenes/levelN.json): the track, spawn points, finish strip and
 shredder, pools, level managers, camera, light and the HUD. Posts and traps join it from their own
-prefab. Run from the repository root: python3 tools/make_level.py
+prefab, the menus, the wallet and the finish screen from theirs (tools/make_menus.py writes those).
+Run from the repository root: python3 tools/make_level.py
 """
 import json
+import math
 
 TRACK_LENGTH = 40.0   # spawn at z = 0, finish strip at z = TRACK_LENGTH - 1.5
 TRACK_WIDTH = 8.0
@@ -77,7 +79,85 @@ def star(name, x):
     ]}
 
 
+# Each level's layout: the track's centre line from the spawn end to the finish (None: level 1's
+# straight track), and the posts as (name, side, point on the centre line, spawners it may open).
+LAYOUTS = {
+    1: {"path": None,
+        "posts": [("Post1", -1, (0.0, 11.0), ["Spawner1", "Spawner2"]), ("Post2", 1, (0.0, 11.0), ["Spawner3", "Spawner2"]),
+                  ("Post3", -1, (0.0, 25.0), ["Spawner1", "Spawner2"]), ("Post4", 1, (0.0, 25.0), ["Spawner3", "Spawner2"])]},
+    # A bend to the right half way down.
+    2: {"path": [(-6.0, -2.0), (-6.0, 12.0), (0.0, 24.0), (0.0, TRACK_LENGTH)],
+        "posts": [("Post1", -1, (-6.0, 5.0), ["Spawner1", "Spawner2"]), ("Post2", 1, (-6.0, 8.0), ["Spawner3", "Spawner2"]),
+                  ("Post3", -1, (0.0, 29.0), ["Spawner1", "Spawner3"]), ("Post4", 1, (0.0, 27.0), ["Spawner2", "Spawner3"])]},
+    # An S: out to the left, back to the middle.
+    3: {"path": [(5.0, -2.0), (5.0, 7.0), (-4.0, 19.0), (-4.0, 23.0), (0.0, 30.0), (0.0, TRACK_LENGTH)],
+        "posts": [("Post1", 1, (5.0, 3.0), ["Spawner1", "Spawner2"]), ("Post2", -1, (-4.0, 21.0), ["Spawner3", "Spawner2"]),
+                  ("Post3", 1, (-4.0, 21.0), ["Spawner1", "Spawner3"]), ("Post4", -1, (0.0, 33.0), ["Spawner2", "Spawner1"]),
+                  ("Post5", 1, (0.0, 33.0), ["Spawner3", "Spawner2"])]},
+}
+
+
+def bent_track(path, finish_z):
+    """Ground, kerbs and stripes along a centre line of straight pieces. Each piece of ground runs
+    on past its ends far enough to fill the outside of a bend; the kerbs follow the centre line
+    offset to both sides, mitred at the bends, so they meet without gaps."""
+    path = path[:-1] + [(path[-1][0], finish_z + 3.5)]
+    dirs = []
+    for (x0, z0), (x1, z1) in zip(path, path[1:]):
+        length = math.hypot(x1 - x0, z1 - z0)
+        dirs.append(((x1 - x0) / length, (z1 - z0) / length))
+
+    def turn(k):  # the half angle of the bend at inner point k of the path
+        (ax, az), (bx, bz) = dirs[k - 1], dirs[k]
+        return math.acos(max(-1.0, min(1.0, ax * bx + az * bz))) / 2
+
+    def offset(k, distance):  # the point k of the path moved sideways (to the right for distance > 0)
+        x, z = path[k]
+        if k == 0 or k == len(path) - 1:
+            ux, uz = dirs[min(k, len(dirs) - 1)]
+            return x + uz * distance, z - ux * distance
+        (ax, az), (bx, bz) = dirs[k - 1], dirs[k]
+        nx, nz = (az + bz), -(ax + bx)
+        n = math.hypot(nx, nz)
+        scale = distance / math.cos(turn(k))
+        return x + nx / n * scale, z + nz / n * scale
+
+    objects = []
+    last = len(dirs) - 1
+    for i, (ux, uz) in enumerate(dirs):
+        (x0, z0), (x1, z1) = path[i], path[i + 1]
+        length = math.hypot(x1 - x0, z1 - z0)
+        yaw = math.degrees(math.atan2(ux, uz))
+        before = 0.0 if i == 0 else TRACK_WIDTH / 2 * math.tan(turn(i)) + 0.3
+        after = 0.0 if i == last else TRACK_WIDTH / 2 * math.tan(turn(i + 1)) + 0.3
+        ground = length + before + after
+        shift = (after - before) / 2
+        cx, cz = (x0 + x1) / 2 + ux * shift, (z0 + z1) / 2 + uz * shift
+        piece = box(f"Track{i + 1}", [cx, -0.5, cz], [TRACK_WIDTH, 1, ground], [0.55, 0.72, 0.5, 1],
+                    layer="Ground", collider={"_walkable": True}, rotation=[0, yaw, 0])
+        piece["children"] = [box(f"Stripe{k}", [0, 0.51, -ground / 2 + 3 + k * 6], [0.25, 0.02, 2.5],
+                                 [0.92, 0.95, 0.9, 1]) for k in range(int(ground // 6))]
+        objects.append(piece)
+        for side, sign in (("Left", -1), ("Right", 1)):
+            ax, az = offset(i, sign * (TRACK_WIDTH / 2 + 0.25))
+            bx, bz = offset(i + 1, sign * (TRACK_WIDTH / 2 + 0.25))
+            kerb = math.hypot(bx - ax, bz - az)
+            objects.append(box(f"Kerb{side}{i + 1}", [(ax + bx) / 2, 0.25, (az + bz) / 2], [0.5, 0.5, kerb + 0.5],
+                               [0.95, 0.45, 0.3, 1], collider={"_obstacle": True},
+                               rotation=[0, math.degrees(math.atan2(bx - ax, bz - az)), 0]))
+    # The field: one piece under the bends, and beside the last straight piece as on a straight
+    # track, leaving the shredder's pit open.
+    split = path[-2][1]
+    objects.append(box("Field", [0, -0.56, (split - 25) / 2], [80, 1, split + 25], [0.42, 0.62, 0.38, 1]))
+    for side, sign in (("Left", -1), ("Right", 1)):
+        objects.append(box(f"Field{side}", [sign * (TRACK_WIDTH / 2 + 0.5 + 18), -0.55, (split + 80) / 2],
+                           [36, 1, 80 - split], [0.42, 0.62, 0.38, 1]))
+    return objects
+
+
 def level(number):
+    layout = LAYOUTS[number]
+    path = layout["path"]
     finish_z = TRACK_LENGTH - 1.5
     shredder_z = TRACK_LENGTH + 1.6
     objects = []
@@ -90,7 +170,6 @@ def level(number):
         {"type": "TapKiller", "_raycastLayer": ["Ground"], "_enemiesLayer": ["Enemy"],
          "_pushRadius": 1.6, "_pushForce": 9, "_upperMod": 0.6},
         {"type": "Tutorial"},
-        {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}},
         {"type": "TrapsManager", "_sizeUpgradePreset": {"asset": "data/upgrades/size.json"},
          "_postsCountPreset": {"asset": "data/posts_count.json"}, "_trapDetecterLayer": ["Tap"]},
     ]})
@@ -104,13 +183,16 @@ def level(number):
 
     # The track: a walkable ground box the tap rays land on, kerbs on both sides, a pit at the end.
     ground_len = finish_z + 1.5 + 2.0
-    track = box("Track", [0, -0.5, ground_len / 2 - 2.0], [TRACK_WIDTH, 1, ground_len], [0.55, 0.72, 0.5, 1],
+    if path:
+        objects.extend(bent_track(path, finish_z))
+    track = None if path else box("Track", [0, -0.5, ground_len / 2 - 2.0], [TRACK_WIDTH, 1, ground_len], [0.55, 0.72, 0.5, 1],
                 layer="Ground", collider={"_walkable": True})
-    stripes = [box(f"Stripe{i}", [0, 0.51, -ground_len / 2 + 3 + i * 6], [0.25, 0.02, 2.5], [0.92, 0.95, 0.9, 1])
+    stripes = [] if path else [box(f"Stripe{i}", [0, 0.51, -ground_len / 2 + 3 + i * 6], [0.25, 0.02, 2.5], [0.92, 0.95, 0.9, 1])
                for i in range(int(ground_len // 6))]
-    track["children"] = stripes
-    objects.append(track)
-    for side, x in (("Left", -TRACK_WIDTH / 2 - 0.25), ("Right", TRACK_WIDTH / 2 + 0.25)):
+    if track:
+        track["children"] = stripes
+        objects.append(track)
+    for side, x in (() if path else (("Left", -TRACK_WIDTH / 2 - 0.25), ("Right", TRACK_WIDTH / 2 + 0.25))):
         objects.append(box(f"Kerb{side}", [x, 0.25, ground_len / 2 - 2.0], [0.5, 0.5, ground_len],
                            [0.95, 0.45, 0.3, 1], collider={"_obstacle": True}))
         sign = -1 if side == "Left" else 1
@@ -122,8 +204,9 @@ def level(number):
                        collider={}))
 
     spawners = []
+    start_x = path[0][0] if path else 0.0
     for i, x in enumerate((-2.6, 0.0, 2.6)):
-        spawners.append({"name": f"Spawner{i + 1}", "position": [x, 0, 0.5],
+        spawners.append({"name": f"Spawner{i + 1}", "position": [start_x + x, 0, 0.5],
                          "components": [{"type": "EnemiesSpawner", "_spawnRange": 2.2, "_enemiesPriority": 30 + 20 * i}]})
     objects.append({"name": "Spawners", "components": [
         {"type": "SpawnersManager", "_preset": {"asset": "data/levels.json"},
@@ -131,11 +214,9 @@ def level(number):
 
     # Posts beside the track, turned so their traps attack across it; each lists the spawn points a
     # trap set on it may open.
-    posts = [("Post1", -1, 11.0, ["Spawner1", "Spawner2"]), ("Post2", 1, 11.0, ["Spawner3", "Spawner2"]),
-             ("Post3", -1, 25.0, ["Spawner1", "Spawner2"]), ("Post4", 1, 25.0, ["Spawner3", "Spawner2"])]
-    for name, side, z, spawns in posts:
+    for name, side, (x, z), spawns in layout["posts"]:
         objects.append({"prefab": "prefabs/post.json", "name": name,
-                        "position": [side * (TRACK_WIDTH / 2 + 1.3), 0, z], "rotation": [0, -90 * side, 0],
+                        "position": [x + side * (TRACK_WIDTH / 2 + 1.3), 0, z], "rotation": [0, -90 * side, 0],
                         "overrides": {"": {"TrapPost": {"_spawners": [ref(f"Spawners/{s}") for s in spawns]}}}})
 
     objects.append({"name": "Finish", "position": [0, 0, finish_z], "layer": "Finish", "components": [
@@ -201,33 +282,30 @@ def level(number):
              "Star3": ref("Canvas/Stars/Star3/Full"), "_shredderStarsAppearer": ref("Canvas/Stars")}],
          "children": [star("Star1", -150), star("Star2", 0), star("Star3", 150)]},
     ]
-    # The vibration switch, top right; it hides itself at the first wave.
-    hud.append({"name": "HapticButton", "components": [
-        ui_rect((1, 1), (1, 1), (-110, -110), (150, 150)),
-        image([1, 1, 1, 0.92], "circle", raycast=True),
-        {"type": "ScaleController", "TimescaleType": "Unscaled", "_appearingCurve": "easeInOut",
-         "_disappearingCurve": "easeInOut", "_appearingDuration": 0.25, "_disappearingDuration": 0.25},
-        {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.9, 0.9, 1],
-         "_pointerClick": [{"target": ref("Canvas/HapticButton"), "component": "HapticButton",
-                            "method": "SwitchHapticActivity"}]},
-        {"type": "HapticButton", "_buttonImage": ref("Canvas/HapticButton/Icon"),
-         "_appearer": ref("Canvas/HapticButton"), "_activatedSprite": "check", "_deactivatedSprite": "cross"}],
-        "children": [{"name": "Icon", "components": [ui_rect((0, 0), (1, 1), size=(-50, -50)),
-                                                      image([0.16, 0.2, 0.32, 1], "check")]}]})
     hud.append({"prefab": "prefabs/card_panel.json"})
+    # The menus and controls, the money counter and the finish screen, each from its own prefab.
+    hud.append({"prefab": "prefabs/level_menus.json"})
+    hud.append({"prefab": "prefabs/wallet.json"})
+    hud.append({"prefab": "prefabs/finish_screen.json", "overrides": {
+        "": {"FinishMenu": {"_wallet": ref("Canvas/Wallet")}},
+        "Money": {"MoneyPuller": {"_wallet": ref("Canvas/Wallet"), "_canvas": ref("Canvas"),
+                                  "_target": ref("Canvas/Wallet/Counter/Coin")}}}})
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud})
     objects[0]["components"].append(
         {"type": "WaveProgress", "_waveBarAppearer": ref("Canvas/WaveBar"), "_waveLine": ref("Canvas/WaveBar/Line"),
          "_waveNumberText": ref("Canvas/WaveBar/Label"), "_totalBarAppearer": ref("Canvas/TotalBar"),
          "_totalLine": ref("Canvas/TotalBar/Line"), "_totalText": ref("Canvas/TotalBar/Label"),
-         "_preset": {"asset": "data/levels.json"}, "_finishMenu": ref("Level")})
+         "_preset": {"asset": "data/levels.json"}})
     return {"#": f"Level {number}, written by tools/make_level.py.", "objects": objects}
 
 
 def main():
-    with open("assets/scenes/level1.json", "w") as f:
-        json.dump(level(1), f, indent=1)
-        f.write("\n")
+    import make_menus
+    make_menus.main()
+    for number in LAYOUTS:
+        with open(f"assets/scenes/level{number}.json", "w") as f:
+            json.dump(level(number), f, indent=1)
+            f.write("\n")
 
 
 if __name__ == "__main__":

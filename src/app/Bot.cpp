@@ -4,6 +4,7 @@
 #include "enemies/Enemy.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "screens/GamePause.h"
 
 #include <glm/geometric.hpp>
 
@@ -31,6 +32,8 @@ std::optional<glm::vec2> Bot::ChooseTap() {
         if (!targets.empty()) return targets[static_cast<size_t>(_engine.Rng().Range(0, static_cast<int>(targets.size())))];
     }
     const GameStatesManager* states = GameStatesManager::Instance();
+    const GamePause* pause = GamePause::Instance();
+    if (pause && pause->IsPaused()) return std::nullopt; // the pause menu covers the track
     if (states && states->Stage() == LevelStages::EnemiesWave) return DensestStickmen();
     return std::nullopt;
 }

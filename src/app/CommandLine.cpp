@@ -16,6 +16,7 @@ const char* UsageText() {
            "  --seed S              seed of the gameplay random source (default 1)\n"
            "  --level L             start level L's scene directly (as a level scene started on its own)\n"
            "  --autoplay            the built-in bot plays\n"
+           "  --autoplay-pause      the bot plays and pauses once per level (pause, wait, resume)\n"
            "  --events FILE         write what happens as JSON lines\n"
            "  --data-dir DIR        where progress is saved (default $XDG_DATA_HOME/trapline)\n"
            "  --screenshot FILE     render offscreen and write a PNG after the frames (default 60)\n"
@@ -47,6 +48,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
         std::string_view v;
         if (arg == "--headless") o.headless = true;
         else if (arg == "--autoplay") o.autoplay = true;
+        else if (arg == "--autoplay-pause") o.autoplay = o.autoplayPause = true;
         else if (arg == "--verbose") o.verbose = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--frames") {

@@ -13,6 +13,7 @@ namespace tl {
 struct CommandLine {
     bool headless = false;
     bool autoplay = false;
+    bool autoplayPause = false; // the bot also pauses and resumes once per level
     bool help = false;
     int frames = -1;        // -1: run until the window closes (headless: a default)
     uint64_t seed = 1;

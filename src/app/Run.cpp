@@ -135,8 +135,10 @@ bool CallMethod(Engine& engine, const std::string& call) {
 std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
     if (!options.autoplay) return nullptr;
     auto bot = std::make_unique<Bot>(engine);
+    if (options.autoplayPause) bot->AddTargetFinder(BotPauseStep());
     bot->AddTargetFinder(ShownCardPoints);
     bot->AddTargetFinder(FreePostPoints);
+    bot->AddTargetFinder(FinishButtonPoints);
     return bot;
 }
 

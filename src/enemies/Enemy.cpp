@@ -62,7 +62,9 @@ void Enemy::Spawn(const glm::vec3& spawnPosition, const glm::vec3& destionationP
     if (animator) animator->SetBool(MOVING_ANIM_NAME, true);
     NavAgent* agent = _navMesh.Get();
     if (!agent) return;
-    const float base = agent->Speed();
+    // Every life draws from the authored speed: a pooled stickman must not compound its draws.
+    if (_authoredSpeed < 0.0f) _authoredSpeed = agent->Speed();
+    const float base = _authoredSpeed;
     const float speed = GetEngine().Rng().Range(base * _minSpeedMult, base * _maxSpeedMult);
     agent->SetSpeed(speed);
     if (animator && _speedRatio) animator->SetFloat(SPEED_ANIM_NAME, _speedRatio->GetAnimationSpeed(speed));

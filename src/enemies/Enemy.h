@@ -92,6 +92,7 @@ private:
     Ref<PartsRenderer> _currentRenderer;
     Ref<ParticleEffect> _ashEffect;
     std::vector<Material> _defaultFullBodyMaterials;
+    float _authoredSpeed = -1.0f; // the agent's speed before the first spawn
     bool _initialized = false;
     bool _rendererSelected = false;
     bool _isBurning = false;

@@ -5,7 +5,6 @@
 #include "core/TimescaleManager.h"
 #include "enemies/SpawnersManager.h"
 #include "platform/scene/Engine.h"
-#include "screens/FinishMenu.h"
 #include "ui/HapticManager.h"
 
 #include <algorithm>
@@ -22,8 +21,7 @@ void WaveProgress::Reflect(TypeBuilder<WaveProgress>& t) {
         .Field("_totalLine", &WaveProgress::_totalLine)
         .Field("_totalText", &WaveProgress::_totalText)
         .Field("_barFillDurationPerPercent", &WaveProgress::_barFillDurationPerPercent).Min(0)
-        .Field("_preset", &WaveProgress::_preset)
-        .Field("_finishMenu", &WaveProgress::_finishMenu);
+        .Field("_preset", &WaveProgress::_preset);
 }
 
 void WaveProgress::OnStart() {
@@ -81,9 +79,10 @@ void WaveProgress::IncreaseProgressCounter(bool killed) {
         UpdateBars();
         return;
     }
-    FinishMenu* menu = _finishMenu.Get();
-    if (menu) menu->DealDamage();
-    if ((menu && !menu->HasHP()) || _totalKillCounter < TotalEnemies()) {
+    // The star points listen here; taking the last one declares the defeat.
+    EnemyEscaped.Raise();
+    const bool lost = states && states->Stage() == LevelStages::Endgame;
+    if (lost || _totalKillCounter < TotalEnemies()) {
         UpdateBars();
         return;
     }

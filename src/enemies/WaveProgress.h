@@ -6,6 +6,7 @@
 #include "core/CustomCoroutine.h"
 #include "core/SceneInstance.h"
 #include "enemies/LevelData.h"
+#include "platform/scene/Notification.h"
 #include "platform/ui/Graphic.h"
 #include "ui/AppearController.h"
 
@@ -13,7 +14,6 @@
 
 namespace tl {
 
-class FinishMenu;
 class SpawnersManager;
 
 class WaveProgress : public Component, public SceneInstance<WaveProgress> {
@@ -21,6 +21,8 @@ public:
     using SceneInstance::Instance;
 
     void IncreaseProgressCounter(bool killed);
+    // Raised for every escape before the level's end is decided: the star points take one.
+    Notification EnemyEscaped;
 
     int TotalKillCounter() const { return _totalKillCounter; }
     int WaveKillCounter() const { return _waveKillCounter; }
@@ -57,7 +59,6 @@ private:
     Ref<Text> _totalText;
     float _barFillDurationPerPercent = 0.05f;
     AssetRef<LevelDataPreset> _preset;
-    Ref<FinishMenu> _finishMenu;
     Ref<SpawnersManager> _spawnersManager;
     LevelData _levelData;
     int _totalKillCounter = 0;

@@ -1,27 +1,104 @@
 #include "screens/FinishMenu.h"
 
 #include "core/GameStatesManager.h"
+#include "core/LevelManager.h"
+#include "enemies/Shredder.h"
+#include "enemies/WaveProgress.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Graphic.h"
+#include "screens/MoneyPuller.h"
 #include "screens/ShredderStars.h"
+#include "screens/StringTool.h"
+#include "screens/WalletController.h"
+#include "ui/AppearKinds.h"
+#include "ui/IdleScaler.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tl {
 
+namespace {
+std::string Percents(float fill) {
+    return std::to_string(static_cast<int>(std::trunc(fill * 100.0f))) + "%";
+}
+
+bool Pressable(const MenuElement& element) {
+    const AppearController* c = element._appearController.Get();
+    return c && c->Object().ActiveInHierarchy() && !c->IsAnimating();
+}
+} // namespace
+
+void FinishMenu::Reflect(TypeBuilder<FinishMenu>& t) {
+    t.Field("_levelsPreset", &FinishMenu::_levelsPreset)
+        .Field("_trapsPreset", &FinishMenu::_trapsPreset)
+        .Field("_wallet", &FinishMenu::_wallet)
+        .Field("_moneyPuller", &FinishMenu::_moneyPuller)
+        .Field("_claimButtonElement", &FinishMenu::_claimButtonElement)
+        .Field("_restartButtonElement", &FinishMenu::_restartButtonElement)
+        .Field("_blackoutElement", &FinishMenu::_blackoutElement)
+        .Field("_titleElement", &FinishMenu::_titleElement)
+        .Field("_shineElement", &FinishMenu::_shineElement)
+        .Field("_cardElement", &FinishMenu::_cardElement)
+        .Field("_rewardElement", &FinishMenu::_rewardElement)
+        .Field("_rewardText", &FinishMenu::_rewardText)
+        .Field("_titleImg", &FinishMenu::_titleImg)
+        .Field("_title3StarSprite", &FinishMenu::_title3StarSprite)
+        .Field("_title2StarSprite", &FinishMenu::_title2StarSprite)
+        .Field("_title1StarSprite", &FinishMenu::_title1StarSprite)
+        .Field("_titleDefeatSprite", &FinishMenu::_titleDefeatSprite)
+        .Field("_cardPercentsText", &FinishMenu::_cardPercentsText)
+        .Field("_percentsAppearer", &FinishMenu::_percentsAppearer)
+        .Field("_card", &FinishMenu::_card)
+        .Field("_cardIconBG", &FinishMenu::_cardIconBG)
+        .Field("_cardIcon", &FinishMenu::_cardIcon)
+        .Field("_iconIdleScaler", &FinishMenu::_iconIdleScaler)
+        .Field("_cardFillDuration", &FinishMenu::_cardFillDuration)
+        .Field("_cardFillCurve", &FinishMenu::_cardFillCurve)
+        .Field("_starsDelay", &FinishMenu::_starsDelay)
+        .Field("_menuStarsAppearer", &FinishMenu::_menuStarsAppearer)
+        .Field("_menuStar1", &FinishMenu::_menuStar1)
+        .Field("_menuStar2", &FinishMenu::_menuStar2)
+        .Field("_menuStar3", &FinishMenu::_menuStar3)
+        .Method("NextLevel", &FinishMenu::NextLevel);
+}
+
 void FinishMenu::OnStart() {
+    _cardFilling = std::make_unique<CustomCoroutine<float, float, bool>>(
+        *this, [this](float from, float to, bool unlocking) { return CardFilling(from, to, unlocking); });
+    _shredder = GetScene().FindFirst<Shredder>(true);
     _shredderStars = GetScene().FindFirst<ShredderStars>(true);
     if (GameStatesManager* states = GameStatesManager::Instance()) {
         states->EnemiesWaveStart.Add(this, &FinishMenu::OnEnemiesWaveStart);
-        states->Victory.Add(this, &FinishMenu::OnLevelEnd);
-        states->Defeat.Add(this, &FinishMenu::OnLevelEnd);
+        states->Victory.Add(this, &FinishMenu::OnVictory);
+        states->Defeat.Add(this, &FinishMenu::OnDefeat);
     }
-    if (_levelsPreset && _shredderStars) _shredderStars->Initialize(CurrentLevelData(*_levelsPreset));
+    if (WaveProgress* progress = WaveProgress::Instance())
+        progress->EnemyEscaped.Add(this, &FinishMenu::OnEnemyEscaped);
+    _levelPlayed = CurrentLevelNumber();
+    if (!_levelsPreset) return;
+    const LevelData& data = CurrentLevelData(*_levelsPreset);
+    ShredderStars* stars = _shredderStars.Get();
+    if (stars) stars->Initialize(data);
+    _reward = std::max(0, data.Reward);
+    if (stars) {
+        if (FinishStar* s = _menuStar1.Get()) s->Initialize(stars->Star1HP, 0.0f);
+        if (FinishStar* s = _menuStar2.Get()) s->Initialize(stars->Star2HP, 0.0f);
+        if (FinishStar* s = _menuStar3.Get()) s->Initialize(stars->Star3HP, 0.0f);
+    }
+    if (UIElement* e = _menuStarsAppearer.Get()) e->Initialize();
 }
 
 void FinishMenu::OnDestroy() {
     if (GameStatesManager* states = GameStatesManager::Instance()) {
         states->EnemiesWaveStart.Remove(this, &FinishMenu::OnEnemiesWaveStart);
-        states->Victory.Remove(this, &FinishMenu::OnLevelEnd);
-        states->Defeat.Remove(this, &FinishMenu::OnLevelEnd);
+        states->Victory.Remove(this, &FinishMenu::OnVictory);
+        states->Defeat.Remove(this, &FinishMenu::OnDefeat);
     }
+    if (WaveProgress* progress = WaveProgress::Instance())
+        progress->EnemyEscaped.Remove(this, &FinishMenu::OnEnemyEscaped);
 }
 
 void FinishMenu::OnEnemiesWaveStart() {
@@ -30,11 +107,171 @@ void FinishMenu::OnEnemiesWaveStart() {
     if (ShredderStars* s = _shredderStars.Get()) s->Enable(0);
 }
 
-void FinishMenu::OnLevelEnd() {
-    if (ShredderStars* s = _shredderStars.Get()) s->Disable(0);
+FinishMenu::Rating FinishMenu::RateVictory(int star1HP, int star2HP, int star3HP, int32_t reward) {
+    if (star1HP > 0) return {3, reward};
+    if (star2HP > 0) return {2, ClampMoney(std::trunc(static_cast<float>(reward) * 0.6f))};
+    if (star3HP > 0) return {1, ClampMoney(std::trunc(static_cast<float>(reward) / 3.0f))};
+    return {0, reward};
 }
 
-ShredderStars* FinishMenu::Stars() const { return _shredderStars.Get(); }
+int32_t FinishMenu::DefeatReward(int32_t reward) {
+    return ClampMoney(std::trunc(static_cast<float>(reward) / 5.0f));
+}
+
+void FinishMenu::OnVictory() {
+    if (_shown) return;
+    _shown = true;
+    ShredderStars* stars = _shredderStars.Get();
+    if (stars) stars->Disable(0);
+    const int hp1 = stars ? stars->Star1HP : 0, hp2 = stars ? stars->Star2HP : 0,
+              hp3 = stars ? stars->Star3HP : 0;
+    if (FinishStar* s = _menuStar1.Get()) s->UpdateFilling(hp1, true);
+    if (FinishStar* s = _menuStar2.Get()) s->UpdateFilling(hp2, true);
+    if (FinishStar* s = _menuStar3.Get()) s->UpdateFilling(hp3, true);
+    const Rating rating = RateVictory(hp1, hp2, hp3, _reward);
+    _reward = rating.reward;
+    const std::string* titles[] = {nullptr, &_title1StarSprite, &_title2StarSprite, &_title3StarSprite};
+    if (Image* title = _titleImg.Get(); title && titles[rating.stars])
+        title->SetSprite(*titles[rating.stars]);
+    if (Text* text = _rewardText.Get()) text->SetText(StringTool::GetShortenStringValue(_reward));
+    ShowUnlockProgress();
+    _claimButtonElement.Enable();
+    _blackoutElement.Enable();
+    _titleElement.Enable();
+    _shineElement.Enable();
+    _rewardElement.Enable();
+    if (UIElement* e = _menuStarsAppearer.Get()) e->Enable(_starsDelay);
+    GetEngine().Events().Emit("finish_shown",
+                              {{"result", "victory"}, {"stars", rating.stars}, {"reward", _reward}});
+}
+
+void FinishMenu::OnDefeat() {
+    if (_shown) return;
+    _shown = true;
+    if (Shredder* s = _shredder.Get()) s->Broke();
+    if (ShredderStars* s = _shredderStars.Get()) s->Disable(0);
+    if (Image* title = _titleImg.Get()) title->SetSprite(_titleDefeatSprite);
+    _reward = DefeatReward(_reward);
+    if (Text* text = _rewardText.Get()) text->SetText(StringTool::GetShortenStringValue(_reward));
+    _restartButtonElement.Enable();
+    _blackoutElement.Enable();
+    _titleElement.Enable();
+    _rewardElement.Enable();
+    GetEngine().Events().Emit("finish_shown", {{"result", "defeat"}, {"stars", 0}, {"reward", _reward}});
+}
+
+FinishMenu::UnlockProgress FinishMenu::ComputeUnlockProgress(const TrapsDataPreset& traps, int levelPlayed) {
+    UnlockProgress progress;
+    const int next = levelPlayed + 1;
+    const auto& list = traps.Traps;
+    if (std::all_of(list.begin(), list.end(), [next](const TrapData& d) { return d.UnlockLevel < next; })) {
+        progress.hidden = true;
+        return progress;
+    }
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        const TrapData& prev = list[i];
+        const TrapData& nextTrap = list[i + 1];
+        if (prev.UnlockLevel == nextTrap.UnlockLevel) continue;
+        const bool partial = prev.UnlockLevel < next && next < nextTrap.UnlockLevel;
+        const bool unlocking = next == nextTrap.UnlockLevel;
+        if (!partial && !unlocking) continue;
+        const int span = nextTrap.UnlockLevel - prev.UnlockLevel;
+        progress.trapIndex = static_cast<int>(i + 1);
+        progress.startValue = (1.0f / static_cast<float>(span)) *
+                              static_cast<float>(std::clamp(levelPlayed - prev.UnlockLevel, 0, span));
+        progress.finalValue = (1.0f / static_cast<float>(span)) * static_cast<float>(next - prev.UnlockLevel);
+        progress.unlocking = unlocking;
+        break;
+    }
+    return progress;
+}
+
+void FinishMenu::ShowUnlockProgress() {
+    if (!_trapsPreset) return;
+    const UnlockProgress progress = ComputeUnlockProgress(*_trapsPreset, _levelPlayed);
+    if (progress.hidden) {
+        if (SceneObject* card = _card.Get()) card->SetActive(false);
+        return;
+    }
+    if (const TrapData* next = _trapsPreset->Find(progress.trapIndex)) {
+        if (Image* bg = _cardIconBG.Get()) bg->SetSprite(next->TrapSpriteBG);
+        if (Image* icon = _cardIcon.Get()) icon->SetSprite(next->TrapSprite);
+        _cardFilling->Start(progress.startValue, progress.finalValue, progress.unlocking);
+    }
+    _cardElement.Enable();
+}
+
+void FinishMenu::SetCardFill(float fill) {
+    if (Image* icon = _cardIcon.Get()) icon->SetFillAmount(fill);
+    if (Text* text = _cardPercentsText.Get()) text->SetText(Percents(fill));
+}
+
+Routine FinishMenu::CardFilling(float startValue, float finalValue, bool unlocking) {
+    SetCardFill(startValue);
+    const UIElement* stars = _menuStarsAppearer.Get();
+    co_await RealSeconds{_starsDelay + (stars ? stars->GetHighestAppearDelay() : 0.0f) + 0.2f};
+    float t = 0.0f;
+    float p = 0.0f;
+    while (p < 1.0f) {
+        t += GetEngine().Time().RealDelta();
+        p = _cardFillDuration > 0.0f ? t / _cardFillDuration : 1.0f;
+        const float k = std::clamp(_cardFillCurve.Empty() ? p : _cardFillCurve.Evaluate(p), 0.0f, 1.0f);
+        SetCardFill(startValue + (finalValue - startValue) * k);
+        co_await NextFrame{};
+    }
+    SetCardFill(finalValue);
+    if (!unlocking) co_return;
+    if (Image* bg = _cardIconBG.Get()) bg->Object().SetActive(false);
+    if (IdleScaler* scaler = _iconIdleScaler.Get()) scaler->SetEnabled(true);
+    if (AppearController* a = _percentsAppearer.Get()) a->Disable(0);
+}
+
+const UiRect* FinishMenu::ButtonToPress() const {
+    if (!_shown || _claimed) return nullptr;
+    for (const MenuElement* e : {&_claimButtonElement, &_restartButtonElement})
+        if (Pressable(*e)) return e->_appearController->Object().Get<UiRect>();
+    return nullptr;
+}
+
+void FinishMenu::NextLevel() {
+    // Both panels' buttons land here; the first press claims, later ones (the flight and the
+    // wait still running) must neither credit again nor load a second scene.
+    if (!_shown || _claimed) return;
+    _claimed = true;
+    WalletController* wallet = _wallet.Get();
+    MoneyPuller* puller = _moneyPuller.Get();
+    if (wallet) {
+        wallet->AddMoney(static_cast<float>(_reward));
+        wallet->Show();
+    }
+    if (puller) puller->PullMoney();
+    GetEngine().Events().Emit("reward_claimed",
+                              {{"reward", _reward}, {"balance", wallet ? wallet->Money() : 0}});
+    _restartButtonElement.Disable();
+    _claimButtonElement.Disable();
+    _blackoutElement.Disable();
+    _titleElement.Disable();
+    _shineElement.Disable();
+    _cardElement.Disable();
+    _rewardElement.Disable();
+    if (UIElement* e = _menuStarsAppearer.Get()) e->Disable(0);
+    StartRoutine(Loading());
+}
+
+Routine FinishMenu::Loading() {
+    const WalletController* wallet = _wallet.Get();
+    const MoneyPuller* puller = _moneyPuller.Get();
+    co_await RealSeconds{(wallet ? wallet->AccrualDuration() : 0.0f) +
+                         (puller ? puller->PullDuration() : 0.0f) + 0.2f};
+    if (LevelManager* levels = LevelManager::Instance())
+        levels->LoadLevel();
+    else
+        GetEngine().RequestSceneLoad(GetEngine().CurrentSceneIndex());
+}
+
+ShredderStars* FinishMenu::Stars() const {
+    return _shredderStars.Get();
+}
 
 bool FinishMenu::HasHP() const {
     const ShredderStars* s = _shredderStars.Get();

@@ -1,8 +1,17 @@
 #include "screens/RegisterScreensTypes.h"
 
+#include "screens/EndgameMenu.h"
 #include "screens/FinishMenu.h"
+#include "screens/GamePause.h"
+#include "screens/LevelNumberText.h"
+#include "screens/MenuManager.h"
+#include "screens/MoneyPuller.h"
+#include "screens/PauseButton.h"
+#include "screens/PostStatusController.h"
+#include "screens/PullableMoney.h"
 #include "screens/ShredderStars.h"
 #include "screens/Tutorial.h"
+#include "screens/WalletController.h"
 
 namespace tl {
 
@@ -12,6 +21,17 @@ void RegisterScreensTypes() {
     r.Add<FinishStar>("FinishStar");
     r.Add<ShredderStars>("ShredderStars");
     r.Add<FinishMenu>("FinishMenu");
+    r.Add<WalletController>("WalletController");
+    r.Add<PullableMoney>("PullableMoney");
+    r.Add<MoneyPuller>("MoneyPuller");
+    r.Add<PostStatusController>("PostStatusController");
+    r.Add<PauseButton>("PauseButton");
+    r.Add<EndgameMenu, MenuController>("EndgameMenu");
+    r.Add<MenuManager>("MenuManager");
+    r.Add<GameplayButtons>("GameplayButtons");
+    r.Add<RetryButton>("RetryButton");
+    r.Add<GamePause>("GamePause");
+    r.Add<LevelNumberText>("LevelNumberText");
 }
 
 } // namespace tl

@@ -3,6 +3,7 @@
 #include "ui/AppearKinds.h"
 #include "ui/HapticButton.h"
 #include "ui/HapticManager.h"
+#include "ui/MenuController.h"
 
 namespace tl {
 
@@ -16,6 +17,7 @@ void RegisterGameUiTypes() {
     r.Add<UIElement>("UIElement");
     r.Add<HapticManager>("HapticManager");
     r.Add<HapticButton>("HapticButton");
+    r.Add<MenuController>("MenuController");
 }
 
 } // namespace tl

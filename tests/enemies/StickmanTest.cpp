@@ -12,6 +12,7 @@
 #include "enemies/TapKiller.h"
 #include "enemies/WaveProgress.h"
 #include "platform/outside/Haptics.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/Camera.h"
@@ -223,6 +224,27 @@ TEST_F(Track, TapsOutsideAWaveDoNothing) {
     t.engine.Input().ReleasePointer(glm::vec2(screen));
     t.Frames(20);
     EXPECT_EQ(Count("kill"), 0);
+}
+
+} // namespace
+} // namespace tl
+
+namespace tl {
+namespace {
+
+TEST_F(Track, APooledStickmanDrawsItsSpeedFromTheAuthoredSpeedAtEverySpawn) {
+    Enemy* pooled = PoolManager::Instance()->GetStickman();
+    NavAgent* agent = pooled->Object().Get<NavAgent>();
+    ASSERT_NE(agent, nullptr);
+    const float authored = agent->Speed();
+    // Compounded draws (each from the previous one) wander outside one draw's range within 200 lives.
+    for (int life = 0; life < 200; ++life) {
+        pooled->Spawn({0, 0, 3}, {0, 0, 30}, 50); // the same pooled stickman, life after life
+        EXPECT_GE(agent->Speed(), authored * 0.7f - 1e-4f) << "life " << life;
+        EXPECT_LE(agent->Speed(), authored * 1.4f + 1e-4f) << "life " << life;
+        pooled->Disable();
+        t.Frames(1);
+    }
 }
 
 } // namespace

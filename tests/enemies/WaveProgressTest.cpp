@@ -7,7 +7,6 @@
 #include "enemies/WaveProgress.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Graphic.h"
-#include "screens/FinishMenu.h"
 #include "support/AllTypes.h"
 #include "support/TestEngine.h"
 
@@ -29,7 +28,7 @@ struct Referee {
         auto error = SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(R"({"objects": [
           {"name": "Level", "components": [{"type": "GameStatesManager"}, {"type": "TimescaleManager"},
              {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}},
-             {"type": "WaveProgress", "_preset": {"asset": "data/levels.json"}, "_finishMenu": {"ref": "Level"},
+             {"type": "WaveProgress", "_preset": {"asset": "data/levels.json"},
               "_waveNumberText": {"ref": "Label"}, "_totalText": {"ref": "Total"}}]},
           {"name": "Spawners", "components": [{"type": "SpawnersManager", "_preset": {"asset": "data/levels.json"},
               "_upgradePreset": {"asset": "data/upgrades.json"}}]},

@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""Writes the level's menu prefabs, which every level scene instances under its Canvas:
+  assets/prefabs/wallet.json         the money counter (hidden until shown)
+  assets/prefabs/level_menus.json    level number, post icons, pause button and pause menu,
+                                     the vibration switch, the end-of-level menus
+  assets/prefabs/finish_screen.json  the victory and defeat panels and the money flight
+Run from the repository root: python3 tools/make_menus.py (tools/make_level.py runs it too).
+"""
+import json
+
+from make_level import image, ref, text, ui_rect
+
+DARK = [0.12, 0.14, 0.22, 1]
+EASE_OUT = [[0, 0, 0, 2], [1, 1, 0, 0]]  # keys: time, value, in tangent, out tangent
+EASE_IN = [[0, 0, 0, 0], [1, 1, 2, 0]]
+
+
+def full_rect():
+    return ui_rect((0, 0), (1, 1))
+
+
+def scaler(duration=0.3, **extra):
+    c = {"type": "ScaleController", "TimescaleType": "Unscaled", "_appearingCurve": EASE_OUT,
+         "_disappearingCurve": EASE_IN, "_appearingDuration": duration, "_disappearingDuration": duration}
+    c.update(extra)
+    return c
+
+
+def fader(group, duration=0.3):
+    return {"type": "CanvasAlphaController", "_canvasGroup": ref(group), "TimescaleType": "Unscaled",
+            "_appearingCurve": "easeInOut", "_disappearingCurve": "easeInOut",
+            "_appearingDuration": duration, "_disappearingDuration": duration}
+
+
+def call(target, component, method):
+    return {"target": ref(target), "component": component, "method": method}
+
+
+def button(name, pos, size, color, label, clicks, icon=None, active=False):
+    """A pressable panel with a label (and an icon on its left); appears by scaling."""
+    children = [{"name": "Label", "components": [ui_rect((0, 0), (1, 1), (44 if icon else 0, 0)),
+                                                  text(label, 76, outline=5)]}]
+    if icon:
+        children.insert(0, {"name": "Icon", "components": [ui_rect((0, 0.5), (0, 0.5), (72, 0), (80, 80)),
+                                                          image([1, 1, 1, 1], icon)]})
+    return {"name": name, "active": active, "components": [
+        ui_rect((0.5, 0.5), (0.5, 0.5), pos, size), image(color, "panel_rounded", raycast=True), scaler(0.25),
+        {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.94, 0.94, 1], "_pointerClick": clicks}],
+        "children": children}
+
+
+def element(path, appear, disappear=0.0):
+    return {"_appearDelay": appear, "_disappearDelay": disappear, "_appearController": ref(path)}
+
+
+def star(name, x, y, size):
+    return {"name": name, "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (x, y), (size, size))], "children": [
+        {"name": "Empty", "components": [ui_rect((0, 0), (1, 1)), image([0.25, 0.26, 0.33, 0.9], "star")]},
+        {"name": "Full", "components": [ui_rect((0, 0), (1, 1)),
+                                        image([1, 0.82, 0.2, 1], "star", fill="Vertical", amount=1.0),
+                                        {"type": "FinishStar", "_fullStar": ref(f"Stars/{name}/Full")}]}]}
+
+
+def wallet():
+    return {"#": "The money counter of the level, written by tools/make_menus.py. Hidden until shown (the "
+                 "finish screen shows it when the reward is claimed).",
+            "name": "Wallet", "components": [
+                full_rect(),
+                {"type": "WalletController", "_value": ref("Counter/Value"), "_startMoney": 0,
+                 "_changingValueDuration": 0.5, "_appearer": ref("Counter")}],
+            "children": [{"name": "Counter", "active": False, "components": [
+                ui_rect((0.5, 1), (0.5, 1), (0, -110), (380, 124)),
+                image([0.08, 0.09, 0.14, 0.8], "panel_rounded"), scaler(0.25)], "children": [
+                {"name": "Coin", "components": [ui_rect((0, 0.5), (0, 0.5), (72, 0), (104, 104)),
+                                                image([1, 1, 1, 1], "coin")]},
+                {"name": "Value", "components": [ui_rect((0, 0), (1, 1), (50, 0), (-110, 0)), text("0", 76)]}]}]}
+
+
+def post_icon(i):
+    path = f"PostIcons/Row/Post{i}"
+    return {"name": f"Post{i}", "active": False, "components": [
+        ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (72, 72)),
+        {"type": "Icon", "_fullIcon": ref(f"{path}/Full"), "_emptyIcon": ref(f"{path}/Empty"),
+         "_fullStarAppearer": ref(f"{path}/Full")}], "children": [
+        {"name": "Empty", "components": [ui_rect((0, 0), (1, 1)), image([1, 1, 1, 0.9], "ring")]},
+        {"name": "Full", "active": False, "components": [
+            ui_rect((0, 0), (1, 1), size=(-14, -14)), image([1, 0.78, 0.25, 1], "circle"), scaler(0.3),
+            {"type": "UIElement", "_appearers": [ref(f"{path}/Full")]}]}]}
+
+
+def endgame_menu(name):
+    """An end-of-level menu of counted reward and wave number; the finish screen serves the level's
+    end, so these stay closed unless something opens them."""
+    return {"name": name, "components": [
+        full_rect(),
+        {"type": "EndgameMenu", "_rewardText": ref(f"{name}/Reward"), "_levelNumber": ref(f"{name}/Wave"),
+         "_rewardDelay": 1, "_changingValueDuration": 1, "_changingValueCurve": EASE_OUT}], "children": [
+        {"name": "Reward", "active": False, "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (400, 120)),
+                                                           text("0", 80)]},
+        {"name": "Wave", "active": False, "components": [
+            ui_rect((0.5, 0.5), (0.5, 0.5), (0, 160), (600, 120)),
+            {"type": "OutlinedText", "_outline": ref(f"{name}/Wave/Outline"), "_text": ref(f"{name}/Wave/Front"),
+             "_fontSize": 80}], "children": [
+            {"name": "Outline", "components": [ui_rect((0, 0), (1, 1)), text("", 80, color=DARK, outline=8)]},
+            {"name": "Front", "components": [ui_rect((0, 0), (1, 1)), text("", 80, outline=0)]}]}]}
+
+
+def level_menus():
+    pause_menu = {"name": "PauseMenu", "components": [
+        full_rect(),
+        {"type": "MenuController", "_generalEnableDelay": 0.0, "_menuElements": [
+            element("PauseMenu/Blackout", 0.0, 0.15), element("PauseMenu/Panel", 0.05, 0.05),
+            element("PauseMenu/Resume", 0.15, 0.0)]}], "children": [
+        {"name": "Blackout", "active": False, "components": [
+            full_rect(), image([0.02, 0.03, 0.06, 0.65], raycast=True), {"type": "GroupOpacity"},
+            fader("PauseMenu/Blackout", 0.25)]},
+        {"name": "Panel", "active": False, "components": [
+            ui_rect((0.5, 0.5), (0.5, 0.5), (0, 160), (720, 300)), image([1, 1, 1, 0.96], "panel_rounded"),
+            scaler(0.3)], "children": [
+            {"name": "Title", "components": [ui_rect((0, 0), (1, 1)), text("PAUSED", 120, color=DARK, outline=0)]}]},
+        button("Resume", (0, -180), (520, 170), [0.3, 0.76, 0.36, 1], "RESUME",
+               [call(".", "GamePause", "Resume")], icon="play"),
+    ]}
+    # The vibration switch sits above the pause menu's blackout: the pause menu offers it, and before
+    # the first wave it shows on its own (it hides itself when the first wave starts).
+    haptic = {"name": "HapticButton", "components": [
+        ui_rect((1, 1), (1, 1), (-110, -110), (150, 150)),
+        image([1, 1, 1, 0.92], "circle", raycast=True), scaler(0.25),
+        {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.9, 0.9, 1],
+         "_pointerClick": [call("HapticButton", "HapticButton", "SwitchHapticActivity")]},
+        {"type": "HapticButton", "_buttonImage": ref("HapticButton/Icon"), "_appearer": ref("HapticButton"),
+         "_activatedSprite": "check", "_deactivatedSprite": "cross"}],
+        "children": [{"name": "Icon", "components": [ui_rect((0, 0), (1, 1), size=(-50, -50)),
+                                                      image([0.16, 0.2, 0.32, 1], "check")]}]}
+    pause_button = {"name": "PauseButton", "components": [
+        ui_rect((0, 1), (0, 1), (90, -90), (124, 124)), image([1, 1, 1, 0.92], "circle", raycast=True),
+        scaler(0.25),
+        {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.9, 0.9, 1],
+         "_pointerClick": [call(".", "GamePause", "Pause")]},
+        {"type": "PauseButton", "_pauseButtonAppearer": ref("PauseButton"),
+         "_hapticButtonAppearer": ref("HapticButton")}],
+        "children": [{"name": "Icon", "components": [ui_rect((0, 0), (1, 1), size=(-44, -44)),
+                                                      image([0.16, 0.2, 0.32, 1], "pause")]}]}
+    post_icons = {"name": "PostIcons", "components": [
+        full_rect(), {"type": "PostStatusController", "_appearer": ref("PostIcons/Row")}], "children": [
+        {"name": "Row", "active": False, "components": [
+            ui_rect((0.5, 1), (0.5, 1), (0, -400), (640, 80)), {"type": "RowLayout", "_spacing": 22}, scaler(0.3)],
+         # as many icons as the most posts a level has
+         "children": [post_icon(i) for i in range(1, 7)]}]}
+    level_number = {"name": "LevelNumber", "components": [
+        ui_rect((0.5, 1), (0.5, 1), (0, -34), (600, 60)), text("LEVEL 1", 44, outline=5),
+        {"type": "LevelNumberText", "_text": ref("LevelNumber")}]}
+    return {"#": "The level's own menus and controls, written by tools/make_menus.py.",
+            "name": "Menus", "components": [
+                full_rect(),
+                {"type": "MenuManager", "_victoryMenu": ref("VictoryMenu"), "_defeatMenu": ref("DefeatMenu"),
+                 "_pauseMenu": ref("PauseMenu"), "_pauseButton": ref("PauseButton")},
+                {"type": "GamePause", "_menuManager": ref(".")},
+                {"type": "GameplayButtons"}],
+            "children": [level_number, post_icons, endgame_menu("VictoryMenu"), endgame_menu("DefeatMenu"),
+                         pause_button, pause_menu, haptic]}
+
+
+def finish_screen():
+    coins = [{"name": f"Coin{i}", "active": False, "components": [
+        ui_rect((0, 0), (0, 0), (0, 0), (92, 92)), image([1, 1, 1, 1], "coin"), {"type": "PullableMoney"}]}
+        for i in range(1, 13)]
+    panel_star_size = {"Star1": 210, "Star2": 250, "Star3": 210}
+    return {"#": "The victory and defeat panels and the money flight, written by tools/make_menus.py. The "
+                 "level fills in the wallet and the canvas through overrides.",
+            "name": "FinishScreen", "components": [
+                full_rect(),
+                {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"},
+                 "_trapsPreset": {"asset": "data/traps.json"}, "_moneyPuller": ref("Money"),
+                 "_claimButtonElement": element("Claim", 0.9, 0.0),
+                 "_restartButtonElement": element("Restart", 0.7, 0.0),
+                 "_blackoutElement": element("Blackout", 0.0, 0.25),
+                 "_titleElement": element("Title", 0.15, 0.05),
+                 "_shineElement": element("Shine", 0.3, 0.0),
+                 "_cardElement": element("Card", 0.6, 0.0),
+                 "_rewardElement": element("Reward", 0.45, 0.0),
+                 "_rewardText": ref("Reward/Value"), "_titleImg": ref("Title"),
+                 "_title3StarSprite": "title_stars3", "_title2StarSprite": "title_stars2",
+                 "_title1StarSprite": "title_stars1", "_titleDefeatSprite": "title_defeat",
+                 "_cardPercentsText": ref("Card/Percents"), "_percentsAppearer": ref("Card/Percents"),
+                 "_card": ref("Card"), "_cardIconBG": ref("Card/IconBG"), "_cardIcon": ref("Card/Icon"),
+                 "_iconIdleScaler": ref("Card/Icon"), "_cardFillDuration": 1.0, "_cardFillCurve": "easeInOut",
+                 "_starsDelay": 0.3, "_menuStarsAppearer": ref("Stars"),
+                 "_menuStar1": ref("Stars/Star1/Full"), "_menuStar2": ref("Stars/Star2/Full"),
+                 "_menuStar3": ref("Stars/Star3/Full")}],
+            "children": [
+                {"name": "Blackout", "active": False, "components": [
+                    full_rect(), image([0.02, 0.03, 0.06, 0.72], raycast=True), {"type": "GroupOpacity"},
+                    fader("Blackout", 0.3)]},
+                {"name": "Shine", "active": False, "components": [
+                    ui_rect((0.5, 0.5), (0.5, 0.5), (0, 420), (1100, 1100)), image([1, 0.88, 0.45, 0.22], "rays"),
+                    {"type": "UIRotator", "_rotationSpeed": 0.25}, scaler(0.5)]},
+                {"name": "Title", "active": False, "components": [
+                    ui_rect((0.5, 0.5), (0.5, 0.5), (0, 720), (860, 301)), image([1, 1, 1, 1], "title_stars3"),
+                    scaler(0.35)]},
+                {"name": "Stars", "active": False, "components": [
+                    ui_rect((0.5, 0.5), (0.5, 0.5), (0, 420), (760, 260)), scaler(0.35),
+                    {"type": "UIElement", "_appearers": [ref("Stars")]}],
+                 "children": [star(n, x, y, panel_star_size[n])
+                              for n, x, y in (("Star1", -250, -10), ("Star2", 0, 20), ("Star3", 250, -10))]},
+                {"name": "Reward", "active": False, "components": [
+                    ui_rect((0.5, 0.5), (0.5, 0.5), (0, 120), (540, 160)),
+                    image([0.08, 0.09, 0.14, 0.7], "panel_rounded"), scaler(0.3)], "children": [
+                    {"name": "Coin", "components": [ui_rect((0, 0.5), (0, 0.5), (96, 0), (120, 120)),
+                                                    image([1, 1, 1, 1], "coin")]},
+                    {"name": "Value", "components": [ui_rect((0, 0), (1, 1), (60, 0), (-130, 0)), text("0", 104)]}]},
+                {"name": "Card", "active": False, "components": [
+                    ui_rect((0.5, 0.5), (0.5, 0.5), (0, -270), (480, 420)),
+                    image([1, 1, 1, 0.96], "panel_rounded"), scaler(0.3)], "children": [
+                    {"name": "Label", "components": [ui_rect((0, 1), (1, 1), (0, -56), (0, 80)),
+                                                     text("NEW TRAP", 54, color=DARK, outline=0)]},
+                    {"name": "IconBG", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (210, 210)),
+                                                      image([0.72, 0.74, 0.8, 1], "circle")]},
+                    {"name": "Icon", "components": [
+                        ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (190, 190)),
+                        image([1, 1, 1, 1], "trap_lazer_gun", fill="Vertical", amount=0.0),
+                        {"type": "IdleScaler", "enabled": False, "_cycleDuration": 1.2, "_maxScale": [1.12, 1.12, 1],
+                         "_curve": "easeInOut"}]},
+                    {"name": "Percents", "components": [ui_rect((0, 0), (1, 0), (0, 56), (0, 80)),
+                                                        text("0%", 64, color=DARK, outline=0), scaler(0.25)]}]},
+                button("Claim", (0, -640), (580, 176), [0.3, 0.76, 0.36, 1], "CLAIM",
+                       [call(".", "FinishMenu", "NextLevel")]),
+                button("Restart", (0, -640), (580, 176), [0.95, 0.55, 0.2, 1], "RESTART",
+                       [call(".", "FinishMenu", "NextLevel")]),
+                {"name": "Money", "components": [
+                    full_rect(),
+                    {"type": "MoneyPuller", "_origin": ref("Reward/Coin"), "_spreadRadiusInPercents": 0.3, "_minDuration": 1.2, "_maxDuration": 1.5,
+                     "_moveToTargetCurve": "easeInOut", "_spreadCurve": EASE_OUT,
+                     "_gatheringToTargetCurve": EASE_IN}],
+                 "children": coins},
+            ]}
+
+
+def write(path, prefab):
+    with open(path, "w") as f:
+        json.dump(prefab, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write("assets/prefabs/wallet.json", wallet())
+    write("assets/prefabs/level_menus.json", level_menus())
+    write("assets/prefabs/finish_screen.json", finish_screen())
+
+
+if __name__ == "__main__":
+    main()
