@@ -18,6 +18,12 @@ void LevelData::Reflect(TypeBuilder<LevelData>& t) {
 }
 
 bool LevelData::Validate(const LevelData& d, LoadContext& ctx) {
+    // The ranges check what a row says; a row that leaves the total out keeps the default of 0,
+    // and a wave with no enemies would never end.
+    if (d.EnemyTotal < 1) {
+        auto k = ctx.Key("EnemyTotal");
+        return ctx.Fail("a whole number of at least 1 (the row has no enemies)");
+    }
     if (d.KillsToUpgrades.empty()) {
         auto k = ctx.Key("KillsToUpgrades");
         return ctx.Fail("at least one wave quota");

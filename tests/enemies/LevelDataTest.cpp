@@ -51,6 +51,17 @@ TEST(LevelData, UpgradeTuningOutsideItsRangesFailsToLoad) {
     }
 }
 
+// Found by fuzzing: a row that leaves EnemyTotal out keeps the default of 0, which no range sees.
+TEST(LevelData, ARowWithoutAnEnemyTotalFailsToLoad) {
+    LoadContext ctx("data/levels.json", nullptr, nullptr);
+    LevelDataPreset table;
+    EXPECT_FALSE(FieldIO<LevelDataPreset>::Read(
+        Json::parse(R"({"Data": [{"EnemyTotal": 16, "KillsToUpgrades": [3]}, {"KillsToUpgrades": [8]}]})"), table, ctx));
+    ASSERT_TRUE(ctx.Error());
+    EXPECT_EQ(ctx.Error()->path, "/Data/1/EnemyTotal");
+    EXPECT_NE(ctx.Error()->Message().find("at least 1"), std::string::npos) << ctx.Error()->Message();
+}
+
 // Found by fuzzing: level INT_MIN made `level - 1` overflow.
 TEST(LevelData, AnyLevelNumberPicksARow) {
     LevelDataPreset table;
