@@ -12,7 +12,8 @@
 
 namespace tl::fuzz {
 
-inline std::optional<nlohmann::ordered_json> ParseInput(const uint8_t* data, size_t size, bool comments = false) {
+inline std::optional<nlohmann::ordered_json> ParseInput(const uint8_t* data, size_t size,
+                                                        bool comments = false) {
     static const bool quiet = (Log::SetLevel(LogLevel::Off), true);
     (void)quiet;
     std::string error;

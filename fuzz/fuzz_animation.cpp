@@ -12,7 +12,8 @@ namespace {
 
 void SampleEverywhere(const tl::AnimationClip& clip) {
     const float length = clip.Length();
-    const float times[] = {0.0f, length * 0.5f, length, length * 2.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()};
+    const float times[] = {0.0f,          length * 0.5f, length,
+                           length * 2.0f, -1.0f,         std::numeric_limits<float>::quiet_NaN()};
     for (size_t track = 0; track < clip.Tracks().size(); ++track)
         for (float t : times) {
             tl::NodePose pose;
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string folder = TRAPLINE_SOURCE_DIR "/assets/anim/";
         AnimationLoader::ClipResolver resolver = [&folder](std::string_view reference, LoadContext& ctx) {
             // Only plain names of the shipped files: the input never picks a path of its own.
-            if (reference.find('/') != std::string_view::npos || reference.find("..") != std::string_view::npos) {
+            if (reference.find('/') != std::string_view::npos ||
+                reference.find("..") != std::string_view::npos) {
                 ctx.Fail("a clip file name");
                 return std::shared_ptr<const AnimationClip>();
             }

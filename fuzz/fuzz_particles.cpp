@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sim.Update(frame == 30 ? 0.1f : 1.0f / 60.0f, pose, random);
         fuzz::Check(sim.Count() <= sim.Capacity());
     }
-    for (const Particle& p : sim.Particles()) (void)std::isfinite(p.position.x);
+    for (const Particle& p : sim.Particles())
+        (void)std::isfinite(p.position.x);
     return 0;
 }

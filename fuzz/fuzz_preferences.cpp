@@ -11,13 +11,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tl;
     (void)fuzz::ParseInput(nullptr, 0); // quiets the log
     static const std::filesystem::path folder = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("trapline-fuzz-prefs-" + std::to_string(::getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("trapline-fuzz-prefs-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         return dir;
     }();
     const auto file = folder / "preferences.json";
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                    static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     {
         PreferenceStore store(file);
         std::string error;
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::Check(std::filesystem::exists(folder / "preferences.json.corrupt"));
     }
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove(entry.path(), ec);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        std::filesystem::remove(entry.path(), ec);
     return 0;
 }

@@ -16,14 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) return 0;
     static const std::filesystem::path dataFolder = [] {
         test::RegisterGameTypes();
-        auto dir = std::filesystem::temp_directory_path() / ("trapline-fuzz-scene-" + std::to_string(::getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("trapline-fuzz-scene-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         return dir;
     }();
     // A fresh engine per input, so a crash reproduces from its input alone.
     Engine engine(EngineSettings{TRAPLINE_SOURCE_DIR "/assets", dataFolder, "scenes/build.json", 1});
     fuzz::Check(!LoadPhysicsSettings(engine));
-    const std::optional<LoadError> error = SceneLoader(engine.GetScene(), engine.Assets()).LoadSceneJson(*json, "scenes/fuzz.json");
+    const std::optional<LoadError> error =
+        SceneLoader(engine.GetScene(), engine.Assets()).LoadSceneJson(*json, "scenes/fuzz.json");
     if (error) {
         fuzz::Check(!error->file.empty());
         fuzz::Check(engine.GetScene().ObjectCount() == 0);

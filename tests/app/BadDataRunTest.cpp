@@ -17,9 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct HostileRun : ::testing::Test {
-    HostileRun() {
-        fs::copy(fs::path(TRAPLINE_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
-    }
+    HostileRun() { fs::copy(fs::path(TRAPLINE_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive); }
     ~HostileRun() override {
         std::error_code ec;
         fs::remove_all(folder, ec);
@@ -52,7 +50,8 @@ TEST_F(HostileRun, ABadDataFileExitsWithOneNamingFilePathAndReason) {
         const char* message;
     };
     const Case cases[] = {
-        {"data/levels.json", R"({"Data": [{"EnemyTotal": 1e400}]})", "data/levels.json: at /: expected valid JSON"},
+        {"data/levels.json", R"({"Data": [{"EnemyTotal": 1e400}]})",
+         "data/levels.json: at /: expected valid JSON"},
         {"data/levels.json", R"({"Data": [{"EnemyTotal": 0, "KillsToUpgrades": [1]}]})",
          "data/levels.json: at /Data/0/EnemyTotal: expected a whole number of at least 1 (got 0)"},
         {"data/spawn_upgrades.json", R"({"AdditionalEnemiesPerLevel": 4294967297})",

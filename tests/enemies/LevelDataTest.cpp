@@ -30,7 +30,8 @@ TEST(LevelData, RowsThatWouldStallALevelFailToLoad) {
         {R"("Reward": -5)", "/Data/0/Reward", "at least 0"},
     };
     for (const Case& c : cases) {
-        const std::string text = std::string(R"({"Data": [{"EnemyTotal": 10, "KillsToUpgrades": [3], )") + c.row + "}]}";
+        const std::string text =
+            std::string(R"({"Data": [{"EnemyTotal": 10, "KillsToUpgrades": [3], )") + c.row + "}]}";
         LoadContext ctx("data/levels.json", nullptr, nullptr);
         LevelDataPreset table;
         EXPECT_FALSE(FieldIO<LevelDataPreset>::Read(Json::parse(text), table, ctx)) << c.row;
@@ -56,7 +57,8 @@ TEST(LevelData, ARowWithoutAnEnemyTotalFailsToLoad) {
     LoadContext ctx("data/levels.json", nullptr, nullptr);
     LevelDataPreset table;
     EXPECT_FALSE(FieldIO<LevelDataPreset>::Read(
-        Json::parse(R"({"Data": [{"EnemyTotal": 16, "KillsToUpgrades": [3]}, {"KillsToUpgrades": [8]}]})"), table, ctx));
+        Json::parse(R"({"Data": [{"EnemyTotal": 16, "KillsToUpgrades": [3]}, {"KillsToUpgrades": [8]}]})"),
+        table, ctx));
     ASSERT_TRUE(ctx.Error());
     EXPECT_EQ(ctx.Error()->path, "/Data/1/EnemyTotal");
     EXPECT_NE(ctx.Error()->Message().find("at least 1"), std::string::npos) << ctx.Error()->Message();
@@ -66,12 +68,14 @@ TEST(LevelData, ARowWithoutAnEnemyTotalFailsToLoad) {
 TEST(LevelData, AnyLevelNumberPicksARow) {
     LevelDataPreset table;
     table.Data.resize(3);
-    for (size_t i = 0; i < table.Data.size(); ++i) table.Data[i].Reward = static_cast<int>(i);
+    for (size_t i = 0; i < table.Data.size(); ++i)
+        table.Data[i].Reward = static_cast<int>(i);
     const struct {
         int level;
         int row;
     } cases[] = {{INT_MIN, 0}, {-1, 0}, {0, 0}, {1, 0}, {3, 2}, {4, 2}, {INT_MAX, 2}};
-    for (auto c : cases) EXPECT_EQ(table.ForLevel(c.level).Reward, c.row) << c.level;
+    for (auto c : cases)
+        EXPECT_EQ(table.ForLevel(c.level).Reward, c.row) << c.level;
 }
 
 } // namespace

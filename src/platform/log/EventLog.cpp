@@ -22,14 +22,16 @@ void EventLog::Emit(std::string_view event, const Json& fields) {
     Json line = Json::object();
     line["frame"] = _frame;
     line["event"] = std::string(event);
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        line[it.key()] = it.value();
     if (_file) {
         const std::string text = line.dump();
         errno = 0;
         const bool written = std::fwrite(text.data(), 1, text.size(), _file) == text.size() &&
                              std::fputc('\n', _file) != EOF && std::fflush(_file) == 0;
         if (!written) {
-            _failure = "cannot write the events file " + _path + ": " + (errno ? std::strerror(errno) : "write failed");
+            _failure = "cannot write the events file " + _path + ": " +
+                       (errno ? std::strerror(errno) : "write failed");
             std::fclose(_file);
             _file = nullptr;
         }

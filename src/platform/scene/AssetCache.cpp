@@ -13,14 +13,17 @@ std::optional<std::filesystem::path> AssetCache::Resolve(std::string_view name) 
 const Json* AssetCache::LoadJson(std::string_view name, LoadContext& ctx) {
     if (auto it = _json.find(name); it != _json.end()) return &it->second;
     const auto path = Resolve(name);
-    if (!path) return ctx.Fail("a file name inside the assets folder (got \"" + std::string(name) + "\")"), nullptr;
+    if (!path)
+        return ctx.Fail("a file name inside the assets folder (got \"" + std::string(name) + "\")"), nullptr;
     FileText file = ReadRegularFile(*path, ASSET_FILE_LIMIT);
     if (file.status == ReadStatus::Missing) {
         // Named from where it is referred to: the referring file and the key that names it.
-        if (ctx.File() == name) return ctx.Fail(LoadError{std::string(name), "", "no such file", true}), nullptr;
+        if (ctx.File() == name)
+            return ctx.Fail(LoadError{std::string(name), "", "no such file", true}), nullptr;
         return ctx.FailBecause("no such file \"" + std::string(name) + "\""), nullptr;
     }
-    if (!file.Ok()) return ctx.Fail(LoadError{std::string(name), "", "a readable file: " + file.reason}), nullptr;
+    if (!file.Ok())
+        return ctx.Fail(LoadError{std::string(name), "", "a readable file: " + file.reason}), nullptr;
     std::string error;
     std::optional<Json> json = ParseJsonText(file.text, error);
     if (!json) return ctx.Fail(LoadError{std::string(name), "", "valid JSON: " + error}), nullptr;

@@ -19,10 +19,10 @@
 
 #include <array>
 #include <limits>
-#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -37,11 +37,10 @@ template <class T>
 struct HasReflect<T, std::void_t<decltype(T::Reflect(std::declval<TypeBuilder<T>&>()))>> : std::true_type {};
 
 // Specialise to give an enum's values names in data files:
-//   template <> struct EnumNames<LevelStages> { static constexpr std::array<std::pair<const char*, LevelStages>, 2>
+//   template <> struct EnumNames<LevelStages> { static constexpr std::array<std::pair<const char*,
+//   LevelStages>, 2>
 //       values{{{"Start", LevelStages::Start}, ...}}; };
-template <class E> struct EnumNames {
-    static constexpr std::array<std::pair<const char*, E>, 0> values{};
-};
+template <class E> struct EnumNames { static constexpr std::array<std::pair<const char*, E>, 0> values{}; };
 
 template <class T, class Enable = void> struct FieldIO; // no default: an unsupported type does not compile
 
@@ -185,7 +184,8 @@ template <class E> struct FieldIO<E, std::enable_if_t<std::is_enum_v<E>>> : Plai
                 }
         }
         std::string expected = "one of";
-        for (const auto& [name, value] : EnumNames<E>::values) expected += std::string(" \"") + name + "\"";
+        for (const auto& [name, value] : EnumNames<E>::values)
+            expected += std::string(" \"") + name + "\"";
         return ctx.Fail(EnumNames<E>::values.empty() ? "a whole number" : expected + " or a whole number");
     }
 };
@@ -203,7 +203,8 @@ template <class T> struct FieldIO<std::vector<T>> {
     }
     static void Copy(const std::vector<T>& from, std::vector<T>& to, const CloneContext& ctx) {
         to.resize(from.size());
-        for (size_t i = 0; i < from.size(); ++i) FieldIO<T>::Copy(from[i], to[i], ctx);
+        for (size_t i = 0; i < from.size(); ++i)
+            FieldIO<T>::Copy(from[i], to[i], ctx);
     }
 };
 
@@ -216,7 +217,9 @@ std::string TypeNameFor(const std::type_info& type);
 
 template <class T> struct FieldIO<Ref<T>> {
     static bool Read(const Json& v, Ref<T>& out, LoadContext& ctx);
-    static void Copy(const Ref<T>& from, Ref<T>& to, const CloneContext& ctx) { to = Ref<T>(ctx.Map(from.Get())); }
+    static void Copy(const Ref<T>& from, Ref<T>& to, const CloneContext& ctx) {
+        to = Ref<T>(ctx.Map(from.Get()));
+    }
 };
 
 } // namespace tl
@@ -237,7 +240,9 @@ template <class T> bool FieldIO<Ref<T>>::Read(const Json& v, Ref<T>& out, LoadCo
         out = o;
     } else {
         T* c = o->Get<T>();
-        if (!c) return ctx.Fail("an object with a " + detail::TypeNameFor(typeid(T)) + " component at \"" + o->Path() + "\"");
+        if (!c)
+            return ctx.Fail("an object with a " + detail::TypeNameFor(typeid(T)) + " component at \"" +
+                            o->Path() + "\"");
         out = c;
     }
     return true;

@@ -5,7 +5,8 @@
 namespace tl {
 
 std::string LoadError::Message() const {
-    return file + ": at " + (path.empty() ? std::string("/") : path) + (plain ? ": " : ": expected ") + expected;
+    return file + ": at " + (path.empty() ? std::string("/") : path) + (plain ? ": " : ": expected ") +
+           expected;
 }
 
 std::string LoadContext::Path() const {

@@ -29,8 +29,8 @@ struct LoadError {
 
 class LoadContext {
 public:
-    LoadContext(std::string file, Scene* scene, AssetCache* assets) :
-        _file(std::move(file)), _scene(scene), _assets(assets) {}
+    LoadContext(std::string file, Scene* scene, AssetCache* assets)
+        : _file(std::move(file)), _scene(scene), _assets(assets) {}
 
     const std::string& File() const { return _file; }
     Scene* GetScene() const { return _scene; }

@@ -79,7 +79,8 @@ private:
             const std::string& key = it.key();
             const Json& v = it.value();
             auto k = ctx.Key(key);
-            if (key == "name" || key == "components" || key == "children" || key == "prefab" || key[0] == '#') continue;
+            if (key == "name" || key == "components" || key == "children" || key == "prefab" || key[0] == '#')
+                continue;
             if (key == "overrides" && instance) continue;
             if (key == "active") {
                 bool active = true;
@@ -91,9 +92,12 @@ private:
                 o.SetKeepAlive(keep);
             } else if (key == "layer") {
                 int layer = -1;
-                if (v.is_number_integer()) layer = v.get<long long>() < 0 || v.get<long long>() > 31 ? -1 : v.get<int>();
-                else if (v.is_string()) layer = Layers::FromName(v.get<std::string>());
-                if (layer < 0 || layer > 31) return ctx.Fail("a layer number from 0 to 31 or a known layer name");
+                if (v.is_number_integer())
+                    layer = v.get<long long>() < 0 || v.get<long long>() > 31 ? -1 : v.get<int>();
+                else if (v.is_string())
+                    layer = Layers::FromName(v.get<std::string>());
+                if (layer < 0 || layer > 31)
+                    return ctx.Fail("a layer number from 0 to 31 or a known layer name");
                 o.SetLayer(layer);
             } else if (key == "position") {
                 glm::vec3 p;
@@ -109,11 +113,13 @@ private:
                     float f = 1.0f;
                     if (!detail::ReadFloat(v, f, ctx)) return false;
                     s = glm::vec3(f);
-                } else if (!FieldIO<glm::vec3>::Read(v, s, ctx)) return false;
+                } else if (!FieldIO<glm::vec3>::Read(v, s, ctx))
+                    return false;
                 o.GetTransform().SetLocalScale(s);
             } else {
                 return ctx.Fail("an object key (name, active, layer, keepAlive, position, rotation, scale, "
-                                "components, children" + std::string(instance ? ", prefab, overrides" : "") + ")");
+                                "components, children" +
+                                std::string(instance ? ", prefab, overrides" : "") + ")");
             }
         }
         return true;
@@ -167,7 +173,8 @@ private:
         {
             auto kp = ctx.Key("prefab");
             if (!j["prefab"].is_string()) return ctx.Fail("the name of a prefab file"), nullptr;
-            if (depth >= MAX_PREFAB_DEPTH) return ctx.Fail("prefabs nested less than 16 deep (a prefab contains itself?)"), nullptr;
+            if (depth >= MAX_PREFAB_DEPTH)
+                return ctx.Fail("prefabs nested less than 16 deep (a prefab contains itself?)"), nullptr;
             file = j["prefab"].get<std::string>();
             prefab = _assets.LoadJson(file, ctx);
             if (!prefab) return nullptr;
@@ -211,13 +218,14 @@ private:
         for (auto it = j.begin(); it != j.end(); ++it) {
             auto kp = ctx.Key(it.key());
             SceneObject* target = root.Find(it.key());
-            if (!target) return ctx.Fail("the path of an object inside the prefab (nothing at \"" + it.key() + "\")");
+            if (!target)
+                return ctx.Fail("the path of an object inside the prefab (nothing at \"" + it.key() + "\")");
             const Json& v = it.value();
             if (!v.is_object()) return ctx.Fail("an object of object keys and component types");
             for (auto f = v.begin(); f != v.end(); ++f) {
                 const std::string& key = f.key();
-                if (key == "active" || key == "layer" || key == "position" || key == "rotation" || key == "scale" ||
-                    key == "keepAlive") {
+                if (key == "active" || key == "layer" || key == "position" || key == "rotation" ||
+                    key == "scale" || key == "keepAlive") {
                     Json single = Json::object();
                     single[key] = f.value();
                     if (!ObjectProperties(single, *target, ctx, true)) return false;
@@ -280,7 +288,8 @@ std::optional<LoadError> SceneLoader::LoadSceneJson(const Json& json, std::strin
     return std::nullopt;
 }
 
-SceneObject* SceneLoader::InstantiatePrefab(std::string_view file, SceneObject* parent, std::optional<LoadError>* error) {
+SceneObject* SceneLoader::InstantiatePrefab(std::string_view file, SceneObject* parent,
+                                            std::optional<LoadError>* error) {
     Builder b(_scene, _assets);
     LoadContext& ctx = b.NewContext("(instance)", nullptr);
     Json instance = {{"prefab", std::string(file)}};

@@ -76,7 +76,8 @@ bool ReadFields(const TypeInfo& type, void* object, const Json& value, LoadConte
 }
 
 void CopyFields(const TypeInfo& type, const void* from, void* to, const CloneContext& ctx) {
-    for (const FieldInfo& f : type.fields) f.copy(from, to, ctx);
+    for (const FieldInfo& f : type.fields)
+        f.copy(from, to, ctx);
 }
 
 namespace detail {

@@ -79,9 +79,11 @@ public:
             f.array = !std::is_arithmetic_v<F>;
             f.numbers = [member](const void* o, std::vector<double>& out) {
                 const F& value = Self<C>(const_cast<void*>(o))->*member;
-                if constexpr (std::is_arithmetic_v<F>) out.push_back(static_cast<double>(value));
+                if constexpr (std::is_arithmetic_v<F>)
+                    out.push_back(static_cast<double>(value));
                 else
-                    for (const auto& e : value) out.push_back(static_cast<double>(e));
+                    for (const auto& e : value)
+                        out.push_back(static_cast<double>(e));
             };
         }
         _info.fields.push_back(std::move(f));
@@ -99,13 +101,15 @@ public:
     template <class C> TypeBuilder& Method(std::string name, void (C::*m)(float)) {
         return AddMethod(std::move(name), [m](Component& c, const MethodArg& a) {
             (Cast<C>(c)->*m)(std::holds_alternative<float>(a) ? std::get<float>(a)
-                             : std::holds_alternative<int>(a) ? static_cast<float>(std::get<int>(a)) : 0.0f);
+                             : std::holds_alternative<int>(a) ? static_cast<float>(std::get<int>(a))
+                                                              : 0.0f);
         });
     }
     template <class C> TypeBuilder& Method(std::string name, void (C::*m)(int)) {
         return AddMethod(std::move(name), [m](Component& c, const MethodArg& a) {
-            (Cast<C>(c)->*m)(std::holds_alternative<int>(a) ? std::get<int>(a)
-                             : std::holds_alternative<float>(a) ? static_cast<int>(std::get<float>(a)) : 0);
+            (Cast<C>(c)->*m)(std::holds_alternative<int>(a)     ? std::get<int>(a)
+                             : std::holds_alternative<float>(a) ? static_cast<int>(std::get<float>(a))
+                                                                : 0);
         });
     }
     template <class C> TypeBuilder& Method(std::string name, void (C::*m)(const std::string&)) {
@@ -117,8 +121,10 @@ public:
 
 private:
     template <class C> static C* Self(void* o) {
-        if constexpr (std::is_base_of_v<Component, C>) return static_cast<C*>(static_cast<Component*>(o));
-        else return static_cast<C*>(o);
+        if constexpr (std::is_base_of_v<Component, C>)
+            return static_cast<C*>(static_cast<Component*>(o));
+        else
+            return static_cast<C*>(o);
     }
     template <class C> static C* Cast(Component& c) { return static_cast<C*>(&c); }
     template <class F> struct IsNumber {
@@ -131,7 +137,8 @@ private:
     };
     TypeBuilder& Bound(double low, bool exclusive, bool hasHigh, double high) {
         FieldInfo& f = _info.fields.back();
-        if (!f.numbers) throw std::logic_error(_info.name + "." + f.name + ": a range on a field that is not a number");
+        if (!f.numbers)
+            throw std::logic_error(_info.name + "." + f.name + ": a range on a field that is not a number");
         f.range.hasLow = true;
         f.range.low = low;
         f.range.lowExclusive = exclusive;
@@ -190,13 +197,15 @@ void CopyFields(const TypeInfo& type, const void* from, void* to, const CloneCon
 
 template <class T, class = void> struct HasValidate : std::false_type {};
 template <class T>
-struct HasValidate<T, std::void_t<decltype(T::Validate(std::declval<const T&>(), std::declval<LoadContext&>()))>>
+struct HasValidate<T,
+                   std::void_t<decltype(T::Validate(std::declval<const T&>(), std::declval<LoadContext&>()))>>
     : std::true_type {};
 
 // Plain records: any T with a static Reflect(TypeBuilder<T>&) reads and copies field by field.
 // A record with a static `bool Validate(const T&, LoadContext&)` checks itself after reading, so
 // data that would fail at play time is rejected when it loads.
-template <class T> struct FieldIO<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v<Component, T>>> {
+template <class T>
+struct FieldIO<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v<Component, T>>> {
     static const TypeInfo& Info() {
         static const TypeInfo& info = TypeRegistry::Global().Add<T>(typeid(T).name());
         return info;

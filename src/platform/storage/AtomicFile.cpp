@@ -40,7 +40,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         return fail("cannot replace " + path.string());
     }
     // The rename lives in the folder: sync it too, or a power cut may bring back the old file.
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -11,7 +11,8 @@ namespace tl {
 
 // False (with the reason in `error`, if given) when the file could not be written; the old file
 // is then untouched.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
+                         std::string* error = nullptr);
 // The whole text of a regular file under the asset size cap (see SafeRead.h for the reasons).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 

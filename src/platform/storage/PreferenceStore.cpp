@@ -13,8 +13,8 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(f
     if (f.status == ReadStatus::Missing) return;
     if (f.status == ReadStatus::NoPermission || f.status == ReadStatus::Failed) {
         _savingEnabled = false;
-        Log::Error("cannot read preferences {}: {}; keeping it and saving no settings in this run", _file.string(),
-                   f.reason);
+        Log::Error("cannot read preferences {}: {}; keeping it and saving no settings in this run",
+                   _file.string(), f.reason);
         return;
     }
     std::string reason = f.reason;
@@ -27,17 +27,21 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(f
         if (parsed) reason = "not a JSON object";
     }
     const auto copy = KeepDamagedCopy(_file);
-    Log::Warning("preferences {} are unreadable ({}); kept as {} and starting from defaults", _file.string(), reason,
-                 copy ? copy->string() : std::string("(could not be moved)"));
+    Log::Warning("preferences {} are unreadable ({}); kept as {} and starting from defaults", _file.string(),
+                 reason, copy ? copy->string() : std::string("(could not be moved)"));
     if (!copy) _savingEnabled = false;
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const { return _values.contains(key); }
+bool PreferenceStore::HasKey(const std::string& key) const {
+    return _values.contains(key);
+}
 
 int PreferenceStore::GetInt(const std::string& key, int fallback) const {
     auto it = _values.find(key);
     if (it == _values.end() || !it->is_number_integer()) return fallback;
-    const long long v = it->is_number_unsigned() && it->get<unsigned long long>() > INT_MAX ? LLONG_MAX : it->get<long long>();
+    const long long v = it->is_number_unsigned() && it->get<unsigned long long>() > INT_MAX
+                            ? LLONG_MAX
+                            : it->get<long long>();
     return v < INT_MIN || v > INT_MAX ? fallback : static_cast<int>(v);
 }
 
@@ -63,7 +67,8 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 void PreferenceStore::Save() const {
     if (!_savingEnabled) return;
     std::string error;
-    if (!WriteFileAtomically(_file, _values.dump(2), &error)) Log::Error("cannot save preferences: {}", error);
+    if (!WriteFileAtomically(_file, _values.dump(2), &error))
+        Log::Error("cannot save preferences: {}", error);
 }
 
 } // namespace tl

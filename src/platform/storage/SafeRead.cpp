@@ -24,11 +24,14 @@ int NestingDepth(std::string_view text, int cap, bool comments) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
-        } else if (comments && c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+        } else if (comments && c == '/' && i + 1 < text.size() &&
+                   (text[i + 1] == '/' || text[i + 1] == '*')) {
             const size_t end = text.find(text[i + 1] == '/' ? "\n" : "*/", i + 2);
             if (end == std::string_view::npos) break;
             i = end;
@@ -88,7 +91,8 @@ FileText ReadRegularFile(const std::filesystem::path& path, size_t limit) {
     return f;
 }
 
-std::optional<nlohmann::ordered_json> ParseJsonText(std::string_view text, std::string& error, bool comments) {
+std::optional<nlohmann::ordered_json> ParseJsonText(std::string_view text, std::string& error,
+                                                    bool comments) {
     if (NestingDepth(text, MAX_JSON_DEPTH, comments) > MAX_JSON_DEPTH) {
         error = "arrays and objects nested at most " + std::to_string(MAX_JSON_DEPTH) + " deep";
         return std::nullopt;

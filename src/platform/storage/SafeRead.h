@@ -33,6 +33,7 @@ FileText ReadRegularFile(const std::filesystem::path& path, size_t limit);
 
 // Parses JSON text (with // and /* */ comments when `comments`); on failure returns nullopt and
 // says why in `error`.
-std::optional<nlohmann::ordered_json> ParseJsonText(std::string_view text, std::string& error, bool comments = false);
+std::optional<nlohmann::ordered_json> ParseJsonText(std::string_view text, std::string& error,
+                                                    bool comments = false);
 
 } // namespace tl

@@ -2,10 +2,10 @@
 // never throws or nests without end, damaged files kept as numbered copies, leftovers of
 // interrupted writes cleared at start-up, and a file the game may not read left alone.
 
+#include "platform/storage/SafeRead.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/PreferenceStore.h"
-#include "platform/storage/SafeRead.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 struct Folder {
     Folder() { Log::SetLevel(LogLevel::Off); }
@@ -56,16 +58,18 @@ TEST(ReadRegularFile, ReadsOnlyRegularFilesUnderTheCapAndNeverBlocks) {
         ReadStatus status;
     };
     const Case cases[] = {
-        {"small.json", ReadStatus::Ok},        {"link.json", ReadStatus::Ok},
-        {"missing.json", ReadStatus::Missing}, {"big.json", ReadStatus::TooLarge},
-        {"fifo.json", ReadStatus::NotRegular}, {"zero.json", ReadStatus::NotRegular},
+        {"small.json", ReadStatus::Ok},          {"link.json", ReadStatus::Ok},
+        {"missing.json", ReadStatus::Missing},   {"big.json", ReadStatus::TooLarge},
+        {"fifo.json", ReadStatus::NotRegular},   {"zero.json", ReadStatus::NotRegular},
         {"folder.json", ReadStatus::NotRegular},
     };
     for (const Case& c : cases) {
         const FileText text = ReadRegularFile(f.dir / c.name, SMALL_FILE_LIMIT);
         EXPECT_EQ(text.status, c.status) << c.name << ": " << text.reason;
-        if (c.status == ReadStatus::Ok) EXPECT_EQ(text.text, "{}");
-        else EXPECT_FALSE(text.reason.empty()) << c.name;
+        if (c.status == ReadStatus::Ok)
+            EXPECT_EQ(text.text, "{}");
+        else
+            EXPECT_FALSE(text.reason.empty()) << c.name;
     }
 }
 
@@ -74,7 +78,9 @@ TEST(ReadRegularFile, AFileWithoutReadPermissionIsNoPermission) {
     Write(f.dir / "secret.json", "{}");
     ::chmod((f.dir / "secret.json").c_str(), 0);
     ::chmod(f.dir.c_str(), 0777);
-    AsUnprivilegedUser([&] { return ReadRegularFile(f.dir / "secret.json", SMALL_FILE_LIMIT).status == ReadStatus::NoPermission; });
+    AsUnprivilegedUser([&] {
+        return ReadRegularFile(f.dir / "secret.json", SMALL_FILE_LIMIT).status == ReadStatus::NoPermission;
+    });
 }
 
 TEST(ParseJsonText, RefusesWhatTheParserCannotHoldWithAMessage) {
@@ -119,18 +125,21 @@ TEST(KeepDamagedCopy, KeepsFiveNumberedCopiesTheOldestGivingWay) {
     }
     EXPECT_EQ(names, (std::set<std::string>{"save.json.corrupt", "save.json.corrupt.1", "save.json.corrupt.2",
                                             "save.json.corrupt.3", "save.json.corrupt.4"}));
-    EXPECT_EQ(contents, (std::set<std::string>{"damaged 3", "damaged 4", "damaged 5", "damaged 6", "damaged 7"}));
+    EXPECT_EQ(contents,
+              (std::set<std::string>{"damaged 3", "damaged 4", "damaged 5", "damaged 6", "damaged 7"}));
 }
 
 TEST(RemoveStaleTemporaries, TheEngineClearsLeftoversOfInterruptedWritesAtStartUp) {
     Folder f;
-    for (const char* name : {"Saved General Data.json", "Saved General Data.json.tmp-a1B2c3", "preferences.json.tmp-XyZ789",
-                             "notes.tmp-1", "keep.tmp-toolongname"})
+    for (const char* name : {"Saved General Data.json", "Saved General Data.json.tmp-a1B2c3",
+                             "preferences.json.tmp-XyZ789", "notes.tmp-1", "keep.tmp-toolongname"})
         Write(f.dir / name, "x");
     { Engine engine(EngineSettings{TRAPLINE_FIXTURES, f.dir, "scenes/build.json", 1}); }
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(f.dir)) names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"Saved General Data.json", "notes.tmp-1", "keep.tmp-toolongname"}));
+    for (const auto& e : fs::directory_iterator(f.dir))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names,
+              (std::set<std::string>{"Saved General Data.json", "notes.tmp-1", "keep.tmp-toolongname"}));
 }
 
 TEST(PreferenceStore, ADamagedFileIsSetAsideAndSettingsStartFromDefaults) {
@@ -150,7 +159,8 @@ TEST(PreferenceStore, ADamagedFileIsSetAsideAndSettingsStartFromDefaults) {
 
 TEST(PreferenceStore, NumbersOutsideAnIntGiveTheFallback) {
     Folder f;
-    Write(f.dir / "preferences.json", R"({"Big": 4294967297, "Huge": 18446744073709551615, "Low": -4294967297, "Ok": -3})");
+    Write(f.dir / "preferences.json",
+          R"({"Big": 4294967297, "Huge": 18446744073709551615, "Low": -4294967297, "Ok": -3})");
     PreferenceStore prefs(f.dir / "preferences.json");
     EXPECT_EQ(prefs.GetInt("Big", 9), 9);
     EXPECT_EQ(prefs.GetInt("Huge", 9), 9);

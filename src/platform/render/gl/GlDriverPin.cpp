@@ -9,7 +9,8 @@ namespace tl {
 namespace {
 
 // Parts of the file names of the libraries Mesa's GL stack loads at run time.
-constexpr const char* DRIVER_LIBRARIES[] = {"_dri.so", "libgallium", "EGL_mesa", "GLX_mesa", "libglapi", "libLLVM"};
+constexpr const char* DRIVER_LIBRARIES[] = {"_dri.so",  "libgallium", "EGL_mesa",
+                                            "GLX_mesa", "libglapi",   "libLLVM"};
 
 int PinDriverLibrary(dl_phdr_info* info, size_t, void*) {
     const char* name = info->dlpi_name;
@@ -25,6 +26,8 @@ int PinDriverLibrary(dl_phdr_info* info, size_t, void*) {
 
 } // namespace
 
-void KeepGlDriverLoaded() { dl_iterate_phdr(PinDriverLibrary, nullptr); }
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(PinDriverLibrary, nullptr);
+}
 
 } // namespace tl
