@@ -169,7 +169,6 @@ def level(number):
         {"type": "HapticManager", "_settings": {"asset": "data/haptics.json"}},
         {"type": "TapKiller", "_raycastLayer": ["Ground"], "_enemiesLayer": ["Enemy"],
          "_pushRadius": 1.6, "_pushForce": 9, "_upperMod": 0.6},
-        {"type": "Tutorial"},
         {"type": "TrapsManager", "_sizeUpgradePreset": {"asset": "data/upgrades/size.json"},
          "_postsCountPreset": {"asset": "data/posts_count.json"}, "_trapDetecterLayer": ["Tap"]},
     ]})
@@ -282,7 +281,12 @@ def level(number):
              "Star3": ref("Canvas/Stars/Star3/Full"), "_shredderStarsAppearer": ref("Canvas/Stars")}],
          "children": [star("Star1", -150), star("Star2", 0), star("Star3", 150)]},
     ]
+    # The shop starts before the tutorial: closing it on a post tap raises the post selection
+    # before the tutorial hears the card selection that ends its hint.
+    hud.append({"prefab": "prefabs/shop.json", "overrides": {"": {"ShopMenu": {
+        "_cardsSelector": ref("Canvas/CardsSelector"), "_wallet": ref("Canvas/Wallet")}}}})
     hud.append({"prefab": "prefabs/card_panel.json"})
+    hud.append({"prefab": "prefabs/card_pointer.json"})
     # The menus and controls, the money counter and the finish screen, each from its own prefab.
     hud.append({"prefab": "prefabs/level_menus.json"})
     hud.append({"prefab": "prefabs/wallet.json"})
@@ -290,6 +294,8 @@ def level(number):
         "": {"FinishMenu": {"_wallet": ref("Canvas/Wallet")}},
         "Money": {"MoneyPuller": {"_wallet": ref("Canvas/Wallet"), "_canvas": ref("Canvas"),
                                   "_target": ref("Canvas/Wallet/Counter/Coin")}}}})
+    hud.append({"prefab": "prefabs/tutorial.json", "overrides": {"": {"Tutorial": {
+        "_cardPanel": ref("Canvas/CardsSelector"), "_cardPointer": ref("Canvas/CardPointer")}}}})
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud})
     objects[0]["components"].append(
         {"type": "WaveProgress", "_waveBarAppearer": ref("Canvas/WaveBar"), "_waveLine": ref("Canvas/WaveBar/Line"),

@@ -34,7 +34,7 @@ std::optional<glm::vec2> Bot::ChooseTap() {
     const GameStatesManager* states = GameStatesManager::Instance();
     const GamePause* pause = GamePause::Instance();
     if (pause && pause->IsPaused()) return std::nullopt; // the pause menu covers the track
-    if (states && states->Stage() == LevelStages::EnemiesWave) return DensestStickmen();
+    if (_groundTaps && states && states->Stage() == LevelStages::EnemiesWave) return DensestStickmen();
     return std::nullopt;
 }
 

@@ -24,6 +24,8 @@ public:
 
     // Adds a finder the bot asks before its own ground taps (first finder with targets wins).
     void AddTargetFinder(TargetFinder finder) { _finders.push_back(std::move(finder)); }
+    // Off: the bot only taps what its finders name (a test hook answering one screen).
+    void SetGroundTaps(bool on) { _groundTaps = on; }
     // Fills the input state for the coming frame.
     void BeforeFrame();
 
@@ -39,6 +41,7 @@ private:
     std::vector<TargetFinder> _finders;
     double _nextTapAt = 0.5;
     bool _pressed = false;
+    bool _groundTaps = true;
     glm::vec2 _at{0.0f};
 };
 

@@ -3,14 +3,25 @@
 #include "core/GameStatesManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Graphic.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/CardsSelectorMenu.h"
 #include "screens/FinishMenu.h"
 #include "screens/GamePause.h"
 #include "screens/ICard.h"
+#include "screens/ShopCard.h"
+#include "screens/ShopMenu.h"
+#include "screens/SwipeSelector.h"
+#include "services/GDPR_screen_handler.h"
+#include "services/LocalAdOverlay.h"
+#include "services/VantrelLauncher.h"
 #include "traps/TrapPost.h"
 #include "traps/TrapsManager.h"
+#include "ui/CustomButton.h"
+#include "ui/TapCatcher.h"
+
+#include <optional>
 
 namespace tl {
 
@@ -46,6 +57,61 @@ std::vector<glm::vec2> ShownCardPoints(Engine& engine) {
     for (ICard* card : menu->ShownCards())
         if (const UiRect* rect = card->CardComponent().Object().Get<UiRect>())
             points.push_back(ui.WidgetCenterPixels(*rect));
+    return points;
+}
+
+} // namespace tl
+
+namespace tl {
+
+namespace {
+// The cheapest card whose upgrade button is enabled (the balance covers its price), if any.
+ShopCard* CheapestAffordable(const ShopMenu& shop) {
+    ShopCard* best = nullptr;
+    for (ShopCard* card : shop.ShopCards())
+        if (card->ButtonEnabled() && (!best || card->UpgradePrice() < best->UpgradePrice())) best = card;
+    return best;
+}
+
+// A point where the press lands on `handler` itself (nothing drawn over it there).
+std::optional<glm::vec2> PointOn(const UiSystem& ui, const PointerHandler& handler, glm::vec2 screen) {
+    static constexpr glm::vec2 SPOTS[] = {
+        {0.5f, 0.97f}, {0.5f, 0.03f}, {0.06f, 0.5f}, {0.94f, 0.5f}, {0.06f, 0.97f}};
+    for (glm::vec2 spot : SPOTS) {
+        const glm::vec2 p = spot * screen;
+        if (const Graphic* hit = ui.HitTest(p); hit && hit->Object().Get<PointerHandler>() == &handler)
+            return p;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::vector<glm::vec2> ShopPoints(Engine& engine, bool buy) {
+    std::vector<glm::vec2> points;
+    const ShopMenu* shop = engine.GetScene().FindFirst<ShopMenu>();
+    // A shop not started yet has no cards: wait for them rather than close it unseen.
+    if (!shop || !shop->IsStarted() || shop->IsHidden()) return points;
+    const UiSystem& ui = UiSystem::Of(engine.GetScene());
+    if (ShopCard* card = buy && shop->Purchases() == 0 ? CheapestAffordable(*shop) : nullptr) {
+        const SwipeSelector* selector = shop->Selector();
+        const CustomButton* button = card->Button();
+        const UiRect* viewport = selector ? selector->Object().Get<UiRect>() : nullptr;
+        const UiRect* rect = button ? button->Object().Get<UiRect>() : nullptr;
+        if (!viewport || !rect) return points;
+        // The button of a card off the carousel's view cannot be pressed: step towards it first.
+        if (viewport->CanvasBox().Contains(rect->CanvasBox().Center())) {
+            points.push_back(ui.WidgetCenterPixels(*rect));
+            return points;
+        }
+        const char* arrow = card->TrapIndex() < selector->CurrentElementIndex() ? "LeftArrow" : "RightArrow";
+        for (Transform* child : selector->GetTransform().Children())
+            if (child->Object().Name() == arrow)
+                if (const UiRect* a = child->Object().Get<UiRect>(); a && child->Object().ActiveInHierarchy())
+                    points.push_back(ui.WidgetCenterPixels(*a));
+        return points;
+    }
+    if (const TapCatcher* area = shop->TapArea(); area && area->Object().ActiveInHierarchy())
+        if (auto p = PointOn(ui, *area, ui.Viewport())) points.push_back(*p);
     return points;
 }
 
@@ -106,6 +172,31 @@ std::vector<glm::vec2> BotPauseStep::operator()(Engine& engine) {
         break;
     }
     return {};
+}
+
+} // namespace tl
+
+namespace tl {
+
+std::vector<glm::vec2> ConsentButtonPoints(Engine& engine, bool accept) {
+    std::vector<glm::vec2> points;
+    const VantrelLauncher* launcher = VantrelLauncher::Instance();
+    const GDPR_screen_handler* screen = launcher ? launcher->ConsentScreen() : nullptr;
+    const CustomButton* button =
+        screen ? (accept ? screen->AcceptButton() : screen->DeclineButton()) : nullptr;
+    if (!button || !button->Object().ActiveInHierarchy()) return points;
+    if (const UiRect* rect = button->Object().Get<UiRect>())
+        points.push_back(UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*rect));
+    return points;
+}
+
+std::vector<glm::vec2> AdCloseButtonPoints(Engine& engine) {
+    std::vector<glm::vec2> points;
+    const LocalAdOverlay* ad = engine.GetScene().FindFirst<LocalAdOverlay>();
+    if (!ad || !ad->CanClose()) return points;
+    if (const UiRect* rect = ad->CloseButton()->Get<UiRect>())
+        points.push_back(UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*rect));
+    return points;
 }
 
 } // namespace tl

@@ -1,6 +1,7 @@
 #pragma once
-// What the bot can tap besides the ground: the free posts during a post selection and the shown
-// cards during a card selection, as screen points.
+// What the bot can tap besides the ground: the shop's controls while it is open, the free posts
+// during a post selection, the shown cards during a card selection and the consent screen's
+// buttons, as screen points.
 
 #include "platform/scene/EngineObject.h"
 
@@ -15,6 +16,14 @@ class GamePause;
 
 std::vector<glm::vec2> FreePostPoints(Engine& engine);
 std::vector<glm::vec2> ShownCardPoints(Engine& engine);
+// While the shop is open: with `buy`, until one star is bought on this visit, the upgrade button
+// of the cheapest star the balance covers (or the arrow towards its card); then, or without
+// `buy`, a point of the shop's tap area, which closes it.
+std::vector<glm::vec2> ShopPoints(Engine& engine, bool buy);
+// The accept (or decline) button of the consent screen while it is up.
+std::vector<glm::vec2> ConsentButtonPoints(Engine& engine, bool accept);
+// The close button of a shown full-screen ad once it can be pressed.
+std::vector<glm::vec2> AdCloseButtonPoints(Engine& engine);
 // The finish screen's claim (or restart) button, once it can be pressed.
 std::vector<glm::vec2> FinishButtonPoints(Engine& engine);
 

@@ -16,6 +16,7 @@ const char* UsageText() {
            "  --seed S              seed of the gameplay random source (default 1)\n"
            "  --level L             start level L's scene directly (as a level scene started on its own)\n"
            "  --autoplay            the built-in bot plays\n"
+           "  --autoplay-shop       the bot plays and buys the cheapest star it can afford on each shop visit\n"
            "  --autoplay-pause      the bot plays and pauses once per level (pause, wait, resume)\n"
            "  --events FILE         write what happens as JSON lines\n"
            "  --data-dir DIR        where progress is saved (default $XDG_DATA_HOME/trapline)\n"
@@ -24,7 +25,9 @@ const char* UsageText() {
            "  --assets DIR          the assets folder\n"
            "  --verbose             more log lines\n"
            "  --call O/C.Method     after the first frame, call a bindable method (a test hook;\n"
-           "                        repeatable), e.g. Spawners/SpawnersManager.ActivateAllSpawners\n";
+           "                        repeatable), e.g. Spawners/SpawnersManager.ActivateAllSpawners\n"
+           "  --consent ANSWER      answer the consent screen with its accept or decline button\n"
+           "  --console CMD         run a debug console command (repeatable), e.g. Debug.UserInfoFile\n";
 }
 
 namespace {
@@ -48,6 +51,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
         std::string_view v;
         if (arg == "--headless") o.headless = true;
         else if (arg == "--autoplay") o.autoplay = true;
+        else if (arg == "--autoplay-shop") o.autoplay = o.autoplayShop = true;
         else if (arg == "--autoplay-pause") o.autoplay = o.autoplayPause = true;
         else if (arg == "--verbose") o.verbose = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
@@ -71,6 +75,12 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
             if (!value(v) || v.find('.') == std::string_view::npos || v.find('/') == 0)
                 return "--call needs Object/Path/Component.Method, for example Spawners/SpawnersManager.ActivateAllSpawners";
             o.calls.emplace_back(v);
+        } else if (arg == "--consent") {
+            if (!value(v) || (v != "accept" && v != "decline")) return "--consent needs accept or decline";
+            o.consent = v;
+        } else if (arg == "--console") {
+            if (!value(v) || v.empty()) return "--console needs a command, for example Debug.UserInfoFile";
+            o.consoleCommands.emplace_back(v);
         } else if (arg == "--screenshot") {
             if (!value(v)) return "--screenshot needs a file name";
             o.screenshotFile = v;

@@ -13,6 +13,7 @@ namespace tl {
 struct CommandLine {
     bool headless = false;
     bool autoplay = false;
+    bool autoplayShop = false; // the bot also buys a star in the shop on each visit
     bool autoplayPause = false; // the bot also pauses and resumes once per level
     bool help = false;
     int frames = -1;        // -1: run until the window closes (headless: a default)
@@ -27,6 +28,10 @@ struct CommandLine {
     bool verbose = false;
     // Bindable methods called once the first scene is loaded: "Object/Path/Component.Method".
     std::vector<std::string> calls;
+    // Answers the consent screen through its button when it shows: "accept" or "decline".
+    std::string consent;
+    // Debug console commands run once the start scene is loaded, their output on stdout.
+    std::vector<std::string> consoleCommands;
 };
 
 // The parsed options, or the message to print.

@@ -2,11 +2,15 @@
 
 #include "app/Bot.h"
 
+#include "app/DebugConsolePanel.h"
 #include "app/Run.h"
 #include "app/SdlHaptics.h"
 #include "app/TrapIconBaker.h"
 #include "core/GameStatesManager.h"
 #include "platform/log/Log.h"
+#include "platform/outside/DebugConsole.h"
+#include "platform/outside/DeviceInfo.h"
+#include "platform/outside/LinkOpener.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/CanvasCollector.h"
 #include "platform/render/Font.h"
@@ -59,6 +63,8 @@ bool GameKey(SDL_Keycode code, Key& key) {
         case SDLK_ESCAPE: key = Key::Escape; return true;
         case SDLK_F1: key = Key::F1; return true;
         case SDLK_F11: key = Key::F11; return true;
+        case SDLK_LEFT: key = Key::Left; return true;
+        case SDLK_RIGHT: key = Key::Right; return true;
         default: return false;
     }
 }
@@ -86,6 +92,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
     f->_window = GlWindow::Create(window, error);
     if (!f->_window) return nullptr;
     Log::Debug("GL: {}", f->_window->Description());
+    DeviceInfo::Current().graphicsDeviceName = f->_window->Description();
 
     f->_sprites = std::make_unique<SpriteAtlas>();
     f->_font = std::make_unique<Font>();
@@ -99,6 +106,8 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
         if (!f->_overlay->Initialize(*f->_window, &overlayError)) {
             Log::Warning("no debug overlay: {}", overlayError);
             f->_overlay.reset();
+        } else {
+            f->_overlay->AddPanel(DrawDebugConsolePanel, [] { return DebugConsole::Current().Visible(); });
         }
     }
     f->_canvases = std::make_unique<CanvasCollector>();
@@ -116,7 +125,7 @@ void DesktopFrontEnd::Draw(Scene& scene) {
     SceneCollector::Collect(scene, *_list);
     _canvases->Collect(scene, *_list, glm::vec2(size), *_sprites);
     _renderer->Render(*_list, size);
-    if (_overlay && _overlay->Visible()) {
+    if (_overlay) { // draws the stats when shown, and the console when that is shown
         DebugOverlayInfo info;
         info.frameMilliseconds = _frameMilliseconds;
         info.drawCalls = _renderer->Stats().drawCalls;
@@ -168,6 +177,10 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             if (_pointerEdges.empty()) input.SetPointerPosition({float(event.motion.x), float(event.motion.y)});
             break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID)
+                input.AddWheelSteps(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
@@ -193,6 +206,8 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
             if (!down || event.key.repeat) break;
             if (event.key.keysym.sym == SDLK_ESCAPE) _quit = true;
             if (event.key.keysym.sym == SDLK_F1 && _overlay) _overlay->SetVisible(!_overlay->Visible());
+            if (event.key.keysym.sym == SDLK_BACKQUOTE && _overlay && DebugConsole::Current().Enabled())
+                DebugConsole::Current().SetVisible(!DebugConsole::Current().Visible());
             if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
             break;
         }
@@ -255,6 +270,10 @@ int RunWindow(const CommandLine& options) {
         return 1;
     }
     frontEnd->StartControllerHaptics();
+    // Links (the consent screen's) open in the system browser; SDL starts it without a shell.
+    LinkOpener::Install([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open {}: {}", url, SDL_GetError());
+    });
     std::unique_ptr<Engine> engine = StartEngine(options);
     if (!engine) return 1;
     frontEnd->BakeTrapIcons();

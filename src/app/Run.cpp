@@ -12,6 +12,8 @@
 #include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/RegisterNavigationTypes.h"
+#include "platform/outside/DebugConsole.h"
+#include "platform/outside/DeviceInfo.h"
 #include "platform/particles/RegisterParticleTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/Camera.h"
@@ -22,6 +24,8 @@
 #include "platform/ui/UiSystem.h"
 #include "screens/RegisterCardTypes.h"
 #include "screens/RegisterScreensTypes.h"
+#include "services/RegisterServicesTypes.h"
+#include "services/TimeUtils.h"
 #include "traps/RegisterTrapsTypes.h"
 #include "ui/RegisterGameUiTypes.h"
 #include "ui/RegisterWidgetTypes.h"
@@ -54,6 +58,7 @@ void RegisterAllTypes() {
     RegisterAnimationTypes();
     RegisterParticleTypes();
     RegisterCoreTypes();
+    RegisterServicesTypes();
     RegisterEnemiesTypes();
     RegisterTrapsTypes();
     RegisterGameUiTypes();
@@ -93,11 +98,15 @@ std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
         std::fprintf(stderr, "trapline: cannot write the events file %s\n", options.eventsFile.c_str());
         return nullptr;
     }
+    DeviceInfo::Current().screenWidth = options.width;
+    DeviceInfo::Current().screenHeight = options.height;
     if (!StartGame(*engine, options.level)) return nullptr;
     if (engine->Events().Failed()) {
         std::fprintf(stderr, "trapline: %s\n", engine->Events().Failure().c_str());
         return nullptr;
     }
+    for (const std::string& command : options.consoleCommands)
+        RunConsoleCommand(command);
     if (!options.calls.empty()) {
         // The calls act on a started scene: the first frame runs the components' start-up.
         SetScreenSize(*engine, glm::vec2(options.width, options.height));
@@ -106,6 +115,18 @@ std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
             if (!CallMethod(*engine, call)) return nullptr;
     }
     return engine;
+}
+
+void RunConsoleCommand(const std::string& command) {
+    DebugConsole& console = DebugConsole::Current();
+    const size_t before = console.Output().size();
+    console.Run(command);
+    // The output is bounded; what this command printed is at the end.
+    const size_t printed =
+        console.Output().size() >= before ? console.Output().size() - before : console.Output().size();
+    for (size_t i = console.Output().size() - printed; i < console.Output().size(); ++i)
+        std::printf("%s\n", console.Output()[i].c_str());
+    std::fflush(stdout);
 }
 
 bool CallMethod(Engine& engine, const std::string& call) {
@@ -133,8 +154,18 @@ bool CallMethod(Engine& engine, const std::string& call) {
 }
 
 std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
-    if (!options.autoplay) return nullptr;
+    if (!options.autoplay && options.consent.empty()) return nullptr;
     auto bot = std::make_unique<Bot>(engine);
+    // The consent screen covers the game: its answer comes first. --consent names it; the bot
+    // on its own accepts.
+    const bool accept = options.consent != "decline";
+    bot->AddTargetFinder([accept](Engine& e) { return ConsentButtonPoints(e, accept); });
+    if (!options.autoplay) {
+        bot->SetGroundTaps(false);
+        return bot;
+    }
+    bot->AddTargetFinder(AdCloseButtonPoints);
+    bot->AddTargetFinder([buy = options.autoplayShop](Engine& e) { return ShopPoints(e, buy); });
     if (options.autoplayPause) bot->AddTargetFinder(BotPauseStep());
     bot->AddTargetFinder(ShownCardPoints);
     bot->AddTargetFinder(FreePostPoints);
@@ -149,8 +180,14 @@ void SetScreenSize(Engine& engine, glm::vec2 windowPixels) {
 }
 
 int RunHeadless(const CommandLine& options) {
+    // Headless time is simulated: the services layer's wall clock follows the frames too.
+    const double startedAt = TimeUtils::Now();
+    Engine* running = nullptr;
+    TimeUtils::SetSource(
+        [&running, startedAt] { return startedAt + (running ? running->Time().RealTime() : 0.0); });
     std::unique_ptr<Engine> engine = StartEngine(options);
     if (!engine) return 1;
+    running = engine.get();
     const glm::vec2 screen(options.width, options.height);
     const int frames = options.frames >= 0 ? options.frames : DEFAULT_HEADLESS_FRAMES;
     std::unique_ptr<Bot> bot = MakeBot(*engine, options);

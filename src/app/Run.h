@@ -32,6 +32,8 @@ bool StartGame(Engine& engine, int level);
 // Tells the main camera and the UI how big the screen is (window pixels, y down), so screen
 // points of taps, rays and widgets agree. Every mode calls it before each frame.
 void SetScreenSize(Engine& engine, glm::vec2 windowPixels);
+// Runs one debug console command and prints what it printed on standard output.
+void RunConsoleCommand(const std::string& command);
 // Calls "Object/Path/Component.Method" (a bindable method); false after printing why not.
 bool CallMethod(Engine& engine, const std::string& call);
 // The built-in player when --autoplay is given, else nullptr. Call BeforeFrame() on it before

@@ -2,7 +2,6 @@
 
 #include "core/SaveLoadManager.h"
 #include "platform/scene/Engine.h"
-#include "services/SDKEvents.h"
 
 namespace tl {
 
@@ -44,7 +43,7 @@ void GameStatesManager::CallEnemiesWaveStart() {
     EnemiesWaveStart.Raise();
     if (_firstWave) {
         _firstWave = false;
-        if (SDKEvents* sdk = SDKEvents::Instance()) sdk->SendBeginLevelData();
+        LevelStarted.Raise();
     }
 }
 
@@ -52,7 +51,7 @@ void GameStatesManager::CallEnemiesWaveCleared() { EnemiesWaveCleared.Raise(); }
 
 void GameStatesManager::CallVictory() {
     // The report goes out before the stage changes and before any Victory handler runs.
-    if (SDKEvents* sdk = SDKEvents::Instance()) sdk->SendFinishLevelData(LevelFinishedResult::win);
+    LevelWon.Raise();
     SetStage(LevelStages::Endgame);
     GetEngine().Events().Emit("victory");
     Victory.Raise();
@@ -62,7 +61,7 @@ void GameStatesManager::CallDefeat() {
     SetStage(LevelStages::Endgame);
     GetEngine().Events().Emit("defeat");
     Defeat.Raise();
-    if (SDKEvents* sdk = SDKEvents::Instance()) sdk->SendFinishLevelData(LevelFinishedResult::lose);
+    LevelLost.Raise();
 }
 
 } // namespace tl

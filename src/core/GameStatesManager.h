@@ -33,6 +33,13 @@ public:
     Notification EnemiesWaveStart;
     Notification EnemiesWaveCleared;
 
+    // The level reports for the analytics hook, raised where the reports must go out: the level
+    // start after the first wave's handlers, a win before any Victory handler (and before the
+    // stage changes), a loss after every Defeat handler.
+    Notification LevelStarted;
+    Notification LevelWon;
+    Notification LevelLost;
+
     static void Reflect(TypeBuilder<GameStatesManager>& t);
 
 protected:

@@ -5,7 +5,6 @@
 #include "core/SaveLoadManager.h"
 #include "core/StartAndAwakeQueue.h"
 #include "core/TimescaleManager.h"
-#include "services/SDKEvents.h"
 
 namespace tl {
 
@@ -18,7 +17,6 @@ void RegisterCoreTypes() {
     r.Add<TimescaleManager>("TimescaleManager");
     r.Add<StartAndAwakeQueue>("StartAndAwakeQueue");
     r.Add<DontDestroy>("DontDestroy");
-    r.Add<SDKEvents>("SDKEvents");
 }
 
 } // namespace tl

@@ -2,6 +2,8 @@
 
 #include "screens/EndgameMenu.h"
 #include "screens/FinishMenu.h"
+#include "screens/ShopCard.h"
+#include "screens/ShopMenu.h"
 #include "screens/GamePause.h"
 #include "screens/LevelNumberText.h"
 #include "screens/MenuManager.h"
@@ -10,7 +12,9 @@
 #include "screens/PostStatusController.h"
 #include "screens/PullableMoney.h"
 #include "screens/ShredderStars.h"
+#include "screens/SwipeSelector.h"
 #include "screens/Tutorial.h"
+#include "screens/TutorialHand.h"
 #include "screens/WalletController.h"
 
 namespace tl {
@@ -18,6 +22,10 @@ namespace tl {
 void RegisterScreensTypes() {
     TypeRegistry& r = TypeRegistry::Global();
     r.Add<Tutorial>("Tutorial");
+    r.Add<TutorialHand>("TutorialHand");
+    r.Add<SwipeSelector>("SwipeSelector");
+    r.Add<ShopCard>("ShopCard");
+    r.Add<ShopMenu>("ShopMenu");
     r.Add<FinishStar>("FinishStar");
     r.Add<ShredderStars>("ShredderStars");
     r.Add<FinishMenu>("FinishMenu");

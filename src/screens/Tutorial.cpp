@@ -2,35 +2,196 @@
 
 #include "core/GameStatesManager.h"
 #include "core/SaveLoadManager.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
+#include "screens/TutorialHand.h"
+#include "traps/TrapPost.h"
+#include "ui/AppearController.h"
+#include "ui/GraphicFlickering.h"
+
+#include <algorithm>
 
 namespace tl {
+
+Tutorial::Tutorial() = default;
+Tutorial::~Tutorial() = default;
+
+void Tutorial::Reflect(TypeBuilder<Tutorial>& t) {
+    t.Field("_pointerAnim", &Tutorial::_pointerAnim)
+        .Field("_postTutorialDelay", &Tutorial::_postTutorialDelay)
+        .Field("_cardTutorialDelay", &Tutorial::_cardTutorialDelay)
+        .Field("_selectionPostHintDelay", &Tutorial::_selectionPostHintDelay)
+        .Field("_pointerCooldown", &Tutorial::_pointerCooldown)
+        .Field("_cardPanel", &Tutorial::_cardPanel)
+        .Field("_cardPointer", &Tutorial::_cardPointer)
+        .Field("_hintTextAppearer", &Tutorial::_hintTextAppearer)
+        .Field("_hintTextFlicker", &Tutorial::_hintTextFlicker)
+        .Method("StopPointing", &Tutorial::StopPointing);
+}
+
+TrapPost* Tutorial::PointedPost() const {
+    return _pointedPost.Get();
+}
 
 bool Tutorial::GuidedLevel() {
     const SaveLoadManager* saves = SaveLoadManager::Instance();
     return saves && !saves->GeneralData().TutorialPassed;
 }
 
+void Tutorial::OnCreate() {
+    SetInstance(this);
+    _postPointing = std::make_unique<CustomCoroutine<glm::vec2, float>>(
+        *this, [this](glm::vec2 position, float delay) { return PostPointing(position, delay); });
+    _cardPointing = std::make_unique<CustomCoroutine<>>(*this, [this] { return CardPointing(); });
+    // The scene is still switching its objects on: look at all of them.
+    std::vector<TrapPost*> posts;
+    GetScene().FindAll<TrapPost>(posts, true);
+    _posts.assign(posts.begin(), posts.end());
+    _availablePosts.reserve(_posts.size());
+    _showedPosts.reserve(_posts.size());
+    _rectangle = Object().Get<UiRect>();
+    if (TutorialHand* hand = _pointerAnim.Get()) _pointerRT = hand->Object().Get<UiRect>();
+}
+
 void Tutorial::OnStart() {
-    GameStatesManager* states = GameStatesManager::Instance();
-    if (!states) return;
-    states->EnemiesWaveStart.Add(this, &Tutorial::OnEnemiesWaveStart);
+    _states = GameStatesManager::Instance();
+    GameStatesManager* states = _states.Get();
+    if (states) {
+        states->TrapPostSelectionStart.Add(this, &Tutorial::OnTrapPostSelectionStart);
+        states->TrapTypeSelectionStart.Add(this, &Tutorial::OnTrapTypeSelectionStart);
+        states->EnemiesWaveStart.Add(this, &Tutorial::OnEnemiesWaveStart);
+        _subscribed = true;
+    }
+    if (TutorialHand* hand = _pointerAnim.Get()) hand->Completed.Add(this, &Tutorial::OnPointerCompleted);
+
     if (!GuidedLevel()) return;
+    if (AppearController* hint = _hintTextAppearer.Get()) hint->Object().SetActive(false);
+    PlayPointerAtRandomPost(_postTutorialDelay);
+    GetEngine().Events().Emit("tutorial_step", {{"step", "start"}});
     // The stage machine leaves the guided level's first selection to the tutorial.
-    states->CallTrapPostSelectionStart();
+    if (states) states->CallTrapPostSelectionStart();
 }
 
 void Tutorial::OnDestroy() {
-    if (GameStatesManager* states = GameStatesManager::Instance())
+    if (TutorialHand* hand = _pointerAnim.Get()) hand->Completed.Remove(this, &Tutorial::OnPointerCompleted);
+    if (!_subscribed) return;
+    if (GameStatesManager* states = _states.Get()) {
+        states->TrapPostSelectionStart.Remove(this, &Tutorial::OnTrapPostSelectionStart);
+        states->TrapTypeSelectionStart.Remove(this, &Tutorial::OnTrapTypeSelectionStart);
         states->EnemiesWaveStart.Remove(this, &Tutorial::OnEnemiesWaveStart);
+    }
+    _subscribed = false;
+}
+
+void Tutorial::FadeHintText() {
+    if (GraphicFlickering* flicker = _hintTextFlicker.Get()) flicker->SetEnabled(false);
+    if (AppearController* hint = _hintTextAppearer.Get(); hint && hint->Object().ActiveInHierarchy())
+        hint->Disable(0.0f);
+}
+
+void Tutorial::OnTrapPostSelectionStart() {
+    FadeHintText();
+    if (GuidedLevel()) return; // the pointer started with the level
+    _stopped = false;
+    PlayPointerAtRandomPost(_selectionPostHintDelay);
+}
+
+void Tutorial::OnTrapTypeSelectionStart() {
+    _stopped = true;
+    FadeHintText();
+    if (GuidedLevel() && _cardPointing) _cardPointing->Start();
 }
 
 void Tutorial::OnEnemiesWaveStart() {
     _stopped = true;
     if (!GuidedLevel()) return;
+    if (_cardPointing) _cardPointing->Stop();
+    if (UiRect* pointer = _cardPointer.Get()) pointer->Object().SetActive(false);
     SaveLoadManager* saves = SaveLoadManager::Instance();
     JsonGeneralData data = saves->GeneralData();
     data.TutorialPassed = true;
     saves->SaveGeneralData(data);
+    GetEngine().Events().Emit("tutorial_step", {{"step", "passed"}});
+}
+
+void Tutorial::OnPointerCompleted() {
+    if (TutorialHand* hand = _pointerAnim.Get()) hand->Object().SetActive(false);
+    if (!_stopped) PlayPointerAtRandomPost(_pointerCooldown);
+}
+
+void Tutorial::PlayPointerAtRandomPost(float delay) {
+    TrapPost* post = GetRandomPost();
+    if (!post) return;
+    _pointedPost = post;
+    Camera* camera = Camera::Main(GetScene());
+    if (!camera) return;
+    const glm::vec3 screen = camera->WorldToScreenPoint(post->GetTransform().Position());
+    if (_postPointing) _postPointing->Start(LocalPoint(glm::vec2(screen.x, screen.y)), delay);
+}
+
+glm::vec2 Tutorial::LocalPoint(glm::vec2 screenPixel) const {
+    const UiRect* rect = _rectangle.Get();
+    if (!rect) return glm::vec2(0.0f);
+    for (const SceneObject* o = &rect->Object(); o; o = o->Parent())
+        if (Canvas* canvas = o->Get<Canvas>()) {
+            canvas->SetViewport(UiSystem::Of(GetScene()).Viewport());
+            const UiBox box = rect->CanvasBox();
+            return canvas->FromPixels(screenPixel) - (box.min + rect->Pivot() * box.Size());
+        }
+    return glm::vec2(0.0f);
+}
+
+TrapPost* Tutorial::GetRandomPost() {
+    _availablePosts.clear();
+    for (const Ref<TrapPost>& ref : _posts)
+        if (TrapPost* post = ref.Get(); post && !post->EnabledTrap() && post->Object().ActiveInHierarchy())
+            _availablePosts.push_back(post);
+    if (_availablePosts.empty()) return nullptr;
+    // A new cycle keeps only the post shown last, so it is never shown twice in a row.
+    if (_showedPosts.size() >= _availablePosts.size())
+        _showedPosts.erase(_showedPosts.begin(), _showedPosts.end() - 1);
+    if (_availablePosts.size() == 1) return _availablePosts.front();
+    auto shown = [this](const TrapPost* post) {
+        return std::any_of(_showedPosts.begin(), _showedPosts.end(),
+                           [post](const Ref<TrapPost>& r) { return r.Get() == post; });
+    };
+    // Some free post has not been shown in this cycle (the cycle was cut to one entry above).
+    if (std::all_of(_availablePosts.begin(), _availablePosts.end(), shown)) _showedPosts.clear();
+    Random& rng = GetEngine().Rng();
+    for (;;) {
+        TrapPost* post =
+            _availablePosts[static_cast<size_t>(rng.Range(0, static_cast<int>(_availablePosts.size())))];
+        if (shown(post)) continue;
+        _showedPosts.emplace_back(post);
+        return post;
+    }
+}
+
+Routine Tutorial::PostPointing(glm::vec2 position, float delay) {
+    co_await RealSeconds{delay};
+    if (_stopped) co_return;
+    TutorialHand* hand = _pointerAnim.Get();
+    if (!hand) co_return;
+    if (UiRect* rect = _pointerRT.Get()) rect->SetAnchoredPosition(position);
+    hand->Object().SetActive(true);
+    const TrapPost* post = _pointedPost.Get();
+    const std::string name = post ? post->Object().Name() : std::string();
+    if (GuidedLevel())
+        GetEngine().Events().Emit("tutorial_step", {{"step", "post"}, {"post", name}});
+    else
+        GetEngine().Events().Emit("hint_shown", {{"post", name}});
+}
+
+Routine Tutorial::CardPointing() {
+    co_await RealSeconds{_cardTutorialDelay};
+    UiRect* pointer = _cardPointer.Get();
+    if (!pointer) co_return;
+    if (const UiRect* panel = _cardPanel.Get()) pointer->SetAnchoredPosition(panel->AnchoredPosition());
+    pointer->Object().SetActive(true);
+    GetEngine().Events().Emit("tutorial_step", {{"step", "card"}});
 }
 
 } // namespace tl

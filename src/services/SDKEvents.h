@@ -1,13 +1,15 @@
 #pragma once
-// The game's one entry into the publisher services layer: the level-start and level-finish
-// reports of the stage machine. For now the reports are written to the events record; the
-// analytics service takes them over when the services layer is built.
+// The game's one entry into the publisher services layer: it listens to the stage machine's
+// level reports and turns them into the level-start and level-finish analytics events. Each
+// report also goes to the events record.
 
 #include "core/LevelStages.h"
 #include "core/SceneInstance.h"
 #include "platform/scene/Component.h"
 
 namespace tl {
+
+class GameStatesManager;
 
 class SDKEvents : public Component, public SceneInstance<SDKEvents> {
 public:
@@ -18,6 +20,11 @@ public:
 
 protected:
     void OnCreate() override { SetInstance(this); }
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    Ref<GameStatesManager> _states;
 };
 
 } // namespace tl

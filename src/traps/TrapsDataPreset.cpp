@@ -23,8 +23,12 @@ std::vector<std::string> TrapsDataPreset::Names() const {
 
 bool TrapsDataPreset::Validate(const TrapsDataPreset& preset, LoadContext& ctx) {
     auto k = ctx.Key("Traps");
-    if (preset.Traps.empty())
-        return ctx.Fail("at least one trap kind in the catalogue (an offer would hold no trap card)");
+    // The shop's carousel spaces its cards by 1 / (count - 1): it needs two of them.
+    if (preset.Traps.size() < 2)
+        return ctx.Fail(
+            fmt::format("at least two trap kinds in the catalogue (it has {}; the shop's carousel "
+                        "cannot lay out fewer than two cards)",
+                        preset.Traps.size()));
     // Level numbers start at 1: a first entry locked there leaves the first offers of the game
     // without any trap card, and the level cannot go on.
     if (preset.Traps.front().UnlockLevel > 1) {

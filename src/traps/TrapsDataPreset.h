@@ -18,9 +18,9 @@ struct TrapsDataPreset {
     std::vector<std::string> Names() const;
 
     static void Reflect(TypeBuilder<TrapsDataPreset>& t);
-    // Rejects a catalogue that would leave an offer without trap cards: empty, not ordered by
-    // unlock level, or with nothing unlocked on level 1 (then nothing is unlocked on any level
-    // below the first unlock level).
+    // Rejects a catalogue of fewer than two kinds (the shop's carousel needs two cards), and one
+    // that would leave an offer without trap cards: not ordered by unlock level, or with nothing
+    // unlocked on level 1 (then nothing is unlocked on any level below the first unlock level).
     static bool Validate(const TrapsDataPreset& preset, LoadContext& ctx);
 };
 

@@ -24,6 +24,8 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerClick(const PointerEvent& e) override;
+    // For code that wires a button itself (a screen that decides at start which buttons act).
+    CallbackList& PointerClick() { return _pointerClick; }
 
     static void Reflect(TypeBuilder<CustomButton>& t);
 

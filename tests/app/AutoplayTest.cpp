@@ -47,12 +47,13 @@ struct Autoplay : ::testing::Test {
 };
 
 TEST_F(Autoplay, TheBotPlaysLevelOneToTheEndTheSameWayEveryTime) {
-    ASSERT_EQ(RunHeadless(Options("a.jsonl", 7)), 0);
-    ASSERT_EQ(RunHeadless(Options("b.jsonl", 7)), 0);
+    ASSERT_EQ(RunHeadless(Options("a.jsonl", 1)), 0);
+    ASSERT_EQ(RunHeadless(Options("b.jsonl", 1)), 0);
     const std::string a = ReadText(folder / "a.jsonl");
     EXPECT_EQ(a, ReadText(folder / "b.jsonl"));
-    for (const char* event : {"\"post_tapped\"", "\"card_offer\"", "\"card_picked\"", "\"trap_placed\"", "\"tap\"",
-                              "\"wave_cleared\"", "\"level_end\""})
+    for (const char* event :
+         {"\"shop_shown\"", "\"shop_closed\"", "\"post_tapped\"", "\"card_offer\"", "\"card_picked\"",
+          "\"trap_placed\"", "\"tap\"", "\"wave_cleared\"", "\"level_end\""})
         EXPECT_NE(a.find(event), std::string::npos) << event;
     EXPECT_TRUE(a.find("\"victory\"") != std::string::npos || a.find("\"defeat\"") != std::string::npos);
     EXPECT_NE(a.find("\"verb\":\"burn\""), std::string::npos); // the flamethrower this seed places kills too

@@ -3,7 +3,6 @@
 #include "core/GameStatesManager.h"
 #include "core/RegisterCoreTypes.h"
 #include "core/SaveLoadManager.h"
-#include "services/SDKEvents.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +12,17 @@ namespace {
 
 struct StagesFixture : ::testing::Test {
     StagesFixture() { RegisterCoreTypes(); }
-    GameStatesManager& Make(bool withSdk = true) {
+    // With `withReports` the level reports are written to the events record, as the analytics
+    // hook does.
+    GameStatesManager& Make(bool withReports = true) {
         SceneObject& o = t.scene().CreateObject("Level");
-        if (withSdk) o.Add<SDKEvents>();
         GameStatesManager& g = o.Add<GameStatesManager>();
+        if (withReports) {
+            EventLog& events = t.engine.Events();
+            g.LevelStarted.Add(nullptr, [&events] { events.Emit("level_start"); });
+            g.LevelWon.Add(nullptr, [&events] { events.Emit("level_end", {{"result", "win"}}); });
+            g.LevelLost.Add(nullptr, [&events] { events.Emit("level_end", {{"result", "lose"}}); });
+        }
         t.Frames(1);
         return g;
     }

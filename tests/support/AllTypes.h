@@ -11,6 +11,7 @@
 #include "platform/ui/RegisterUiTypes.h"
 #include "screens/RegisterCardTypes.h"
 #include "screens/RegisterScreensTypes.h"
+#include "services/RegisterServicesTypes.h"
 #include "traps/RegisterTrapsTypes.h"
 #include "ui/RegisterGameUiTypes.h"
 #include "ui/RegisterWidgetTypes.h"
@@ -25,6 +26,7 @@ inline void RegisterGameTypes() {
     RegisterNavigationTypes();
     RegisterRenderTypes();
     RegisterCoreTypes();
+    RegisterServicesTypes();
     RegisterGameUiTypes();
     RegisterWidgetTypes();
     RegisterScreensTypes();

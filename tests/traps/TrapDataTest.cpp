@@ -63,7 +63,8 @@ TEST(CatalogueChecks, DataThatWouldEmptyAnOfferIsRefusedWhenItLoads) {
                R"(, "StarsPrices": [10]})";
     };
     const Case bad[] = {
-        {"no trap kind", R"({"Traps": []})", "at least one trap kind"},
+        {"no trap kind", R"({"Traps": []})", "at least two trap kinds"},
+        {"one trap kind", R"({"Traps": [)" + trap("Bat", 1) + "]}", "at least two trap kinds in the catalogue (it has 1;"},
         {"nothing unlocked on level 1", R"({"Traps": [)" + trap("Saw", 2) + ", " + trap("Bat", 3) + "]}",
          "\"Saw\" unlocks on level 2"},
         {"out of unlock order",

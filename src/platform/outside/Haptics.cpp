@@ -14,7 +14,9 @@ std::unique_ptr<Haptics>& Slot() {
 }
 } // namespace
 
-Haptics& Haptics::Current() { return *Slot(); }
+Haptics& Haptics::Current() {
+    return *Slot();
+}
 
 void Haptics::Install(std::unique_ptr<Haptics> service) {
     const bool enabled = Slot()->Enabled();

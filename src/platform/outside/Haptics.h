@@ -10,7 +10,16 @@
 namespace tl {
 
 enum class HapticPreset {
-    None = 0, Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact
+    None = 0,
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact
 };
 
 class Haptics {

@@ -37,7 +37,7 @@ bool GlDebugOverlay::Initialize(GlWindow& window, std::string* error) {
 bool GlDebugOverlay::ProcessEvent(const SDL_Event& event) {
     if (!_initialized) return false;
     ImGui_ImplSDL2_ProcessEvent(&event);
-    if (!_visible) return false;
+    if (!_visible && !AnyPanelShown()) return false;
     const ImGuiIO& io = ImGui::GetIO();
     const bool pointer = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
                          event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEWHEEL;
@@ -45,8 +45,14 @@ bool GlDebugOverlay::ProcessEvent(const SDL_Event& event) {
     return (pointer && io.WantCaptureMouse) || (keyboard && io.WantCaptureKeyboard);
 }
 
+bool GlDebugOverlay::AnyPanelShown() const {
+    for (const Panel& p : _panels)
+        if (p.shown && p.shown()) return true;
+    return false;
+}
+
 void GlDebugOverlay::Draw(const DebugOverlayInfo& info) {
-    if (!_initialized || !_visible) return;
+    if (!_initialized || (!_visible && !AnyPanelShown())) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -55,15 +61,16 @@ void GlDebugOverlay::Draw(const DebugOverlayInfo& info) {
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                                    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove;
-    if (ImGui::Begin("##stats", nullptr, flags)) {
+    if (_visible && ImGui::Begin("##stats", nullptr, flags)) {
         const float fps = info.frameMilliseconds > 0.0f ? 1000.0f / info.frameMilliseconds : 0.0f;
         ImGui::Text("%.2f ms  (%.0f fps)", info.frameMilliseconds, fps);
         ImGui::Text("draw calls %d", info.drawCalls);
         ImGui::Text("objects %d", info.objects);
         if (!info.line.empty()) ImGui::TextUnformatted(info.line.c_str());
     }
-    ImGui::End();
-    for (const auto& panel : _panels) panel();
+    if (_visible) ImGui::End();
+    for (const Panel& panel : _panels)
+        if (panel.shown ? panel.shown() : _visible) panel.draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

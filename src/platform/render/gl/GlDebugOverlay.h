@@ -37,8 +37,11 @@ public:
     // Input: returns true when the overlay used the event (the game should not see it).
     bool ProcessEvent(const SDL_Event& event);
 
-    // Panels drawn inside the overlay's ImGui frame while it is visible.
-    void AddPanel(std::function<void()> panel) { _panels.push_back(std::move(panel)); }
+    // Panels drawn inside the overlay's ImGui frame while it is visible, or, with `shown`, while
+    // that says so (the console has a key of its own).
+    void AddPanel(std::function<void()> panel, std::function<bool()> shown = {}) {
+        _panels.push_back({std::move(panel), std::move(shown)});
+    }
 
     // Draws over whatever is in the framebuffer; call after the renderer, before Swap.
     void Draw(const DebugOverlayInfo& info);
@@ -46,7 +49,12 @@ public:
 private:
     bool _initialized = false;
     bool _visible = false;
-    std::vector<std::function<void()>> _panels;
+    struct Panel {
+        std::function<void()> draw;
+        std::function<bool()> shown;
+    };
+    bool AnyPanelShown() const;
+    std::vector<Panel> _panels;
 };
 
 } // namespace tl

@@ -1,0 +1,81 @@
+#include "app/DebugConsolePanel.h"
+
+#include "platform/outside/DebugConsole.h"
+
+#include <imgui.h>
+
+#include <cstring>
+#include <string>
+
+namespace tl {
+
+namespace {
+struct PanelState {
+    char line[256] = "";
+    int historyAt = -1; // -1: a new line, else the history entry shown
+    bool scrollToEnd = true;
+    bool focus = true;
+};
+PanelState g_panel;
+
+int HistoryCallback(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag != ImGuiInputTextFlags_CallbackHistory) return 0;
+    const auto& history = DebugConsole::Current().History();
+    if (history.empty()) return 0;
+    int& at = g_panel.historyAt;
+    if (data->EventKey == ImGuiKey_UpArrow)
+        at = at < 0 ? int(history.size()) - 1 : (at > 0 ? at - 1 : 0);
+    else if (data->EventKey == ImGuiKey_DownArrow && at >= 0)
+        at = at + 1 < int(history.size()) ? at + 1 : -1;
+    data->DeleteChars(0, data->BufTextLen);
+    if (at >= 0) data->InsertChars(0, history[size_t(at)].c_str());
+    return 0;
+}
+} // namespace
+
+void DrawDebugConsolePanel() {
+    DebugConsole& console = DebugConsole::Current();
+    const ImGuiViewport* view = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(view->Pos.x + 8, view->Pos.y + view->Size.y * 0.45f), ImGuiCond_Appearing);
+    ImGui::SetNextWindowSize(ImVec2(view->Size.x - 16, view->Size.y * 0.5f), ImGuiCond_Appearing);
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    bool open = true;
+    if (!ImGui::Begin("Debug console", &open, ImGuiWindowFlags_NoSavedSettings)) {
+        ImGui::End();
+        if (!open) console.SetVisible(false);
+        return;
+    }
+    if (ImGui::CollapsingHeader("Commands", ImGuiTreeNodeFlags_DefaultOpen))
+        for (const DebugConsole::Command& c : console.Commands()) {
+            if (ImGui::SmallButton(c.name.c_str())) {
+                console.Run(c.name);
+                g_panel.scrollToEnd = true;
+            }
+            ImGui::SameLine();
+            ImGui::TextDisabled("%s", c.description.c_str());
+        }
+    const float footer = ImGui::GetStyle().ItemSpacing.y + ImGui::GetFrameHeightWithSpacing();
+    ImGui::BeginChild("##output", ImVec2(0, -footer), true, ImGuiWindowFlags_HorizontalScrollbar);
+    for (const std::string& line : console.Output())
+        ImGui::TextUnformatted(line.c_str());
+    if (g_panel.scrollToEnd) ImGui::SetScrollHereY(1.0f);
+    g_panel.scrollToEnd = false;
+    ImGui::EndChild();
+    if (g_panel.focus) {
+        ImGui::SetKeyboardFocusHere();
+        g_panel.focus = false;
+    }
+    const ImGuiInputTextFlags flags =
+        ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory;
+    if (ImGui::InputText("command", g_panel.line, sizeof g_panel.line, flags, HistoryCallback)) {
+        console.Run(g_panel.line);
+        g_panel.line[0] = '\0';
+        g_panel.historyAt = -1;
+        g_panel.scrollToEnd = true;
+        g_panel.focus = true;
+    }
+    ImGui::End();
+    if (!open) console.SetVisible(false);
+}
+
+} // namespace tl

@@ -1,0 +1,19 @@
+#pragma once
+// Opens a web link in the system browser. The window front end installs the desktop way of
+// doing it; without one (headless) the link is only remembered. Only http and https links open.
+
+#include <functional>
+#include <string>
+
+namespace tl {
+
+class LinkOpener {
+public:
+    using Open = std::function<void(const std::string& url)>;
+    static void Install(Open open);
+    // False when the link is not an http(s) address; it is then not opened.
+    static bool OpenLink(const std::string& url);
+    static const std::string& LastLink();
+};
+
+} // namespace tl

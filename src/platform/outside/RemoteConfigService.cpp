@@ -1,0 +1,57 @@
+#include "platform/outside/RemoteConfigService.h"
+
+#include "platform/storage/AtomicFile.h"
+
+namespace tl {
+
+bool FileRemoteConfig::SetDefaults(const nlohmann::json& defaults, std::string* error) {
+    if (!defaults.is_object()) {
+        if (error) *error = "remote defaults must be an object";
+        return false;
+    }
+    _defaults = defaults;
+    return true;
+}
+
+bool FileRemoteConfig::Fetch(double, std::string* error) {
+    _fetched = nlohmann::json::object();
+    std::error_code ec;
+    if (!std::filesystem::exists(_file, ec)) return true; // nothing published: the defaults hold
+    const auto text = ReadWholeFile(_file);
+    auto parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!parsed.is_object()) {
+        if (error) *error = _file.string() + ": expected a JSON object of remote values";
+        return false;
+    }
+    _fetched = std::move(parsed);
+    return true;
+}
+
+bool FileRemoteConfig::Activate(std::string*) {
+    _active = _defaults;
+    for (auto it = _fetched.begin(); it != _fetched.end(); ++it)
+        _active[it.key()] = it.value();
+    return true;
+}
+
+std::string FileRemoteConfig::GetString(const std::string& key) const {
+    auto it = _active.find(key);
+    if (it == _active.end()) return "";
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+int64_t FileRemoteConfig::GetLong(const std::string& key) const {
+    auto it = _active.find(key);
+    if (it == _active.end()) return 0;
+    if (it->is_number()) return it->get<int64_t>();
+    if (it->is_string()) {
+        try {
+            return std::stoll(it->get<std::string>());
+        } catch (...) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+} // namespace tl

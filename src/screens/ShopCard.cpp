@@ -1,0 +1,246 @@
+#include "screens/ShopCard.h"
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Graphic.h"
+#include "screens/ShopMenu.h"
+#include "screens/SwipeSelector.h"
+#include "screens/WalletController.h"
+#include "ui/AppearController.h"
+#include "ui/CustomButton.h"
+#include "ui/Icon.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace tl {
+
+ShopCard::ShopCard() = default;
+ShopCard::~ShopCard() = default;
+
+void ShopCard::Reflect(TypeBuilder<ShopCard>& t) {
+    t.Field("_scalableElement", &ShopCard::_scalableElement)
+        .Field("_lockIcon", &ShopCard::_lockIcon)
+        .Field("_lockCover", &ShopCard::_lockCover)
+        .Field("_cardBG", &ShopCard::_cardBG)
+        .Field("_nameBG", &ShopCard::_nameBG)
+        .Field("_iconBG", &ShopCard::_iconBG)
+        .Field("_icon", &ShopCard::_icon)
+        .Field("_orangeNameBackSprite", &ShopCard::_orangeNameBackSprite)
+        .Field("_nameText", &ShopCard::_nameText)
+        .Field("_percentsText", &ShopCard::_percentsText)
+        .Field("_starTemplate", &ShopCard::_starTemplate)
+        .Field("_starsParent", &ShopCard::_starsParent)
+        .Field("_buttonLockCover", &ShopCard::_buttonLockCover)
+        .Field("_buttonAppearer", &ShopCard::_buttonAppearer)
+        .Field("_button", &ShopCard::_button)
+        .Field("_buttonPriceText", &ShopCard::_buttonPriceText)
+        .Method("OnCardClicked", &ShopCard::OnCardClicked)
+        .Method("OnUpgradeTrap", &ShopCard::OnUpgradeTrap);
+}
+
+CustomButton* ShopCard::Button() const {
+    return _button.Get();
+}
+
+bool ShopCard::ButtonEnabled() const {
+    const CustomButton* button = _button.Get();
+    return button && button->IsEnabled;
+}
+
+int ShopCard::Balance() const {
+    const WalletController* wallet = _wallet.Get();
+    return wallet ? wallet->Money() : 0;
+}
+
+void ShopCard::Initialize(const TrapData& data, int trapIndex, int upgradeLevel, ShopMenu* menu,
+                          SwipeSelector* selector, WalletController* wallet) {
+    _upscaling = std::make_unique<CustomCoroutine<glm::vec3, float, const EasingCurve*>>(
+        *this, [this](glm::vec3 s, float d, const EasingCurve* c) { return Scaling(s, d, c); });
+    _unscaling = std::make_unique<CustomCoroutine<glm::vec3, float, const EasingCurve*>>(
+        *this, [this](glm::vec3 s, float d, const EasingCurve* c) { return Scaling(s, d, c); });
+    _data = data;
+    if (SceneObject* scalable = _scalableElement.Get()) _defaultScale = scalable->GetTransform().LocalScale();
+    _trapIndex = trapIndex;
+    if (Text* name = _nameText.Get()) {
+        std::string upper = data.Name;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        name->SetText(std::move(upper));
+    }
+    if (Image* icon = _icon.Get()) icon->SetSprite(data.TrapSprite);
+    if (Image* iconBG = _iconBG.Get()) iconBG->SetSprite(data.TrapSpriteBG);
+    _currentUpgradeLevel = std::max(upgradeLevel, 0);
+
+    Icon* star = _starTemplate.Get();
+    SceneObject* parent = _starsParent.Get();
+    if (star && parent)
+        for (int k = 0; k < data.FullUpgradeLevel(); ++k) {
+            SceneObject* copy = GetScene().Clone(star->Object(), parent);
+            if (!copy) break;
+            copy->SetName("Star" + std::to_string(k + 1));
+            copy->SetActive(true); // the template itself may be authored switched off
+            Icon* icon = copy->Get<Icon>();
+            _stars.emplace_back(icon);
+            if (icon && k < _currentUpgradeLevel) icon->EnableFullSprite(true);
+        }
+    if (_currentUpgradeLevel < data.FullUpgradeLevel())
+        _upgradePrice = data.StarsPrices[static_cast<size_t>(_currentUpgradeLevel)];
+    _menu = menu;
+    _selector = selector;
+    _wallet = wallet;
+}
+
+void ShopCard::OnCardClicked() {
+    if (SwipeSelector* selector = _selector.Get()) selector->ClickSelect(*this);
+}
+
+void ShopCard::OnUpgradeTrap() {
+    // The button is enabled only while the balance covers the price, but two presses can come in
+    // one frame, or during the counter's count-down: the balance decides at the press itself.
+    WalletController* wallet = _wallet.Get();
+    if (!wallet || _state != ShopCardState::Unlocked || Balance() < _upgradePrice) return;
+    const int price = _upgradePrice;
+    wallet->AddMoney(static_cast<float>(-price));
+    wallet->StartAccrual();
+    Upgrade();
+    GetEngine().Events().Emit("shop_buy", {{"kind", _trapIndex},
+                                           {"name", _data.Name},
+                                           {"level", _currentUpgradeLevel},
+                                           {"price", price},
+                                           {"balance", wallet->Money()}});
+    if (ShopMenu* menu = _menu.Get()) {
+        menu->CountPurchase();
+        menu->UpdateCardsButtons();
+        menu->SaveUpgrades();
+    }
+}
+
+void ShopCard::Upgrade() {
+    if (_currentUpgradeLevel < static_cast<int>(_stars.size()))
+        if (Icon* star = _stars[static_cast<size_t>(_currentUpgradeLevel)].Get())
+            star->EnableFullSprite(false);
+    _currentUpgradeLevel += 1;
+    if (_currentUpgradeLevel < FullUpgradeLevel()) {
+        _upgradePrice = _data.StarsPrices[static_cast<size_t>(_currentUpgradeLevel)];
+        return;
+    }
+    _upgradePrice = 0;
+    ApplyFullUpgradeLook();
+    _state = ShopCardState::FullyUpgraded;
+}
+
+void ShopCard::ApplyFullUpgradeLook() {
+    if (Image* bg = _cardBG.Get()) bg->SetSprite(_data.FullyUpgradedSprite);
+    if (Image* nameBG = _nameBG.Get()) nameBG->SetSprite(_orangeNameBackSprite);
+    if (Image* iconBG = _iconBG.Get()) iconBG->Object().SetActive(false);
+}
+
+void ShopCard::SetCardState(ShopCardState state) {
+    // Parts are only switched on: what a state leaves alone keeps its authored look.
+    auto on = [](SceneObject* part) {
+        if (part) part->SetActive(true);
+    };
+    SceneObject* icon = _icon ? &_icon->Object() : nullptr;
+    switch (state) {
+    case ShopCardState::Locked:
+        on(_lockIcon.Get());
+        on(_lockCover.Get());
+        break;
+    case ShopCardState::InProgress:
+        on(icon);
+        break;
+    case ShopCardState::Unlocked:
+        on(icon);
+        on(_starsParent.Get());
+        break;
+    case ShopCardState::FullyUpgraded:
+        on(_starsParent.Get());
+        ApplyFullUpgradeLook();
+        break;
+    }
+    _state = state;
+}
+
+void ShopCard::SetUnlockProgress(float value) {
+    if (Image* icon = _icon.Get()) icon->SetFillAmount(value);
+    if (Text* percents = _percentsText.Get()) {
+        percents->Object().SetActive(true);
+        percents->SetText(std::to_string(static_cast<int>(value * 100.0f)) + "%");
+    }
+}
+
+void ShopCard::UpdateButtonStatus(bool instant) {
+    CustomButton* button = _button.Get();
+    AppearController* appearer = _buttonAppearer.Get();
+    if (_state != ShopCardState::Unlocked) {
+        if (button) button->IsEnabled = false;
+        if (appearer) {
+            if (instant)
+                appearer->Object().SetActive(false);
+            else
+                appearer->Disable(0.0f);
+        }
+        return;
+    }
+    const bool covered = Balance() < _upgradePrice;
+    if (button) button->IsEnabled = !covered;
+    if (SceneObject* cover = _buttonLockCover.Get()) cover->SetActive(covered);
+    if (!covered && appearer) {
+        if (IsActiveAndEnabled())
+            appearer->SetManualAppearStep(1.0f);
+        else
+            appearer->Enable(0.0f);
+    }
+    if (Text* price = _buttonPriceText.Get()) price->SetText(std::to_string(_upgradePrice));
+}
+
+void ShopCard::Upscale(float finalScaleMult) {
+    if (SceneObject* scalable = _scalableElement.Get())
+        scalable->GetTransform().SetLocalScale(glm::vec3(1.0f) * finalScaleMult);
+}
+
+void ShopCard::Upscale(float finalScaleMult, float duration, const EasingCurve& curve) {
+    if (!_upscaling || _upscaling->IsProcessing()) return;
+    if (_unscaling) _unscaling->Stop();
+    _upscaling->Start(glm::vec3(1.0f) * finalScaleMult, duration, &curve);
+}
+
+void ShopCard::Unscale() {
+    if (SceneObject* scalable = _scalableElement.Get()) scalable->GetTransform().SetLocalScale(_defaultScale);
+}
+
+void ShopCard::Unscale(float duration, const EasingCurve& curve) {
+    if (!_unscaling || _unscaling->IsProcessing()) return;
+    if (_upscaling) _upscaling->Stop();
+    _unscaling->Start(_defaultScale, duration, &curve);
+}
+
+Routine ShopCard::Scaling(glm::vec3 finalScale, float duration, const EasingCurve* curve) {
+    SceneObject* scalable = _scalableElement.Get();
+    if (!scalable) co_return;
+    const glm::vec3 start = scalable->GetTransform().LocalScale();
+    co_await NextFrame{};
+    float t = 0.0f;
+    for (;;) {
+        scalable = _scalableElement.Get();
+        if (!scalable) co_return;
+        t += GetEngine().Time().Delta();
+        const float p = duration > 0.0f ? t / duration : 1.0f;
+        if (p >= 1.0f) {
+            scalable->GetTransform().SetLocalScale(finalScale);
+            co_return;
+        }
+        const float k = curve->Empty() ? p : curve->Evaluate(p);
+        scalable->GetTransform().SetLocalScale(start + (finalScale - start) * k);
+        co_await NextFrame{};
+    }
+}
+
+void ShopCard::OnSwitchOff() {
+    if (_upscaling) _upscaling->Stop();
+    if (_unscaling) _unscaling->Stop();
+}
+
+} // namespace tl

@@ -1,0 +1,234 @@
+#include "services/AdMediationInitializer.h"
+
+#include "platform/outside/OutsideServices.h"
+#include "services/TimeUtils.h"
+#include "services/VantrelCallbacks.h"
+#include "services/VantrelIntegration.h"
+#include "services/VantrelLogger.h"
+#include "services/VantrelSettings.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace tl {
+
+namespace {
+AdMediationService* Mediation() {
+    return OutsideServices::Current().adMediation.get();
+}
+const VantrelAdMediationSettings& Settings() {
+    return VantrelSettings::Current().adMediation;
+}
+void Log(const std::string& line, V_LogType type = V_LogType::Message) {
+    VantrelLogger::LogMessage(line, VantrelLogLevel::Debug, type);
+}
+} // namespace
+
+double AdMediationInitializer::RetryDelay(int attempt) {
+    return std::pow(2.0, std::min(MAX_RETRY_EXPONENT, attempt));
+}
+
+Routine AdMediationInitializer::Initilize(std::string uuid) {
+    Log("===[AdMediation initialization started]===");
+    AdMediationService* mediation = Mediation();
+    try {
+        if (Settings().m_mediationSdkKey.empty()) {
+            VantrelLogger::LogMessage(
+                "===[Mediation SDK key is not set! AdMediation initialization stopped!]===",
+                VantrelLogLevel::Suppress, V_LogType::Error);
+            co_return;
+        }
+        if (!mediation) throw std::runtime_error("no ad-mediation service");
+        if (!_subscribed) {
+            _subscribed = true;
+            mediation->initialized.Add(this, [this](const AdMediationConfiguration& c) { OnStarted(c); });
+        }
+        mediation->SetSdkKey(Settings().m_mediationSdkKey);
+        mediation->SetUserId(uuid);
+        mediation->Initialize();
+    } catch (const std::exception& e) {
+        VantrelLogger::LogMessage(std::string("AdMediation initialization failed: ") + e.what(),
+                                  VantrelLogLevel::Suppress, V_LogType::Error);
+        co_return;
+    }
+    while (!_arrived)
+        co_await NextFrame{};
+}
+
+void AdMediationInitializer::OnStarted(const AdMediationConfiguration& config) {
+    _configuration = config;
+    try {
+        if (Settings().m_useInterstitialAd) InitializeInterstitialAds();
+        if (Settings().m_useRewardedAd) InitializeRewardedAds();
+        if (Settings().m_useBannerAd) InitializeBannerAds();
+        if (Settings().m_useMRECAd) InitializeMRecAds();
+    } catch (const std::exception& e) {
+        VantrelLogger::LogMessage(std::string("Ad preparation failed: ") + e.what(),
+                                  VantrelLogLevel::Suppress, V_LogType::Error);
+    }
+    _arrived = true;
+    VantrelCallbacks::OnAdMediationInitialized().Raise(config);
+}
+
+void AdMediationInitializer::InitializeInterstitialAds() {
+    if (Settings().InterstitialUnit().empty()) {
+        Log("===[Interstitial Ad Unit is EMPTY! Interstitial Initialization Skipped!]===",
+            V_LogType::Warning);
+        return;
+    }
+    auto& c = Mediation()->Callbacks(AdKind::Interstitial);
+    VantrelAdCallbacks& out = VantrelCallbacks::Interstitial();
+    c.loaded.Add(this, [this, &out](const std::string& unit, const AdInfo& info) {
+        Log("Interstitial loaded");
+        interstitialRetryAttempt = 0;
+        out.OnAdLoaded.Raise(unit, info);
+    });
+    c.loadFailed.Add(this, [this, &out](const std::string& unit, const AdError& error) {
+        RetryLater(AdKind::Interstitial, interstitialRetryAttempt,
+                   "Interstitial failed to load with error code: ", error);
+        out.OnAdLoadFailed.Raise(unit, error);
+    });
+    c.displayFailed.Add(
+        this, [this, &out](const std::string& unit, const AdError& error, const AdInfo& info) {
+            Log("Interstitial failed to display with error code: " + std::to_string(error.code),
+                V_LogType::Warning);
+            LoadInterstitial();
+            out.OnAdDisplayFailed.Raise(unit, error, info);
+        });
+    c.displayed.Add(this, [&out](const std::string& unit, const AdInfo& info) {
+        Log("Interstitial ad was displayed");
+        out.OnAdDisplayed.Raise(unit, info);
+    });
+    c.clicked.Add(this, [&out](const std::string& unit, const AdInfo& info) {
+        Log("Interstitial ad was clicked");
+        out.OnAdClicked.Raise(unit, info);
+    });
+    c.hidden.Add(this, [this, &out](const std::string& unit, const AdInfo& info) {
+        Log("Interstitial dismissed");
+        LoadInterstitial();
+        out.OnAdHidden.Raise(unit, info);
+    });
+    c.revenuePaid.Add(
+        this, [&out](const std::string& unit, const AdInfo& info) { out.OnAdRevenuePaid.Raise(unit, info); });
+    LoadInterstitial();
+}
+
+void AdMediationInitializer::InitializeRewardedAds() {
+    if (Settings().RewardedUnit().empty()) {
+        Log("===[Rewarded Ad Unit is EMPTY! Reward Initialization Skipped!]===", V_LogType::Warning);
+        return;
+    }
+    auto& c = Mediation()->Callbacks(AdKind::Rewarded);
+    VantrelAdCallbacks& out = VantrelCallbacks::Rewarded();
+    c.loaded.Add(this, [this, &out](const std::string& unit, const AdInfo& info) {
+        Log("Rewarded ad loaded");
+        rewardedRetryAttempt = 0;
+        out.OnAdLoaded.Raise(unit, info);
+    });
+    c.loadFailed.Add(this, [this, &out](const std::string& unit, const AdError& error) {
+        RetryLater(AdKind::Rewarded, rewardedRetryAttempt,
+                   "Rewarded ad failed to load with error code: ", error);
+        out.OnAdLoadFailed.Raise(unit, error);
+    });
+    c.displayFailed.Add(
+        this, [this, &out](const std::string& unit, const AdError& error, const AdInfo& info) {
+            Log("Rewarded ad failed to display with error code: " + std::to_string(error.code),
+                V_LogType::Warning);
+            LoadRewardedAd();
+            out.OnAdDisplayFailed.Raise(unit, error, info);
+        });
+    c.displayed.Add(this, [&out](const std::string& unit, const AdInfo& info) {
+        Log("Rewarded ad displayed");
+        out.OnAdDisplayed.Raise(unit, info);
+    });
+    c.clicked.Add(this, [&out](const std::string& unit, const AdInfo& info) {
+        Log("Rewarded ad clicked");
+        out.OnAdClicked.Raise(unit, info);
+    });
+    c.hidden.Add(this, [this, &out](const std::string& unit, const AdInfo& info) {
+        Log("Rewarded ad was closed. Load next reward ad");
+        LoadRewardedAd();
+        out.OnAdHidden.Raise(unit, info);
+    });
+    c.rewardReceived.Add(this, [&out](const std::string& unit, const AdReward& reward, const AdInfo& info) {
+        Log("Rewarded ad received reward");
+        out.OnAdReceivedReward.Raise(unit, reward, info, VantrelIntegration::CurrentAdRewardType());
+    });
+    c.revenuePaid.Add(
+        this, [&out](const std::string& unit, const AdInfo& info) { out.OnAdRevenuePaid.Raise(unit, info); });
+    LoadRewardedAd();
+}
+
+void AdMediationInitializer::InitializeBannerAds() {
+    const std::string& unit = Settings().BannerUnit();
+    if (unit.empty()) {
+        Log("===[BANNER Ad Unit is EMPTY! BANNER Initialization Skipped!]===", V_LogType::Warning);
+        return;
+    }
+    auto& c = Mediation()->Callbacks(AdKind::Banner);
+    VantrelAdCallbacks& out = VantrelCallbacks::Banner();
+    c.clicked.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdClicked.Raise(u, i); });
+    c.collapsed.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdCollapsed.Raise(u, i); });
+    c.expanded.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdExpanded.Raise(u, i); });
+    c.loaded.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdLoaded.Raise(u, i); });
+    c.loadFailed.Add(this,
+                     [&out](const std::string& u, const AdError& e) { out.OnAdLoadFailed.Raise(u, e); });
+    c.revenuePaid.Add(this,
+                      [&out](const std::string& u, const AdInfo& i) { out.OnAdRevenuePaid.Raise(u, i); });
+    Mediation()->Create(AdKind::Banner, unit, Settings().m_bannerPosition);
+    Mediation()->SetExtraParameter(AdKind::Banner, unit, "adaptive_banner",
+                                   Settings().m_useAdaptiveBanner ? "true" : "false");
+    Mediation()->SetBackgroundColor(AdKind::Banner, unit, Settings().m_bannerBackgroundColor);
+}
+
+void AdMediationInitializer::InitializeMRecAds() {
+    const std::string& unit = Settings().MrecUnit();
+    if (unit.empty()) {
+        Log("===[MREC Ad Unit is EMPTY! MREC Initialization Skipped!]===", V_LogType::Warning);
+        return;
+    }
+    auto& c = Mediation()->Callbacks(AdKind::MREC);
+    VantrelAdCallbacks& out = VantrelCallbacks::MREC();
+    c.clicked.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdClicked.Raise(u, i); });
+    c.collapsed.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdCollapsed.Raise(u, i); });
+    c.expanded.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdExpanded.Raise(u, i); });
+    c.loaded.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdLoaded.Raise(u, i); });
+    c.loadFailed.Add(this,
+                     [&out](const std::string& u, const AdError& e) { out.OnAdLoadFailed.Raise(u, e); });
+    c.revenuePaid.Add(this,
+                      [&out](const std::string& u, const AdInfo& i) { out.OnAdRevenuePaid.Raise(u, i); });
+    Mediation()->Create(AdKind::MREC, unit, Settings().m_mrecPosition);
+}
+
+void AdMediationInitializer::LoadInterstitial() {
+    if (AdMediationService* m = Mediation()) m->Load(AdKind::Interstitial, Settings().InterstitialUnit());
+}
+
+void AdMediationInitializer::LoadRewardedAd() {
+    if (AdMediationService* m = Mediation()) m->Load(AdKind::Rewarded, Settings().RewardedUnit());
+}
+
+void AdMediationInitializer::RetryLater(AdKind kind, int& attempts, const std::string& failedLine,
+                                        const AdError& error) {
+    attempts += 1;
+    const double delay = RetryDelay(attempts);
+    Log(failedLine + std::to_string(error.code), V_LogType::Warning);
+    Log(fmt::format("Await for {} miliseconds", static_cast<long long>(delay * 1000.0)));
+    _retries.push_back({TimeUtils::Now() + delay, kind});
+}
+
+void AdMediationInitializer::Update(double wallSeconds) {
+    std::vector<Retry> due;
+    std::erase_if(_retries, [&](const Retry& r) {
+        if (r.due > wallSeconds) return false;
+        due.push_back(r);
+        return true;
+    });
+    for (const Retry& r : due)
+        r.kind == AdKind::Interstitial ? LoadInterstitial() : LoadRewardedAd();
+}
+
+} // namespace tl

@@ -1,0 +1,31 @@
+#pragma once
+// The services layer's leveled logger. A line is printed when its priority is at most the
+// configured level (Suppress lines always); it goes to the debug console and to the program's
+// log (plain messages below Suppress at its debug level, so they show with --verbose). Deployment secrets
+// registered here are masked in every line, so a key or token that found its way into a message still never
+// reaches a log.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tl {
+
+enum class VantrelLogLevel { Suppress = 0, Debug = 1, Verbose = 2 };
+enum class V_LogType { Message = 0, Warning = 1, Error = 2 };
+
+class VantrelLogger {
+public:
+    static void LogMessage(std::string_view message, VantrelLogLevel priority = VantrelLogLevel::Debug,
+                           V_LogType logType = V_LogType::Message);
+
+    static void SetLevel(VantrelLogLevel level);
+    static VantrelLogLevel Level();
+    // A value that must never be printed (empty values are ignored).
+    static void AddSecret(const std::string& secret);
+    static void ClearSecrets();
+    // The message as it would be printed.
+    static std::string Masked(std::string_view message);
+};
+
+} // namespace tl
