@@ -185,6 +185,11 @@ int RunHeadless(const CommandLine& options) {
     Engine* running = nullptr;
     TimeUtils::SetSource(
         [&running, startedAt] { return startedAt + (running ? running->Time().RealTime() : 0.0); });
+    // The source refers to this call's locals: give the system clock back however the run ends,
+    // or the next run (a test's) would read them after they are gone.
+    struct SourceReset {
+        ~SourceReset() { TimeUtils::SetSource({}); }
+    } resetSource;
     std::unique_ptr<Engine> engine = StartEngine(options);
     if (!engine) return 1;
     running = engine.get();
