@@ -22,11 +22,7 @@
 #include <new>
 #include <vector>
 
-namespace {
-
-
-} // namespace
-
+namespace {} // namespace
 
 namespace {
 
@@ -70,8 +66,9 @@ void BM_AnimatorStates(benchmark::State& state) {
         step();
         benchmark::DoNotOptimize(walkers.back()->Pose().data());
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(static_cast<long>(bench::g_allocations.load()) - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(static_cast<long>(bench::g_allocations.load()) - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_AnimatorStates)->Arg(300)->Unit(benchmark::kMicrosecond);
 
@@ -103,8 +100,9 @@ void BM_AnimatorFrames(benchmark::State& state) {
     const long before = static_cast<long>(bench::g_allocations.load());
     for (auto _ : state)
         step();
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(static_cast<long>(bench::g_allocations.load()) - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(static_cast<long>(bench::g_allocations.load()) - before) /
+                           static_cast<double>(state.iterations()));
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
 }

@@ -24,14 +24,18 @@ struct Ticker : Component {
     Ref<SceneObject> _other;
     int ticks = 0;
     void OnStart() override { StartRoutine(Loop()); }
-    void OnFrame() override { GetTransform().SetLocalPosition(GetTransform().LocalPosition() + glm::vec3(0, 0, 0.01f)); }
+    void OnFrame() override {
+        GetTransform().SetLocalPosition(GetTransform().LocalPosition() + glm::vec3(0, 0, 0.01f));
+    }
     Routine Loop() {
         for (;;) {
             ++ticks;
             co_await GameSeconds{0.0};
         }
     }
-    static void Reflect(TypeBuilder<Ticker>& t) { t.Field("_speed", &Ticker::_speed).Field("_other", &Ticker::_other); }
+    static void Reflect(TypeBuilder<Ticker>& t) {
+        t.Field("_speed", &Ticker::_speed).Field("_other", &Ticker::_other);
+    }
 };
 
 std::filesystem::path BenchAssets() {
@@ -46,7 +50,8 @@ std::filesystem::path BenchAssets() {
 Json MakeScene(int objects) {
     Json list = Json::array();
     for (int i = 0; i < objects; ++i)
-        list.push_back({{"prefab", "prefabs/ticker.json"}, {"name", "T" + std::to_string(i)},
+        list.push_back({{"prefab", "prefabs/ticker.json"},
+                        {"name", "T" + std::to_string(i)},
                         {"position", {i * 0.5, 0, 0}}});
     return Json{{"objects", list}};
 }
@@ -56,12 +61,15 @@ void BM_RoutinesPerFrame(benchmark::State& state) {
     TypeRegistry::Global().Add<Ticker>("Ticker");
     Engine engine(EngineSettings{BenchAssets(), std::filesystem::temp_directory_path(), "", 1});
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) engine.GetScene().CreateObject("T").Add<Ticker>();
-    for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60.0f); // warm-up
+    for (int i = 0; i < n; ++i)
+        engine.GetScene().CreateObject("T").Add<Ticker>();
+    for (int i = 0; i < 10; ++i)
+        engine.Frame(1.0f / 60.0f); // warm-up
     const long long before = bench::g_allocations.load();
-    for (auto _ : state) engine.Frame(1.0f / 60.0f);
-    state.counters["allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(bench::g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    for (auto _ : state)
+        engine.Frame(1.0f / 60.0f);
+    state.counters["allocs_per_iter"] = benchmark::Counter(
+        static_cast<double>(bench::g_allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RoutinesPerFrame)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
@@ -72,7 +80,8 @@ void BM_SceneLoad(benchmark::State& state) {
     const Json scene = MakeScene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         SceneLoader loader(engine.GetScene(), engine.Assets());
-        if (auto error = loader.LoadSceneJson(scene, "bench.json")) state.SkipWithError(error->Message().c_str());
+        if (auto error = loader.LoadSceneJson(scene, "bench.json"))
+            state.SkipWithError(error->Message().c_str());
         state.PauseTiming();
         engine.GetScene().DestroyAllButKeptAlive();
         state.ResumeTiming();

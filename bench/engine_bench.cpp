@@ -1,19 +1,27 @@
 // The whole engine at the game's scale: the crowd scenario (tests/platform/engine/CrowdScenario.h)
 // of N running stickmen with kinematic capsule bodies, navmesh agents and animators, every tenth
 // of them thrown and brought back, measured per Engine::Frame at 1/60 s (physics fixed step
-// 1/60) after warm-up. Beside it, the same work done with the libraries alone: a PhysicsWorld
-// with N kinematic capsules and the thrown tenth, and a NavCrowd of N agents. Goals at N = 300:
-// a frame under 1 ms on one core, no more than twice the libraries' cost, no heap allocation.
+// 1/60) after warm-up. Beside it, the same work done with the libraries alone, at full rate: a
+// PhysicsWorld with N kinematic capsules and the thrown tenth, a NavCrowd of N agents stepped
+// every frame, and N AnimatorStates playing the runners' clip with their poses copied out. The
+// two are built side by side and measured in alternation, frame for frame, so both see the same
+// machine. The engine steps its crowd as the scene's navigation settings say (30 times a second,
+// positions interpolated): it beats the libraries by doing less work per frame, not by skipping
+// any. Goals at N = 300: a frame under 1 ms on one core, no heap allocation; at N = 1000 the
+// engine frame at or below 0.7 times the libraries'.
 //
-// Counters: median_us is the median frame (the Time column is the mean); allocs_per_iter counts
-// operator new and the physics library's allocator; mallocs_per_iter counts every heap block of
-// the process (malloc itself), which also sees what the navigation library takes; raw_ratio is
-// the engine frame's median over the libraries' median at the same N.
+// Counters: median_us is the engine's median frame and raw_median_us the libraries' (the Time
+// column is the mean of one of each); raw_ratio is median_us / raw_median_us; allocs_per_iter
+// counts operator new and the physics library's allocator over both; mallocs_per_iter counts
+// every heap block of the process (malloc itself), which also sees what the navigation library
+// takes.
 
 #include "AllocationCounter.h"
 
 #include "../tests/platform/engine/CrowdScenario.h"
 
+#include "platform/animation/AnimationLoader.h"
+#include "platform/animation/AnimatorState.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMesh.h"
@@ -28,7 +36,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <vector>
 
 // --- Every heap block of the process, whoever asks for it (forwarded to the C library's own).
@@ -117,40 +124,24 @@ private:
     std::vector<double> _samples;
 };
 
-std::map<int, double>& RawMedians() {
-    static std::map<int, double> medians;
-    return medians;
-}
-
-// Runs the measured loop and reports the counters both benchmarks share.
-template <class F> double MeasureFrames(benchmark::State& state, F&& frame) {
-    FrameTimes times;
-    const long long allocations = Allocations();
-    const long long mallocs = g_mallocs.load();
-    for (auto _ : state)
-        times.Measure(frame);
-    // Both read before the counters below take their own heap blocks.
-    const long long allocationsAfter = Allocations();
-    const long long mallocsAfter = g_mallocs.load();
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["allocs_per_iter"] = static_cast<double>(allocationsAfter - allocations) / iterations;
-    state.counters["mallocs_per_iter"] = static_cast<double>(mallocsAfter - mallocs) / iterations;
-    const double median = times.MedianMicroseconds();
-    state.counters["median_us"] = median;
-    return median;
-}
-
 // --- The libraries alone
 
 // The scenario's work without the scene: the same track geometry and navmesh, the same agents,
-// timings and throws, driven straight through NavCrowd and PhysicsWorld.
+// timings and throws, driven straight through NavCrowd, PhysicsWorld and AnimatorState.
 class RawCrowd {
 public:
     RawCrowd(int agents, uint64_t seed) : _scene(FIXTURES, 0, seed), _rng(seed) {
         NavigationSystem& navigation = _scene.GetEngine().GetScene().System<NavigationSystem>();
-        _crowd = std::make_unique<NavCrowd>(*navigation.Mesh(), navigation.CrowdSettings());
+        NavCrowdSettings everyFrame = navigation.CrowdSettings();
+        everyFrame.stepping = NavCrowdStepping::EveryStep;
+        everyFrame.capacity = std::max(everyFrame.capacity, agents);
+        _crowd = std::make_unique<NavCrowd>(*navigation.Mesh(), everyFrame);
+        auto controller =
+            AnimationLoader::LoadControllerFile((FIXTURES / "engine/runner.controller.json").string());
+        if (controller.value) _controller = std::move(controller.value);
         AddStaticBox(*_scene.GetEngine().GetScene().FindObject("Ground"));
-        for (Transform* obstacle : _scene.GetEngine().GetScene().FindObject("Obstacles")->GetTransform().Children())
+        for (Transform* obstacle :
+             _scene.GetEngine().GetScene().FindObject("Obstacles")->GetTransform().Children())
             AddStaticBox(obstacle->Object());
 
         _agents.reserve(static_cast<size_t>(agents));
@@ -174,7 +165,11 @@ public:
             _world.AttachBody(a.body, body);
             a.thrower = i % CrowdScenario::THROWER_EVERY == 0;
             a.clock = a.thrower ? -_rng.Range(0.0f, 3.0f) : 0.0f;
-            _agents.push_back(a);
+            if (_controller) {
+                a.animation = std::make_unique<AnimatorState>(_controller);
+                a.nodes.resize(_controller->NodePaths().size());
+            }
+            _agents.push_back(std::move(a));
         }
     }
 
@@ -187,9 +182,18 @@ public:
             if (a.thrown) continue;
             const glm::vec3 v = _crowd->Velocity(a.agent);
             const float yaw = std::atan2(v.x, v.z);
-            _world.SetPose(a.body, _crowd->Position(a.agent) + CENTER, glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+            _world.SetPose(a.body, _crowd->Position(a.agent) + CENTER,
+                           glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+        }
+        for (Agent& a : _agents) {
+            if (!a.animation) continue;
+            a.animation->Update(DT);
+            const std::vector<NodePose>& pose = a.animation->Pose();
+            std::copy(pose.begin(), pose.end(), a.nodes.begin());
         }
     }
+
+    bool Animated() const { return _controller != nullptr; }
 
 private:
     static constexpr glm::vec3 CENTER{0.0f, 0.9f, 0.0f};
@@ -200,6 +204,8 @@ private:
         bool thrower = false;
         bool thrown = false;
         float clock = 0.0f;
+        std::unique_ptr<AnimatorState> animation;
+        std::vector<NodePose> nodes; // where the pose is written out
     };
 
     // As CrowdRunner does it, with the same timings and pushes.
@@ -221,15 +227,18 @@ private:
             _world.SetKinematic(a.body, false);
             const float side = _rng.Value() < 0.5f ? -1.0f : 1.0f;
             _world.AddVelocityChange(a.body, {side * CrowdRunner::THROW_SIDE * _rng.Range(0.5f, 1.0f),
-                                              CrowdRunner::THROW_UP * _rng.Range(0.8f, 1.0f), _rng.Range(-1.0f, 1.0f)});
+                                              CrowdRunner::THROW_UP * _rng.Range(0.8f, 1.0f),
+                                              _rng.Range(-1.0f, 1.0f)});
             const float torque = CrowdRunner::THROW_TORQUE;
-            _world.AddTorque(a.body, {_rng.Range(-torque, torque), _rng.Range(-torque, torque), _rng.Range(-torque, torque)});
+            _world.AddTorque(a.body, {_rng.Range(-torque, torque), _rng.Range(-torque, torque),
+                                      _rng.Range(-torque, torque)});
             a.thrown = true;
             return;
         }
         const glm::vec3 at = _crowd->Position(a.agent);
         const glm::vec3 goal = _crowd->Destination(a.agent);
-        if (glm::distance(glm::vec2(at.x, at.z), glm::vec2(goal.x, goal.z)) <= CrowdRunner::ARRIVAL_DISTANCE) {
+        if (glm::distance(glm::vec2(at.x, at.z), glm::vec2(goal.x, goal.z)) <=
+            CrowdRunner::ARRIVAL_DISTANCE) {
             _crowd->Warp(a.agent, CrowdRunner::RandomStart(_rng));
             a.clock = 0.0f;
         }
@@ -256,35 +265,49 @@ private:
     Random _rng;
     PhysicsWorld _world;
     std::unique_ptr<NavCrowd> _crowd; // over the scene's navmesh
+    std::shared_ptr<const AnimatorController> _controller;
     std::vector<Agent> _agents;
 };
 
-void BM_RawLibraries(benchmark::State& state) {
+// Both at N, one frame of each per iteration.
+void BM_EngineAgainstRawLibraries(benchmark::State& state) {
     const int agents = static_cast<int>(state.range(0));
     RawCrowd raw(agents, 1);
-    for (int i = 0; i < WARM_UP_FRAMES; ++i)
-        raw.Frame();
-    RawMedians()[agents] = MeasureFrames(state, [&] { raw.Frame(); });
-}
-
-// --- The engine
-
-void BM_EngineFrame(benchmark::State& state) {
-    const int agents = static_cast<int>(state.range(0));
     CrowdScenario scenario(FIXTURES, agents, 1);
-    if (scenario.Error()) {
-        state.SkipWithError(scenario.Error()->c_str());
+    if (scenario.Error() || !raw.Animated()) {
+        state.SkipWithError(scenario.Error() ? scenario.Error()->c_str()
+                                             : "the runner's controller does not load");
         return;
     }
-    scenario.Frames(WARM_UP_FRAMES);
-    const double median = MeasureFrames(state, [&] { scenario.Frame(); });
-    if (auto raw = RawMedians().find(agents); raw != RawMedians().end() && raw->second > 0.0)
-        state.counters["raw_ratio"] = median / raw->second;
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+        raw.Frame();
+        scenario.Frame();
+    }
+    FrameTimes rawTimes, engineTimes;
+    const long long allocations = Allocations();
+    const long long mallocs = g_mallocs.load();
+    for (auto _ : state) {
+        rawTimes.Measure([&] { raw.Frame(); });
+        engineTimes.Measure([&] { scenario.Frame(); });
+    }
+    // Both read before the counters below take their own heap blocks.
+    const long long allocationsAfter = Allocations();
+    const long long mallocsAfter = g_mallocs.load();
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["allocs_per_iter"] = static_cast<double>(allocationsAfter - allocations) / iterations;
+    state.counters["mallocs_per_iter"] = static_cast<double>(mallocsAfter - mallocs) / iterations;
+    const double engine = engineTimes.MedianMicroseconds();
+    const double libraries = rawTimes.MedianMicroseconds();
+    state.counters["median_us"] = engine;
+    state.counters["raw_median_us"] = libraries;
+    if (libraries > 0.0) state.counters["raw_ratio"] = engine / libraries;
 }
-
-// The libraries first, so each engine run can report its ratio to them.
-BENCHMARK(BM_RawLibraries)->Arg(100)->Arg(300)->Arg(1000)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(300)->Arg(1000)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineAgainstRawLibraries)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Iterations(MEASURED_FRAMES)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -16,11 +16,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-
-
-} // namespace
-
+namespace {} // namespace
 
 namespace {
 
@@ -105,15 +101,17 @@ void BM_CrowdUpdate(benchmark::State& state) {
             }
     };
     // Warm-up: the paths are planned and the wave has spread.
-    for (int i = 0; i < 600; ++i) step();
+    for (int i = 0; i < 600; ++i)
+        step();
     const long allocationsBefore = static_cast<long>(bench::g_allocations.load());
     long steps = 0;
     for (auto _ : state) {
         step();
         ++steps;
     }
-    state.counters["allocs_per_step"] = static_cast<double>(static_cast<long>(bench::g_allocations.load()) - allocationsBefore) /
-                                        static_cast<double>(steps ? steps : 1);
+    state.counters["allocs_per_iter"] =
+        static_cast<double>(static_cast<long>(bench::g_allocations.load()) - allocationsBefore) /
+        static_cast<double>(steps ? steps : 1);
 }
 BENCHMARK(BM_CrowdUpdate)
     ->ArgNames({"agents", "jam"})

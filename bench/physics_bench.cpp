@@ -23,7 +23,6 @@
 
 namespace {
 
-
 const bool g_countLibrary = [] {
     tl::PhysicsWorld::CountLibraryAllocations();
     return true;
@@ -31,11 +30,11 @@ const bool g_countLibrary = [] {
 
 // Our own allocations and the physics library's together.
 long Allocations() {
-    return static_cast<long>(bench::g_allocations.load()) + static_cast<long>(tl::PhysicsWorld::LibraryAllocationCount());
+    return static_cast<long>(bench::g_allocations.load()) +
+           static_cast<long>(tl::PhysicsWorld::LibraryAllocationCount());
 }
 
 } // namespace
-
 
 namespace {
 
@@ -131,7 +130,7 @@ void BM_WorldStep(benchmark::State& state) {
         events += track.world.Events().size();
     }
     const long allocations = Allocations() - before;
-    state.counters["allocs/step"] =
+    state.counters["allocs_per_iter"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["events/step"] =
         benchmark::Counter(static_cast<double>(events) / static_cast<double>(state.iterations()));
@@ -181,8 +180,8 @@ void BM_SceneFixedStep(benchmark::State& state) {
     const long before = Allocations();
     for (auto _ : state)
         frame();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(Allocations() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs_per_iter"] = benchmark::Counter(static_cast<double>(Allocations() - before) /
+                                                           static_cast<double>(state.iterations()));
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
 }

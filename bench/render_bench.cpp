@@ -1,7 +1,18 @@
 // Render-side cost per frame at the game's load (300 stickmen of 6 parts, shadows, a HUD):
 // filling the RenderList from the scene (runs every frame, window or not), and drawing it on
 // the offscreen context (llvmpipe: software GL, so the figure is an upper bound, not a GPU's).
+// BM_DrawLevelOne draws level 1 itself mid-wave with 300 of its stickmen, as a screenshot does
+// (set TRAPLINE_BENCH_SHOT=file.png to keep its last frame). Counters: allocs_per_iter (heap
+// allocations per frame), triangles drawn, and stickman_triangles, one stickman's whole body.
 
+#include "AllocationCounter.h"
+
+#include "core/GameStatesManager.h"
+#include "enemies/Enemy.h"
+#include "enemies/PoolManager.h"
+#include "platform/log/Log.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasCollector.h"
@@ -17,8 +28,11 @@
 #include "platform/render/gl/demo/DemoFrame.h"
 #include "platform/scene/Engine.h"
 
+#include "support/AllTypes.h"
+
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace tl;
@@ -26,6 +40,27 @@ using namespace tl;
 namespace {
 
 constexpr int STICKMEN = 300;
+
+// Heap allocations per iteration, counted from here to Report.
+class Allocations {
+public:
+    Allocations() : _start(bench::g_allocations.load()) {}
+    void Report(benchmark::State& state) const {
+        state.counters["allocs_per_iter"] = benchmark::Counter(
+            static_cast<double>(bench::g_allocations.load() - _start), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    long long _start;
+};
+
+std::unique_ptr<GlWindow> OffscreenWindow(glm::ivec2 size, std::string* error) {
+    WindowOptions options;
+    options.width = size.x;
+    options.height = size.y;
+    options.offscreen = true;
+    return GlWindow::Create(options, error);
+}
 
 // A scene of stickmen: a PartsRenderer over a small node tree, a blob shadow each.
 std::unique_ptr<Engine> MakeCrowd() {
@@ -42,7 +77,8 @@ std::unique_ptr<Engine> MakeCrowd() {
         man.GetTransform().SetPosition({float(i % 15) * 0.5f - 3.5f, 0, float(i / 15) * 0.8f});
         SceneObject& hips = scene.CreateObject("Hips", &man);
         hips.GetTransform().SetLocalPosition({0, 0.9f, 0});
-        for (const char* limb : {"Head", "ArmL", "ArmR", "LegL", "LegR"}) scene.CreateObject(limb, &hips);
+        for (const char* limb : {"Head", "ArmL", "ArmR", "LegL", "LegR"})
+            scene.CreateObject(limb, &hips);
         std::vector<MeshPart> parts;
         const char* nodes[] = {"Hips", "Hips/Head", "Hips/ArmL", "Hips/ArmR", "Hips/LegL", "Hips/LegR"};
         for (int k = 0; k < 6; ++k) {
@@ -69,23 +105,22 @@ std::unique_ptr<Engine> MakeCrowd() {
 void BM_CollectCrowd(benchmark::State& state) {
     auto engine = MakeCrowd();
     RenderList list;
+    SceneCollector::Collect(engine->GetScene(), list); // the list's buffers grow once
+    const Allocations allocations;
     for (auto _ : state) {
         list.Clear();
         SceneCollector::Collect(engine->GetScene(), list);
         benchmark::DoNotOptimize(list.Meshes().data());
     }
+    allocations.Report(state);
     state.counters["instances"] = double(list.Meshes().size());
 }
 BENCHMARK(BM_CollectCrowd)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawCrowdOffscreen(benchmark::State& state) {
     const glm::ivec2 size(int(state.range(0)), int(state.range(0)) * 16 / 9);
-    WindowOptions options;
-    options.width = size.x;
-    options.height = size.y;
-    options.offscreen = true;
     std::string error;
-    auto window = GlWindow::Create(options, &error);
+    auto window = OffscreenWindow(size, &error);
     if (!window) {
         state.SkipWithError(error.c_str());
         return;
@@ -107,20 +142,105 @@ void BM_DrawCrowdOffscreen(benchmark::State& state) {
     RenderList hud;
     DemoFrame::Build(hud, MeshLibrary::Shared(), sprites, glm::vec2(size));
     RenderList list;
-    for (auto _ : state) {
+    auto frame = [&] {
         list.Clear();
         SceneCollector::Collect(engine->GetScene(), list);
         for (const auto& e : hud.UiOrder()) {
-            if (e.kind == RenderList::UiKind::Quad) list.AddUiQuad(hud.UiQuads()[e.index]);
-            else list.AddUiText(hud.UiTexts()[e.index]);
+            if (e.kind == RenderList::UiKind::Quad)
+                list.AddUiQuad(hud.UiQuads()[e.index]);
+            else
+                list.AddUiText(hud.UiTexts()[e.index]);
         }
         renderer.Render(list, size);
         window->Swap(); // waits for the frame to finish
-    }
+    };
+    frame();
+    const Allocations allocations;
+    for (auto _ : state)
+        frame();
+    allocations.Report(state);
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
     state.counters["instances"] = renderer.Stats().meshInstances;
 }
 BENCHMARK(BM_DrawCrowdOffscreen)->Arg(270)->Arg(540)->Unit(benchmark::kMillisecond);
+
+// Triangles of one stickman's whole body as the level draws it.
+int StickmanTriangles(const Enemy& stickman) {
+    int triangles = 0;
+    std::vector<PartsRenderer*> bodies;
+    stickman.Object().FindAllInSubtree<PartsRenderer>(bodies);
+    for (const PartsRenderer* body : bodies) {
+        for (const MeshPart& part : body->Parts())
+            if (const MeshData* mesh = MeshLibrary::Shared().Mesh(part.mesh.Resolve(MeshLibrary::Shared())))
+                triangles += static_cast<int>(mesh->indices.size() / 3);
+    }
+    return triangles;
+}
+
+void BM_DrawLevelOne(benchmark::State& state) {
+    const glm::ivec2 size(int(state.range(0)), int(state.range(0)) * 16 / 9);
+    std::string error;
+    auto window = OffscreenWindow(size, &error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Log::SetLevel(LogLevel::Error);
+    test::RegisterGameTypes();
+    const auto data = std::filesystem::temp_directory_path() / "trapline-render-bench";
+    Engine engine(
+        EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
+    if (LoadPhysicsSettings(engine, "data/physics.json") || engine.LoadBuildList() ||
+        engine.LoadSceneNow(1)) {
+        state.SkipWithError("level 1 does not load");
+        return;
+    }
+    engine.Frame(1.0f / 60.0f);
+    GameStatesManager::Instance()->CallEnemiesWaveStart();
+    Random placement(3);
+    Enemy* first = nullptr;
+    for (int i = 0; i < STICKMEN; ++i) {
+        Enemy* e = PoolManager::Instance()->GetStickman();
+        const glm::vec3 p{placement.Range(-3.0f, 3.0f), 0.0f, placement.Range(0.5f, 30.0f)};
+        e->Spawn(p, {p.x * 0.5f, 0.0f, 38.5f}, 50);
+        if (!first) first = e;
+    }
+    for (int i = 0; i < 60; ++i) // the crowd under way
+        engine.Frame(1.0f / 60.0f);
+
+    SpriteAtlas sprites;
+    Font font;
+    if (!sprites.LoadFile(std::string(TRAPLINE_SOURCE_DIR) + "/assets/ui/sprites.json", &error) ||
+        !font.LoadDefault(true, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    GlRenderer renderer(MeshLibrary::Shared(), sprites, font);
+    if (!renderer.Initialize(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    RenderList list;
+    CanvasCollector canvases;
+    auto frame = [&] {
+        list.Clear();
+        SceneCollector::Collect(engine.GetScene(), list);
+        canvases.Collect(engine.GetScene(), list, glm::vec2(size), sprites);
+        renderer.Render(list, size);
+        window->Swap();
+    };
+    frame();
+    const Allocations allocations;
+    for (auto _ : state)
+        frame();
+    allocations.Report(state);
+    if (const char* shot = std::getenv("TRAPLINE_BENCH_SHOT"))
+        if (!renderer.ReadPixels(size).WritePng(shot, &error)) Log::Error("{}", error);
+    state.counters["draw_calls"] = renderer.Stats().drawCalls;
+    state.counters["triangles"] = renderer.Stats().triangles;
+    state.counters["stickman_triangles"] = StickmanTriangles(*first);
+}
+BENCHMARK(BM_DrawLevelOne)->Arg(540)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@ find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(fmt CONFIG REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
 
 # The packaged Bullet CONFIG file points at missing targets; module mode works.
 find_package(Bullet MODULE REQUIRED)

@@ -9,6 +9,7 @@ import math
 
 TRACK_LENGTH = 40.0   # spawn at z = 0, finish strip at z = TRACK_LENGTH - 1.5
 TRACK_WIDTH = 8.0
+CROWD_STEPPING = "Staggered"
 
 
 def ref(path):
@@ -176,6 +177,11 @@ def level(number):
                     "components": [{"type": "Camera", "_fieldOfView": 52, "_nearClip": 0.3, "_farClip": 200,
                                     "_skyTop": [0.36, 0.62, 0.95, 1], "_skyHorizon": [0.78, 0.9, 1, 1],
                                     "_skyBottom": [0.9, 0.94, 1, 1]}]})
+    # The crowd: room for a normal wave at first (it grows when a wave needs more); the stickmen
+    # take turns in two groups, each stepped 30 times a second and shown interpolated between.
+    objects.append({"name": "Navigation", "components": [
+        {"type": "NavigationSettings", "_crowdCapacity": 512, "_crowdStepping": CROWD_STEPPING,
+         "_crowdSlices": 2}]})
     objects.append({"name": "Light", "rotation": [52, 150, 0], "components": [
         {"type": "DirectionalLight", "_color": [1, 0.97, 0.9, 1], "_intensity": 1.0,
          "_ambient": [0.45, 0.5, 0.6, 1]}]})
@@ -296,7 +302,10 @@ def level(number):
                                   "_target": ref("Canvas/Wallet/Counter/Coin")}}}})
     hud.append({"prefab": "prefabs/tutorial.json", "overrides": {"": {"Tutorial": {
         "_cardPanel": ref("Canvas/CardsSelector"), "_cardPointer": ref("Canvas/CardPointer")}}}})
+    hud.append({"prefab": "prefabs/edge_flash.json"})
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud})
+    objects.append({"prefab": "prefabs/feedback.json", "overrides": {"": {"FeedbackEffects": {
+        "_shredderPoint": ref("Shredder"), "_edgeFlash": ref("Canvas/EdgeFlash")}}}})
     objects[0]["components"].append(
         {"type": "WaveProgress", "_waveBarAppearer": ref("Canvas/WaveBar"), "_waveLine": ref("Canvas/WaveBar/Line"),
          "_waveNumberText": ref("Canvas/WaveBar/Label"), "_totalBarAppearer": ref("Canvas/TotalBar"),

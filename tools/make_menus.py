@@ -110,7 +110,7 @@ def level_menus():
         full_rect(),
         {"type": "MenuController", "_generalEnableDelay": 0.0, "_menuElements": [
             element("PauseMenu/Blackout", 0.0, 0.15), element("PauseMenu/Panel", 0.05, 0.05),
-            element("PauseMenu/Resume", 0.15, 0.0)]}], "children": [
+            element("PauseMenu/Resume", 0.15, 0.0), element("PauseMenu/SoundSwitches", 0.2, 0.0)]}], "children": [
         {"name": "Blackout", "active": False, "components": [
             full_rect(), image([0.02, 0.03, 0.06, 0.65], raycast=True), {"type": "GroupOpacity"},
             fader("PauseMenu/Blackout", 0.25)]},
@@ -120,6 +120,9 @@ def level_menus():
             {"name": "Title", "components": [ui_rect((0, 0), (1, 1)), text("PAUSED", 120, color=DARK, outline=0)]}]},
         button("Resume", (0, -180), (520, 170), [0.3, 0.76, 0.36, 1], "RESUME",
                [call(".", "GamePause", "Resume")], icon="play"),
+        # The sound and music switches, below the resume button.
+        {"prefab": "prefabs/sound_switches.json", "name": "SoundSwitches", "active": False,
+         "overrides": {"": {"UiRect": {"_anchoredPosition": [0, -400]}}}},
     ]}
     # The vibration switch sits above the pause menu's blackout: the pause menu offers it, and before
     # the first wave it shows on its own (it hides itself when the first wave starts).
@@ -129,9 +132,9 @@ def level_menus():
         {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.9, 0.9, 1],
          "_pointerClick": [call("HapticButton", "HapticButton", "SwitchHapticActivity")]},
         {"type": "HapticButton", "_buttonImage": ref("HapticButton/Icon"), "_appearer": ref("HapticButton"),
-         "_activatedSprite": "check", "_deactivatedSprite": "cross"}],
+         "_activatedSprite": "vibration_on", "_deactivatedSprite": "vibration_off"}],
         "children": [{"name": "Icon", "components": [ui_rect((0, 0), (1, 1), size=(-50, -50)),
-                                                      image([0.16, 0.2, 0.32, 1], "check")]}]}
+                                                      image([0.16, 0.2, 0.32, 1], "vibration_on")]}]}
     pause_button = {"name": "PauseButton", "components": [
         ui_rect((0, 1), (0, 1), (90, -90), (124, 124)), image([1, 1, 1, 0.92], "circle", raycast=True),
         scaler(0.25),

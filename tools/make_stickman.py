@@ -3,6 +3,12 @@
 
 The bodies are capsules and a sphere that follow the skeleton's nodes (PartsRenderer parts), so the
 animation clips move them. Run from the repository root: python3 tools/make_stickman.py
+
+Detail fits the level camera, where a stickman stands about 60 pixels tall and a limb is a few
+pixels wide: limbs are 8-sided capsules with 2 bands per cap (64 triangles each), the torso 12 x 3
+(144), the head 16 x 8 (224) and the pelvis 10 x 4 (60); a whole body is 940 triangles. A crowd
+of 300 is then about 280,000 triangles instead of the 3.4 million the shapes' default detail gives.
+Their animators may write far and off-screen poses less often (_thinWhenFar).
 """
 import copy
 import json
@@ -17,21 +23,22 @@ def part(node, shape, pos, **size):
     return {"node": node, "mesh": mesh, "material": 0, "position": pos}
 
 
-HEAD = [part("Hips/Spine/Chest/Neck/Head", "sphere", [0, 0.02, 0], radius=0.15)]
-TORSO = [part("Hips/Spine", "capsule", [0, 0.16, 0], radius=0.11, height=0.5)]
+LIMB = {"segments": 8, "rings": 2}
+HEAD = [part("Hips/Spine/Chest/Neck/Head", "sphere", [0, 0.02, 0], radius=0.15, segments=16, rings=8)]
+TORSO = [part("Hips/Spine", "capsule", [0, 0.16, 0], radius=0.11, height=0.5, segments=12, rings=3)]
 ARMS = [
-    part("Hips/Spine/Chest/ShoulderL/ArmL", "capsule", [0, -0.14, 0], radius=0.05, height=0.32),
-    part("Hips/Spine/Chest/ShoulderL/ArmL/ForearmL", "capsule", [0, -0.13, 0], radius=0.045, height=0.3),
-    part("Hips/Spine/Chest/ShoulderR/ArmR", "capsule", [0, -0.14, 0], radius=0.05, height=0.32),
-    part("Hips/Spine/Chest/ShoulderR/ArmR/ForearmR", "capsule", [0, -0.13, 0], radius=0.045, height=0.3),
+    part("Hips/Spine/Chest/ShoulderL/ArmL", "capsule", [0, -0.14, 0], radius=0.05, height=0.32, **LIMB),
+    part("Hips/Spine/Chest/ShoulderL/ArmL/ForearmL", "capsule", [0, -0.13, 0], radius=0.045, height=0.3, **LIMB),
+    part("Hips/Spine/Chest/ShoulderR/ArmR", "capsule", [0, -0.14, 0], radius=0.05, height=0.32, **LIMB),
+    part("Hips/Spine/Chest/ShoulderR/ArmR/ForearmR", "capsule", [0, -0.13, 0], radius=0.045, height=0.3, **LIMB),
 ]
 LEGS = [
-    part("Hips/ThighL", "capsule", [0, -0.22, 0], radius=0.065, height=0.48),
-    part("Hips/ThighL/ShinL", "capsule", [0, -0.22, 0], radius=0.055, height=0.46),
-    part("Hips/ThighR", "capsule", [0, -0.22, 0], radius=0.065, height=0.48),
-    part("Hips/ThighR/ShinR", "capsule", [0, -0.22, 0], radius=0.055, height=0.46),
+    part("Hips/ThighL", "capsule", [0, -0.22, 0], radius=0.065, height=0.48, **LIMB),
+    part("Hips/ThighL/ShinL", "capsule", [0, -0.22, 0], radius=0.055, height=0.46, **LIMB),
+    part("Hips/ThighR", "capsule", [0, -0.22, 0], radius=0.065, height=0.48, **LIMB),
+    part("Hips/ThighR/ShinR", "capsule", [0, -0.22, 0], radius=0.055, height=0.46, **LIMB),
 ]
-PELVIS = [part("Hips", "sphere", [0, -0.02, 0], radius=0.11)]
+PELVIS = [part("Hips", "sphere", [0, -0.02, 0], radius=0.11, segments=10, rings=4)]
 
 
 def renderer(name, parts, active=True):
@@ -47,7 +54,7 @@ def stickman(skeleton):
         {"type": "CapsuleCollider", "_radius": 0.28, "_height": 1.8, "_center": [0, 0.9, 0]},
         {"type": "PhysicsBody", "_mass": 1, "_isKinematic": True, "_useGravity": True},
         {"type": "NavAgent", "_speed": 2.6, "_radius": 0.3, "_height": 1.8, "_acceleration": 12},
-        {"type": "Animator", "_controller": {"asset": "anim/stickman.controller.json"}},
+        {"type": "Animator", "_controller": {"asset": "anim/stickman.controller.json"}, "_thinWhenFar": True},
         {"type": "MoveAndAnimSpeedRatio", "_movementSpeedRatio": 2.6},
         {"type": "BlobShadow", "_radius": 0.45, "_opacity": 0.35},
         {"type": "Enemy",
@@ -74,7 +81,7 @@ def half(skeleton):
         "name": "StickmanHalf",
         "layer": "DeadEnemy",
         "components": [
-            {"type": "Animator", "_controller": {"asset": "anim/stickman_half.controller.json"}},
+            {"type": "Animator", "_controller": {"asset": "anim/stickman_half.controller.json"}, "_thinWhenFar": True},
             {"type": "EnemyHalfBody", "_animator": {"ref": ""}, "_renderer": {"ref": "Body"},
              "_dieAnimFramesCount": 18, "_greyscaleID": "StickmanHalf", "_whiteMult": 1.2, "_alphaCurve": "linear"},
         ],

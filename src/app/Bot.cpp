@@ -29,7 +29,7 @@ void Bot::BeforeFrame() {
 std::optional<glm::vec2> Bot::ChooseTap() {
     for (auto& finder : _finders) {
         const std::vector<glm::vec2> targets = finder(_engine);
-        if (!targets.empty()) return targets[static_cast<size_t>(_engine.Rng().Range(0, static_cast<int>(targets.size())))];
+        if (!targets.empty()) return targets[static_cast<size_t>(_random.Range(0, static_cast<int>(targets.size())))];
     }
     const GameStatesManager* states = GameStatesManager::Instance();
     const GamePause* pause = GamePause::Instance();

@@ -23,6 +23,8 @@ const char* UsageText() {
            "  --screenshot FILE     render offscreen and write a PNG after the frames (default 60)\n"
            "  --size WxH            window, screenshot or headless screen size (default 540x960)\n"
            "  --assets DIR          the assets folder\n"
+           "  --record FILE         write the pointer input (and seed, level, build) as JSON lines\n"
+           "  --replay FILE         play a recorded input back (headless, in the window or a screenshot)\n"
            "  --verbose             more log lines\n"
            "  --call O/C.Method     after the first frame, call a bindable method (a test hook;\n"
            "                        repeatable), e.g. Spawners/SpawnersManager.ActivateAllSpawners\n"
@@ -75,6 +77,12 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
             if (!value(v) || v.find('.') == std::string_view::npos || v.find('/') == 0)
                 return "--call needs Object/Path/Component.Method, for example Spawners/SpawnersManager.ActivateAllSpawners";
             o.calls.emplace_back(v);
+        } else if (arg == "--record") {
+            if (!value(v)) return "--record needs a file name";
+            o.recordFile = v;
+        } else if (arg == "--replay") {
+            if (!value(v)) return "--replay needs a file name";
+            o.replayFile = v;
         } else if (arg == "--consent") {
             if (!value(v) || (v != "accept" && v != "decline")) return "--consent needs accept or decline";
             o.consent = v;
@@ -91,6 +99,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
                 !ParseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
                 o.height > 8192)
                 return "--size needs WxH with both from 16 to 8192, for example 540x960";
+            o.sizeGiven = true;
         } else {
             return "unknown option " + std::string(arg) + "\n" + UsageText();
         }

@@ -21,10 +21,13 @@ struct CommandLine {
     int level = 0;          // 0: through the start scene
     int width = 540;
     int height = 960;
+    bool sizeGiven = false; // --size: the window opens at that size instead of fitting the screen
     std::filesystem::path dataDir;
     std::filesystem::path assetsDir;
     std::string eventsFile;
     std::string screenshotFile;
+    std::string recordFile; // --record: the pointer input as JSON lines (InputTape.h)
+    std::string replayFile; // --replay: plays a record back
     bool verbose = false;
     // Bindable methods called once the first scene is loaded: "Object/Path/Component.Method".
     std::vector<std::string> calls;

@@ -4,9 +4,12 @@
 
 #include "app/DebugConsolePanel.h"
 #include "app/Run.h"
+#include "app/InputTape.h"
+#include "app/MixerAudio.h"
 #include "app/SdlHaptics.h"
 #include "app/TrapIconBaker.h"
 #include "core/GameStatesManager.h"
+#include "core/SaveLoadManager.h"
 #include "platform/log/Log.h"
 #include "platform/outside/DebugConsole.h"
 #include "platform/outside/DeviceInfo.h"
@@ -22,6 +25,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
 #include "platform/scene/Engine.h"
+#include "ui/TargetFrameRate.h"
 
 #include <SDL2/SDL.h>
 
@@ -89,8 +93,19 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
     window.offscreen = options.offscreen;
     window.resizable = !options.offscreen;
     window.vsync = !options.offscreen;
+    if (options.placement) {
+        window.width = options.placement->width;
+        window.height = options.placement->height;
+        window.hidden = true; // shown once it stands where it belongs
+    }
     f->_window = GlWindow::Create(window, error);
     if (!f->_window) return nullptr;
+    if (options.placement && !options.offscreen) {
+        SDL_Window* handle = f->_window->Handle();
+        SDL_SetWindowMinimumSize(handle, WindowPlacement::MIN_WIDTH, WindowPlacement::MIN_HEIGHT);
+        SDL_SetWindowPosition(handle, options.placement->x, options.placement->y);
+        SDL_ShowWindow(handle);
+    }
     Log::Debug("GL: {}", f->_window->Description());
     DeviceInfo::Current().graphicsDeviceName = f->_window->Description();
 
@@ -157,11 +172,7 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
     InputState& input = engine.Input();
     switch (event.type) {
         case SDL_QUIT: _quit = true; break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) _quit = true;
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetAppPaused(true);
-            if (event.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetAppPaused(false);
-            break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event, engine); break;
         case SDL_APP_DIDENTERBACKGROUND: engine.SetAppPaused(true); break;
         case SDL_APP_DIDENTERFOREGROUND: engine.SetAppPaused(false); break;
 
@@ -204,7 +215,7 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
             const bool down = event.type == SDL_KEYDOWN;
             if (Key key; GameKey(event.key.keysym.sym, key)) input.SetKey(key, down);
             if (!down || event.key.repeat) break;
-            if (event.key.keysym.sym == SDLK_ESCAPE) _quit = true;
+            if (event.key.keysym.sym == SDLK_ESCAPE) engine.SetAppPaused(true); // the pause menu, never quit
             if (event.key.keysym.sym == SDLK_F1 && _overlay) _overlay->SetVisible(!_overlay->Visible());
             if (event.key.keysym.sym == SDLK_BACKQUOTE && _overlay && DebugConsole::Current().Enabled())
                 DebugConsole::Current().SetVisible(!DebugConsole::Current().Visible());
@@ -218,6 +229,34 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
         case SDL_CONTROLLERDEVICEREMOVED: CloseControllerHaptics(event.cdevice.which); break;
         default: break;
     }
+}
+
+void DesktopFrontEnd::HandleWindowEvent(uint8_t what, Engine& engine) {
+    switch (what) {
+        case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            _minimised = true;
+            engine.SetAppPaused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetAppPaused(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (!_minimised) break;
+            _minimised = false;
+            engine.SetAppPaused(false);
+            break;
+        default: break;
+    }
+}
+
+bool DesktopFrontEnd::Fullscreen() const { return _window->Fullscreen(); }
+
+ScreenRect DesktopFrontEnd::Placement() const {
+    ScreenRect r;
+    SDL_GetWindowPosition(_window->Handle(), &r.x, &r.y);
+    SDL_GetWindowSize(_window->Handle(), &r.width, &r.height);
+    return r;
 }
 
 void DesktopFrontEnd::ApplyPointerEdges(InputState& input) {
@@ -251,12 +290,73 @@ void DesktopFrontEnd::CloseControllerHaptics(int32_t removedInstance) {
     OpenControllerHaptics();
 }
 
+namespace {
+constexpr int DEFAULT_FRAME_RATE = 60;
+constexpr uint32_t MINIMISED_WAIT_MS = 250;
+
+// The usable area (without panels and docks) of the display that holds `point`, else the first.
+std::optional<ScreenRect> UsableArea(const ScreenRect* near) {
+    int display = 0;
+    if (near) {
+        const SDL_Point p{near->x + near->width / 2, near->y + near->height / 2};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&p, &bounds)) display = i;
+        }
+    }
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0) return std::nullopt;
+    return ScreenRect{r.x, r.y, r.w, r.h};
+}
+
+// Where the window opens: as the player left it, else fitted to the screen; --size wins.
+std::optional<ScreenRect> ChoosePlacement(const CommandLine& options, const PreferenceStore& prefs) {
+    if (options.sizeGiven) return std::nullopt;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+    ScreenRect saved;
+    const bool remembered = WindowPlacement::Load(prefs, saved);
+    std::optional<ScreenRect> placement;
+    if (const auto usable = UsableArea(remembered ? &saved : nullptr))
+        placement = remembered ? WindowPlacement::Restore(saved, *usable) : WindowPlacement::First(*usable);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return placement;
+}
+
+// Without vsync a frame would follow the last at once: wait out the rest of the frame's share.
+void CapFrameRate(uint64_t frameStart, double ticksPerSecond) {
+    const int rate = TargetFrameRate::Get() > 0 ? TargetFrameRate::Get() : DEFAULT_FRAME_RATE;
+    const double spent = double(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+    const double left = 1.0 / rate - spent;
+    if (left > 0.001) SDL_Delay(uint32_t(left * 1000.0));
+}
+
+// Closing the window keeps the game as it stands and the window where it was.
+void SaveOnQuit(Engine& engine, const DesktopFrontEnd& frontEnd) {
+    if (SaveLoadManager* saves = SaveLoadManager::Instance()) saves->SaveGeneralData(saves->GeneralData());
+    if (!frontEnd.Fullscreen()) WindowPlacement::Save(engine.Preferences(), frontEnd.Placement());
+}
+} // namespace
+
 int RunWindow(const CommandLine& options) {
+    std::string error;
+    std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(&error);
+    if (mixer) Audio::Install(std::move(mixer));
+    else Log::Info("no sound: {}", error);
+    struct SilenceAtExit { // the device closes after the engine and the window are gone
+        ~SilenceAtExit() { Audio::Install(nullptr); }
+    } silenceAtExit;
+    // Links (the consent screen's) open in the system browser; SDL starts it without a shell.
+    LinkOpener::Install([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open {}: {}", url, SDL_GetError());
+    });
+    std::unique_ptr<Engine> engine = StartEngine(options);
+    if (!engine) return 1;
+
     FrontEndOptions view;
     view.width = options.width;
     view.height = options.height;
     view.assetsFolder = options.assetsDir;
-    std::string error;
+    view.placement = ChoosePlacement(options, engine->Preferences());
     std::unique_ptr<DesktopFrontEnd> frontEnd = DesktopFrontEnd::Create(view, &error);
     if (frontEnd && !OnScreen()) {
         frontEnd.reset();
@@ -269,13 +369,9 @@ int RunWindow(const CommandLine& options) {
                      error.c_str());
         return 1;
     }
+    const ScreenRect placed = frontEnd->Placement();
+    Log::Info("window at {},{} size {}x{}", placed.x, placed.y, placed.width, placed.height);
     frontEnd->StartControllerHaptics();
-    // Links (the consent screen's) open in the system browser; SDL starts it without a shell.
-    LinkOpener::Install([](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open {}: {}", url, SDL_GetError());
-    });
-    std::unique_ptr<Engine> engine = StartEngine(options);
-    if (!engine) return 1;
     frontEnd->BakeTrapIcons();
     engine->SetRenderHook([&] {
         frontEnd->Draw(engine->GetScene());
@@ -287,18 +383,28 @@ int RunWindow(const CommandLine& options) {
     float delta = FIRST_FRAME_DELTA;
     float smoothed = FIRST_FRAME_DELTA * 1000.0f;
     std::unique_ptr<Bot> bot = MakeBot(*engine, options);
+    std::unique_ptr<InputTape> tape;
+    if (!OpenInputTape(options, tape)) return 1;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!frontEnd->PumpEvents(*engine)) break;
+        if (frontEnd->Minimised()) {
+            SDL_WaitEventTimeout(nullptr, MINIMISED_WAIT_MS);
+            last = SDL_GetPerformanceCounter(); // no catching up on the time spent away
+            delta = FIRST_FRAME_DELTA;
+            continue;
+        }
         SetScreenSize(*engine, frontEnd->WindowSize());
         if (bot) bot->BeforeFrame();
         frontEnd->SetFrameMilliseconds(smoothed);
-        engine->Frame(delta);
+        engine->Frame(tape ? tape->BeforeFrame(*engine, delta, frontEnd->WindowSize()) : delta);
         if (engine->Fault()) return 1;
+        CapFrameRate(last, ticksPerSecond);
         const uint64_t now = SDL_GetPerformanceCounter();
         delta = float(double(now - last) / ticksPerSecond);
         last = now;
         smoothed += (delta * 1000.0f - smoothed) * FRAME_TIME_SMOOTHING;
     }
+    SaveOnQuit(*engine, *frontEnd);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // render hook asks and turns SDL events into the engine's input state.
 
 #include "app/CommandLine.h"
+#include "app/WindowPlacement.h"
 
 #include <glm/vec2.hpp>
 
@@ -11,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 union SDL_Event;
@@ -36,6 +38,8 @@ struct FrontEndOptions {
     int height = 960;
     bool offscreen = false;
     std::filesystem::path assetsFolder;
+    // Window mode: where the window opens (screen coordinates); without one SDL centres it.
+    std::optional<ScreenRect> placement;
 };
 
 class DesktopFrontEnd {
@@ -60,9 +64,15 @@ public:
     glm::vec2 WindowSize() const;
     glm::ivec2 DrawableSize() const;
 
-    // Events: empties SDL's queue into the engine's input state and window actions. Returns
-    // false once the player asked to quit (Escape, closing the window).
+    // Events: empties SDL's queue into the engine's input state and window actions. Escape, the
+    // window losing focus and minimising pause the app (Engine::SetAppPaused). Returns false once
+    // the player asked to quit by closing the window.
     bool PumpEvents(Engine& engine);
+    // Minimised: nothing to draw, so the loop waits for events instead of running frames.
+    bool Minimised() const { return _minimised; }
+    // Where the window is now, in screen coordinates (what the preferences remember).
+    ScreenRect Placement() const;
+    bool Fullscreen() const;
     void SetFrameMilliseconds(float ms) { _frameMilliseconds = ms; }
 
     // Haptics: rumble on the first game controller that has it (also one plugged in later),
@@ -79,6 +89,7 @@ private:
 
     DesktopFrontEnd();
     void HandleEvent(const SDL_Event& event, Engine& engine);
+    void HandleWindowEvent(uint8_t what, Engine& engine);
     void ApplyPointerEdges(InputState& input);
     void OpenControllerHaptics();
     void CloseControllerHaptics(int32_t removedInstance);
@@ -94,6 +105,7 @@ private:
     std::deque<PointerEdge> _pointerEdges;
     int64_t _finger = -1; // the touch that drives the pointer, -1 when none is down
     bool _quit = false;
+    bool _minimised = false;
     bool _controllers = false;      // the game-controller subsystem is ours to quit
     SdlHaptics* _rumble = nullptr;  // the installed haptics service while it is ours
     float _frameMilliseconds = 0.0f;

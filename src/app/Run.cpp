@@ -5,6 +5,7 @@
 #include "platform/scene/CallbackList.h"
 
 #include "app/DesktopFrontEnd.h"
+#include "app/InputTape.h"
 #include "app/Screenshot.h"
 #include "core/LevelManager.h"
 #include "core/RegisterCoreTypes.h"
@@ -155,7 +156,7 @@ bool CallMethod(Engine& engine, const std::string& call) {
 
 std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
     if (!options.autoplay && options.consent.empty()) return nullptr;
-    auto bot = std::make_unique<Bot>(engine);
+    auto bot = std::make_unique<Bot>(engine, options.seed);
     // The consent screen covers the game: its answer comes first. --consent names it; the bot
     // on its own accepts.
     const bool accept = options.consent != "decline";
@@ -173,6 +174,14 @@ std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
     return bot;
 }
 
+bool OpenInputTape(const CommandLine& options, std::unique_ptr<InputTape>& tape) {
+    std::string error;
+    tape = InputTape::Open(options, &error);
+    if (tape || (options.recordFile.empty() && options.replayFile.empty())) return true;
+    std::fprintf(stderr, "trapline: %s\n", error.c_str());
+    return false;
+}
+
 void SetScreenSize(Engine& engine, glm::vec2 windowPixels) {
     Scene& scene = engine.GetScene();
     if (Camera* camera = Camera::Main(scene)) camera->SetViewport(windowPixels);
@@ -185,27 +194,36 @@ int RunHeadless(const CommandLine& options) {
     Engine* running = nullptr;
     TimeUtils::SetSource(
         [&running, startedAt] { return startedAt + (running ? running->Time().RealTime() : 0.0); });
-    // The source refers to this call's locals: give the system clock back however the run ends,
-    // or the next run (a test's) would read them after they are gone.
-    struct SourceReset {
-        ~SourceReset() { TimeUtils::SetSource({}); }
-    } resetSource;
+    struct WallClockAtExit { // the source refers to this run's locals: it must not outlive them
+        ~WallClockAtExit() { TimeUtils::SetSource(nullptr); }
+    } wallClockAtExit;
     std::unique_ptr<Engine> engine = StartEngine(options);
     if (!engine) return 1;
     running = engine.get();
     const glm::vec2 screen(options.width, options.height);
     const int frames = options.frames >= 0 ? options.frames : DEFAULT_HEADLESS_FRAMES;
     std::unique_ptr<Bot> bot = MakeBot(*engine, options);
+    std::unique_ptr<InputTape> tape;
+    if (!OpenInputTape(options, tape)) return 1;
     for (int i = 0; i < frames; ++i) {
         SetScreenSize(*engine, screen);
         if (bot) bot->BeforeFrame();
-        engine->Frame(FRAME_DELTA);
+        engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA, screen) : FRAME_DELTA);
         if (engine->Fault()) return 1;
     }
     return 0;
 }
 
-int Run(const CommandLine& options) {
+int Run(const CommandLine& given) {
+    CommandLine options = given;
+    if (!options.replayFile.empty() && !options.recordFile.empty()) {
+        std::fprintf(stderr, "trapline: --record and --replay do not go together\n");
+        return 1;
+    }
+    if (std::string error; !options.replayFile.empty() && !InputTape::ApplyReplayHeader(options, &error)) {
+        std::fprintf(stderr, "trapline: --replay: %s\n", error.c_str());
+        return 1;
+    }
     if (!options.screenshotFile.empty()) return RunScreenshot(options);
     if (options.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -14,6 +14,7 @@ namespace tl {
 
 class Bot;
 class Engine;
+class InputTape;
 
 int Run(const CommandLine& options);
 // Headless: fixed 1/60 s frames at the --size viewport, nothing drawn.
@@ -39,5 +40,8 @@ bool CallMethod(Engine& engine, const std::string& call);
 // The built-in player when --autoplay is given, else nullptr. Call BeforeFrame() on it before
 // every frame, after SetScreenSize.
 std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options);
+// The --record or --replay tape, or none; false after printing why it cannot be opened. Call
+// BeforeFrame on it after the bot and take the time step it returns.
+bool OpenInputTape(const CommandLine& options, std::unique_ptr<InputTape>& tape);
 
 } // namespace tl

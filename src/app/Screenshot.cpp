@@ -3,11 +3,14 @@
 #include "app/Bot.h"
 
 #include "app/DesktopFrontEnd.h"
+#include "app/InputTape.h"
 #include "app/Run.h"
 #include "platform/log/Log.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/Engine.h"
+
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,15 +43,23 @@ int RunScreenshot(const CommandLine& options) {
     }
     frontEnd->BakeTrapIcons();
 
-    engine->SetRenderHook([&] { frontEnd->Draw(engine->GetScene()); });
+    // Each frame is waited for. Software GL queues a frame's commands and its streamed buffers
+    // until something waits on them or presents, and an offscreen surface never presents: without
+    // the wait, thousands of frames pile up in memory (2.5 GB after 2600 frames).
+    engine->SetRenderHook([&] {
+        frontEnd->Draw(engine->GetScene());
+        glFinish();
+    });
     const int frames = options.frames >= 0 ? std::max(options.frames, 1) : DEFAULT_SCREENSHOT_FRAMES;
     const glm::vec2 screen = frontEnd->WindowSize();
     const auto start = WallClock::now();
     std::unique_ptr<Bot> bot = MakeBot(*engine, options);
+    std::unique_ptr<InputTape> tape;
+    if (!OpenInputTape(options, tape)) return 1;
     for (int i = 0; i < frames; ++i) {
         SetScreenSize(*engine, screen);
         if (bot) bot->BeforeFrame();
-        engine->Frame(FRAME_DELTA);
+        engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA, screen) : FRAME_DELTA);
         if (engine->Fault()) return 1;
     }
     // Software GL draws on worker threads behind the calls; reading the frame back waits for
@@ -59,8 +70,9 @@ int RunScreenshot(const CommandLine& options) {
         std::fprintf(stderr, "trapline: %s\n", error.c_str());
         return 1;
     }
-    Log::Info("wrote {} ({}x{}) after {} frames: {:.2f} ms a frame drawn, {} draw calls", options.screenshotFile,
-              image.Width(), image.Height(), frames, milliseconds / frames, frontEnd->Stats().drawCalls);
+    Log::Info("wrote {} ({}x{}) after {} frames: {:.2f} ms a frame drawn, {} draw calls, {} triangles",
+              options.screenshotFile, image.Width(), image.Height(), frames, milliseconds / frames,
+              frontEnd->Stats().drawCalls, frontEnd->Stats().triangles);
     return 0;
 }
 

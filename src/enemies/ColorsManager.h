@@ -20,6 +20,11 @@ public:
                                                         Color emission, float whiteMult);
     static std::vector<Material> GetColoredMaterials(const std::string& ID, Color color, Color emission,
                                                      const std::vector<Material>& materials);
+    // The stored sets themselves, for renderers that copy them over their own.
+    static const std::vector<Material>& GreyscaledSet(const std::string& ID, const std::vector<Material>& materials,
+                                                      Color emission, float whiteMult);
+    static const std::vector<Material>& ColoredSet(const std::string& ID, Color color, Color emission,
+                                                   const std::vector<Material>& materials);
     static void CopyMaterials(const std::vector<Material>& originMaterials, std::vector<Material>& targetMaterials);
     static void Clear(); // for tests
 

@@ -3,6 +3,7 @@
 #include "enemies/BodyFade.h"
 #include "enemies/ColorsManager.h"
 #include "enemies/EnemyHalfBody.h"
+#include "enemies/FeedbackEffects.h"
 #include "enemies/MoveAndAnimSpeedRatio.h"
 #include "enemies/PoolManager.h"
 #include "enemies/WaveProgress.h"
@@ -55,6 +56,9 @@ void Enemy::Spawn(const glm::vec3& spawnPosition, const glm::vec3& destionationP
         _initialized = true;
         if (PartsRenderer* full = _fullBody.Get()) _defaultFullBodyMaterials = full->Materials();
         if (PhysicsBody* body = _rigidbody.Get()) body->SetMaxAngularVelocity(30.0f);
+        // The greyed sets' keys are made now, not at the first death in a wave.
+        if (PartsRenderer* full = _fullBody.Get()) _materialKeys[0] = _greyscaleID + " " + full->Object().Name();
+        if (PartsRenderer* upper = _upperBody.Get()) _materialKeys[1] = _greyscaleID + " " + upper->Object().Name();
     }
     GetTransform().SetPosition(spawnPosition);
     Object().SetActive(true);
@@ -71,7 +75,8 @@ void Enemy::Spawn(const glm::vec3& spawnPosition, const glm::vec3& destionationP
     agent->SetAvoidancePriority(priority);
     agent->Warp(spawnPosition);
     agent->SetDestination(destionationPosition);
-    GetEngine().Events().Emit("spawn", {{"enemy", Object().Name()}});
+    // Only when kept: building the fields would reach the heap on every spawn, kill and escape.
+    if (GetEngine().Events().Enabled()) GetEngine().Events().Emit("spawn", {{"enemy", Object().Name()}});
 }
 
 void Enemy::Throw(const glm::vec3& force) {
@@ -155,7 +160,11 @@ void Enemy::ShowSplash(bool realTime) {
 void Enemy::ReportKill() {
     if (_countedAsKilled) return;
     _countedAsKilled = true;
-    GetEngine().Events().Emit("kill", {{"enemy", Object().Name()}, {"verb", _killVerb.empty() ? "push" : _killVerb}});
+    if (GetEngine().Events().Enabled())
+        GetEngine().Events().Emit("kill", {{"enemy", Object().Name()}, {"verb", _killVerb.empty() ? "push" : _killVerb}});
+    if (FeedbackEffects* feedback = FeedbackEffects::Instance())
+        feedback->Kill(_killVerb.empty() ? std::string_view("push") : std::string_view(_killVerb),
+                       GetTransform().Position());
     if (WaveProgress* progress = WaveProgress::Instance()) progress->IncreaseProgressCounter(true);
 }
 
@@ -178,7 +187,8 @@ void Enemy::PostEnableDeath() {
 
 void Enemy::ReachFinish() {
     ShowSplash(false);
-    GetEngine().Events().Emit("escape", {{"enemy", Object().Name()}});
+    if (GetEngine().Events().Enabled()) GetEngine().Events().Emit("escape", {{"enemy", Object().Name()}});
+    if (FeedbackEffects* feedback = FeedbackEffects::Instance()) feedback->ShredderHit();
     if (WaveProgress* progress = WaveProgress::Instance()) progress->IncreaseProgressCounter(false);
     Disable();
 }
@@ -190,7 +200,8 @@ void Enemy::OnFrame() {
     // so the level can end.
     if (GetTransform().Position().y >= EnemyDestination::FallOutHeight()) return;
     if (!_isDead) {
-        GetEngine().Events().Emit("escape", {{"enemy", Object().Name()}, {"fell", true}});
+        if (GetEngine().Events().Enabled())
+            GetEngine().Events().Emit("escape", {{"enemy", Object().Name()}, {"fell", true}});
         if (WaveProgress* progress = WaveProgress::Instance()) progress->IncreaseProgressCounter(false);
     } else {
         ReportKill();
@@ -211,7 +222,7 @@ void Enemy::OnSwitchOff() {
     if (NavAgent* agent = _navMesh.Get()) agent->SetEnabled(true);
     GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
     if (PartsRenderer* full = _fullBody.Get()) {
-        if (_initialized) full->SetMaterials(_defaultFullBodyMaterials);
+        if (_initialized) full->AssignMaterials(_defaultFullBodyMaterials);
         full->Object().SetActive(true);
     }
     if (PartsRenderer* upper = _upperBody.Get()) upper->Object().SetActive(false);
@@ -223,20 +234,22 @@ void Enemy::OnSwitchOff() {
 void Enemy::SetGreyscaledMaterials(PartsRenderer* renderer) {
     if (!renderer) return;
     // Keyed by the renderer being greyed, so each body part gets a set that fits its own slots.
-    const std::string key = _greyscaleID + " " + renderer->Object().Name();
-    renderer->SetMaterials(
-        ColorsManager::GetGreyscaledMaterials(key, renderer->Materials(), COLOR_BLACK, _whiteMult));
+    std::string& key = renderer == _upperBody.Get() ? _materialKeys[1] : _materialKeys[0];
+    if (key.empty()) key = _greyscaleID + " " + renderer->Object().Name();
+    renderer->AssignMaterials(ColorsManager::GreyscaledSet(key, renderer->Materials(), COLOR_BLACK, _whiteMult));
 }
 
 void Enemy::SetRendererColor(Color color, const std::string& shader) {
     PartsRenderer* renderer = _currentRenderer.Get();
     if (!renderer) return;
-    const std::string key = fmt::format("{} {} ({:.3f}, {:.3f}, {:.3f}, {:.3f})", Object().Name(), renderer->Object().Name(),
-                                        color.r, color.g, color.b, color.a);
-    std::vector<Material> materials = ColorsManager::GetColoredMaterials(key, color, COLOR_BLACK, renderer->Materials());
+    std::string& key = renderer == _upperBody.Get() ? _materialKeys[3] : _materialKeys[2];
+    if (key.empty())
+        key = fmt::format("{} {} ({:.3f}, {:.3f}, {:.3f}, {:.3f})", Object().Name(), renderer->Object().Name(), color.r,
+                          color.g, color.b, color.a);
+    renderer->AssignMaterials(ColorsManager::ColoredSet(key, color, COLOR_BLACK, renderer->Materials()));
     if (!shader.empty())
-        for (Material& m : materials) m.SetShader(shader);
-    renderer->SetMaterials(std::move(materials));
+        for (size_t i = 0; i < renderer->Materials().size(); ++i)
+            if (renderer->Materials()[i].Shader() != shader) renderer->GetMaterial(i).SetShader(shader);
 }
 
 Routine Enemy::DyingWithDelay() {

@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,8 @@ private:
     Ref<PartsRenderer> _upperBody;
     Ref<PartsRenderer> _fullBody;
     std::string _greyscaleID;
+    // The colour-cache keys of this stickman's greyed and burned body parts (full, upper), made once.
+    std::array<std::string, 4> _materialKeys;
     float _whiteMult = 1.0f;
     float _disappearDelay = 2.0f;
     float _disappearDuration = 1.0f;

@@ -1,4 +1,6 @@
 #include "enemies/RegisterEnemiesTypes.h"
+#include "enemies/FeedbackEffects.h"
+#include "enemies/GroundRing.h"
 
 #include "enemies/EnemiesSpawner.h"
 #include "enemies/Enemy.h"
@@ -31,6 +33,10 @@ void RegisterEnemiesTypes() {
     r.Add<StickmanHalfBodyPool, ObjectsPool<EnemyHalfBody>>("StickmanHalfBodyPool");
     r.Add<EffectPool, ObjectsPool<ParticleEffect>>("EffectPool");
     r.Add<PoolManager>("PoolManager");
+    r.Add<GroundRing>("GroundRing");
+    r.Add<ObjectsPool<GroundRing>>("ObjectsPool<GroundRing>");
+    r.Add<GroundRingPool, ObjectsPool<GroundRing>>("GroundRingPool");
+    r.Add<FeedbackEffects>("FeedbackEffects");
 }
 
 } // namespace tl

@@ -2,6 +2,7 @@
 
 #include "core/GameStatesManager.h"
 #include "enemies/Enemy.h"
+#include "enemies/FeedbackEffects.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
@@ -48,10 +49,11 @@ bool TapKiller::HitEnemies(glm::vec2 screenPosition) {
     PhysicsSystem& physics = PhysicsSystem::Of(GetScene());
     const auto hit = physics.Raycast(ray.origin, ray.direction, 100.0f, _raycastLayer, false);
     if (!hit) return false;
+    if (FeedbackEffects* feedback = FeedbackEffects::Instance()) feedback->GroundTap(hit->point);
     const int count = physics.OverlapSphere(hit->point, _pushRadius, _enemiesLayer, _hittedEnemies, true);
     if (count <= 0) return true;
     if (HapticManager* h = HapticManager::Instance()) h->Play(VibroImpact::EnemyTap);
-    GetEngine().Events().Emit("tap", {{"hits", count}});
+    if (GetEngine().Events().Enabled()) GetEngine().Events().Emit("tap", {{"hits", count}});
     for (int i = 0; i < count; ++i) {
         Collider* c = _hittedEnemies[static_cast<size_t>(i)];
         Enemy* enemy = c ? c->Object().Get<Enemy>() : nullptr;

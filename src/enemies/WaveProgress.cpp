@@ -3,6 +3,7 @@
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "core/TimescaleManager.h"
+#include "enemies/FeedbackEffects.h"
 #include "enemies/SpawnersManager.h"
 #include "platform/scene/Engine.h"
 #include "ui/HapticManager.h"
@@ -81,6 +82,7 @@ void WaveProgress::IncreaseProgressCounter(bool killed) {
     }
     // The star points listen here; taking the last one declares the defeat.
     EnemyEscaped.Raise();
+    if (FeedbackEffects* feedback = FeedbackEffects::Instance()) feedback->StarPointLost();
     const bool lost = states && states->Stage() == LevelStages::Endgame;
     if (lost || _totalKillCounter < TotalEnemies()) {
         UpdateBars();

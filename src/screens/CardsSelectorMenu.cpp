@@ -12,6 +12,7 @@
 #include "traps/TrapsManager.h"
 #include "traps/UpgradesTester.h"
 #include "ui/AppearController.h"
+#include "ui/GameSounds.h"
 
 #include <algorithm>
 
@@ -220,6 +221,7 @@ void CardsSelectorMenu::Enable() {
     for (ICard* card : ShownCards())
         names.push_back(card->CardName());
     GetEngine().Events().Emit("card_offer", {{"cards", std::move(names)}});
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::CardOffer);
 }
 
 void CardsSelectorMenu::Disable() {
@@ -233,6 +235,7 @@ void CardsSelectorMenu::Disable() {
 void CardsSelectorMenu::ApplySelectedTrap(int index, TrapCard& trap) {
     _selectedTrapIndex = index;
     _selectedTrap = &trap;
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::CardPick);
     GetEngine().Events().Emit("card_picked", {{"card", trap.CardName()}});
     Disable();
     GameStatesManager* states = _statesManager.Get();
@@ -249,6 +252,7 @@ void CardsSelectorMenu::ApplySelectedTrap(int index, TrapCard& trap) {
 void CardsSelectorMenu::ApplySelectedUpgrade(UpgradeType upgradeType, int index) {
     _selectedUpgradeLevel = index;
     _selectedUpgradeType = upgradeType;
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::CardPick);
     GetEngine().Events().Emit("card_picked", {{"card", UpgradeTypeName(upgradeType)}});
     Disable();
     GameStatesManager* states = _statesManager.Get();

@@ -3,6 +3,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiRect.h"
+#include "ui/GameSounds.h"
 
 #include <algorithm>
 
@@ -52,6 +53,7 @@ Routine PullableMoney::Flight(glm::vec2 origin, glm::vec2 spread, float duration
         co_await NextFrame{};
     }
     Pulled.Raise();
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::Coin);
     if (rt) rt->SetAnchoredPosition(_targetPosition);
     co_await NextFrame{};
     Object().SetActive(false);

@@ -8,6 +8,7 @@
 #include "screens/WalletController.h"
 #include "ui/AppearController.h"
 #include "ui/CustomButton.h"
+#include "ui/GameSounds.h"
 #include "ui/Icon.h"
 
 #include <algorithm>
@@ -105,6 +106,7 @@ void ShopCard::OnUpgradeTrap() {
     wallet->AddMoney(static_cast<float>(-price));
     wallet->StartAccrual();
     Upgrade();
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::ShopBuy);
     GetEngine().Events().Emit("shop_buy", {{"kind", _trapIndex},
                                            {"name", _data.Name},
                                            {"level", _currentUpgradeLevel},

@@ -3,6 +3,9 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/AppearKinds.h"
+#include "ui/GameSounds.h"
+
+#include <cctype>
 
 namespace tl {
 
@@ -19,6 +22,16 @@ void Trap::Reflect(TypeBuilder<Trap>& t) {
 void Trap::Enable(bool fullyUpgraded) {
     if (ScaleController* appearer = _appearer.Get()) appearer->Enable(0.0f);
     _fullyUpgraded = fullyUpgraded;
+}
+
+void Trap::PlayAttackSound() {
+    GameSounds* sounds = GameSounds::Instance();
+    if (!sounds) return;
+    if (_attackSound.empty()) {
+        _attackSound = "attack_";
+        for (char c : SelectedTrap().Name) _attackSound += c == ' ' ? '_' : char(std::tolower((unsigned char)c));
+    }
+    sounds->Play(_attackSound);
 }
 
 void Trap::Disable() {

@@ -34,6 +34,9 @@ public:
 protected:
     // The kind's speed curve; a flat curve (always 1) when none is authored.
     const MinMaxUpgradesPreset& SpeedPreset() const;
+    // The kind's attack sound ("attack_" and the catalogue name in lower case, "attack_baseball_bat"),
+    // each time an attack starts.
+    void PlayAttackSound();
 
     bool _hidePostOnEnable = false;
     bool _rotatePostOnRails = false;
@@ -42,6 +45,7 @@ protected:
     Ref<ScaleController> _appearer;
     AssetRef<MinMaxUpgradesPreset> _speedUpgradePreset;
     bool _fullyUpgraded = false;
+    std::string _attackSound; // made at the first attack
 };
 
 } // namespace tl

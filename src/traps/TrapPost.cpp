@@ -8,6 +8,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "traps/PostPulsator.h"
+#include "ui/GameSounds.h"
 
 #include <algorithm>
 
@@ -116,6 +117,7 @@ void TrapPost::EnableTrap(int trapIndex, bool fullyUpgraded) {
     ActivateSpawner();
     if (Collider* c = _collider.Get()) c->SetEnabled(false);
     _activated = true;
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::TrapPlaced);
     GetEngine().Events().Emit("trap_placed",
                               {{"post", Object().Name()}, {"trap", trapIndex}, {"upgraded", fullyUpgraded}});
 }
@@ -164,6 +166,7 @@ void TrapPost::UpgradeSize(float scaleMult) {
 void TrapPost::AppearPost() {
     Gather();
     if (_activated) return;
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::PostRise);
     EnableExplosion();
     _moving2->Start(_post, _appearDuration * 0.5f, _appearedPostPosition, _appearDuration, _appearCurve,
                     false);

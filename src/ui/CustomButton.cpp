@@ -3,6 +3,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiRect.h"
+#include "ui/GameSounds.h"
 
 namespace tl {
 
@@ -51,6 +52,7 @@ void CustomButton::OnPointerUp(const PointerEvent&) {
 
 void CustomButton::OnPointerClick(const PointerEvent&) {
     if (!IsEnabled) return;
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::Button);
     _pointerClick.Invoke();
 }
 

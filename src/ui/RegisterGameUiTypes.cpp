@@ -1,9 +1,11 @@
 #include "ui/RegisterGameUiTypes.h"
 
 #include "ui/AppearKinds.h"
+#include "ui/GameSounds.h"
 #include "ui/HapticButton.h"
 #include "ui/HapticManager.h"
 #include "ui/MenuController.h"
+#include "ui/SoundSwitch.h"
 
 namespace tl {
 
@@ -18,6 +20,8 @@ void RegisterGameUiTypes() {
     r.Add<HapticManager>("HapticManager");
     r.Add<HapticButton>("HapticButton");
     r.Add<MenuController>("MenuController");
+    r.Add<GameSounds>("GameSounds");
+    r.Add<SoundSwitch>("SoundSwitch");
 }
 
 } // namespace tl

@@ -47,8 +47,8 @@ struct Autoplay : ::testing::Test {
 };
 
 TEST_F(Autoplay, TheBotPlaysLevelOneToTheEndTheSameWayEveryTime) {
-    ASSERT_EQ(RunHeadless(Options("a.jsonl", 1)), 0);
-    ASSERT_EQ(RunHeadless(Options("b.jsonl", 1)), 0);
+    ASSERT_EQ(RunHeadless(Options("a.jsonl", 2)), 0);
+    ASSERT_EQ(RunHeadless(Options("b.jsonl", 2)), 0);
     const std::string a = ReadText(folder / "a.jsonl");
     EXPECT_EQ(a, ReadText(folder / "b.jsonl"));
     for (const char* event :

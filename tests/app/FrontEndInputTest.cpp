@@ -1,13 +1,16 @@
 // The desktop front end turns SDL events into the engine's input: one pointer edge per frame
 // (a click quicker than a frame still gives a press frame, then a release frame), touches
 // scaled from SDL's 0..1 to window pixels, only the first finger followed, the mouse events SDL
-// makes up from touches ignored, the number keys held while down, and Escape to quit.
+// makes up from touches ignored, the number keys held while down; Escape, focus loss and minimising pause, closing quits.
 
 #include "app/DesktopFrontEnd.h"
 #include "support/TestEngine.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace tl {
 namespace {
@@ -110,7 +113,7 @@ TEST_F(FrontEndInput, FirstFingerIsThePointerInWindowPixels) {
     EXPECT_EQ(again.PointerPosition(), glm::vec2(0, HEIGHT));
 }
 
-TEST_F(FrontEndInput, NumberKeysAreHeldAndEscapeQuits) {
+TEST_F(FrontEndInput, NumberKeysAreHeld) {
     KeyEvent(true, SDLK_1);
     KeyEvent(true, SDLK_4);
     EXPECT_TRUE(Pump().KeyHeld(Key::Num1));
@@ -120,7 +123,45 @@ TEST_F(FrontEndInput, NumberKeysAreHeldAndEscapeQuits) {
     KeyEvent(false, SDLK_1);
     EXPECT_FALSE(Pump().KeyHeld(Key::Num1));
     EXPECT_TRUE(t.engine.Input().KeyHeld(Key::Num4));
-    KeyEvent(true, SDLK_ESCAPE);
+}
+
+// Records the app pause hook, as the pause menu sees it.
+struct PauseProbe : Component {
+    std::vector<bool> calls;
+    void OnAppPause(bool paused) override { calls.push_back(paused); }
+};
+
+TEST_F(FrontEndInput, EscapeFocusLossAndMinimisingPauseAndOnlyClosingQuits) {
+    PauseProbe& probe = t.scene().CreateObject("Probe").Add<PauseProbe>();
+    t.Frames(1);
+    const auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+        std::vector<bool> calls; // pause hooks this event adds
+        bool minimised;
+    };
+    const std::vector<Case> cases = {
+        {"Escape", [] { KeyEvent(true, SDLK_ESCAPE); }, {true}, false},
+        {"focus lost", [&] { window(SDL_WINDOWEVENT_FOCUS_LOST); }, {true}, false},
+        {"minimised", [&] { window(SDL_WINDOWEVENT_MINIMIZED); }, {true}, true},
+        {"restored", [&] { window(SDL_WINDOWEVENT_RESTORED); }, {false}, false},
+        {"restored again", [&] { window(SDL_WINDOWEVENT_RESTORED); }, {}, false},
+    };
+    for (const Case& c : cases) {
+        probe.calls.clear();
+        c.send();
+        Pump();
+        EXPECT_EQ(probe.calls, c.calls) << c.what;
+        EXPECT_EQ(frontEnd->Minimised(), c.minimised) << c.what;
+        EXPECT_TRUE(running) << c.what;
+    }
+    window(SDL_WINDOWEVENT_CLOSE);
     Pump();
     EXPECT_FALSE(running);
 }

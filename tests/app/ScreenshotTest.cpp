@@ -1,6 +1,6 @@
 // Screenshot mode run in-process on the game's own start scene (which goes on into level 1): the
 // PNG is written at the asked size and shows a drawn frame. Bad data and an unwritable file fail
-// with exit code 1 and leave no picture.
+// with exit code 1 and leave no picture. Memory stays flat however many frames are drawn.
 
 #include "app/CommandLine.h"
 #include "app/Screenshot.h"
@@ -83,6 +83,26 @@ TEST_F(Screenshot, FailuresExitWithOneAndWriteNothing) {
         EXPECT_EQ(RunScreenshot(o), 1) << c.name;
         EXPECT_FALSE(fs::exists(c.file)) << c.name;
     }
+}
+
+// The process's peak resident memory in kilobytes.
+long PeakKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+TEST_F(Screenshot, MemoryStaysFlatHoweverManyFramesAreDrawn) {
+    options.width = 540;
+    options.height = 960;
+    options.frames = 60;
+    ASSERT_EQ(RunScreenshot(options), 0);
+    const long shortRun = PeakKilobytes();
+    options.frames = 360; // frames left queued cost about a megabyte each at this size
+    ASSERT_EQ(RunScreenshot(options), 0);
+    EXPECT_LT(PeakKilobytes() - shortRun, 64 * 1024) << "peak grew from " << shortRun << " kB";
 }
 
 } // namespace

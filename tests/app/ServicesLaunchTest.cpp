@@ -39,7 +39,7 @@ struct ServicesLaunch : ::testing::Test {
         fs::remove_all(folder, ec);
     }
     // One process: the layer starts from nothing, as it would.
-    int Launch(const std::string& consent, const std::string& events, int frames = 4000,
+    int Launch(const std::string& consent, const std::string& events, int frames = 6000,
                std::vector<std::string> console = {}) {
         VantrelLauncher::ResetLayer();
         CommandLine o;
@@ -68,7 +68,8 @@ struct ServicesLaunch : ::testing::Test {
 
 TEST_F(ServicesLaunch, AcceptedFirstLaunchWritesTheFilesInitAndTheLevelAndNoSecretAnywhere) {
     testing::internal::CaptureStderr();
-    ASSERT_EQ(Launch("accept", "a.jsonl"), 0);
+    // Time for the bot to finish level 1 whichever cards it draws (about 3,000 to 4,300 frames).
+    ASSERT_EQ(Launch("accept", "a.jsonl", 6000), 0);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(fs::exists(folder / "data" / "identifier.uid"));
     EXPECT_TRUE(fs::exists(folder / "data" / "statsInfo.uid"));

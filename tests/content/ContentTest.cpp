@@ -273,6 +273,10 @@ TEST_F(Content, OneShotEffectsSwitchTheirObjectOffLoopsAndConfettiStayOn) {
         {"prefabs/effects/ash.json", End::SwitchesOff, 2.5f},
         {"prefabs/effects/hit_spark.json", End::SwitchesOff, 0.7f},
         {"prefabs/effects/shredder_destroy.json", End::SwitchesOff, 3.0f},
+        {"prefabs/effects/kill_sparks.json", End::SwitchesOff, 0.7f},
+        {"prefabs/effects/kill_cut_flash.json", End::SwitchesOff, 0.5f},
+        {"prefabs/effects/kill_embers.json", End::SwitchesOff, 1.5f},
+        {"prefabs/effects/shredder_burst.json", End::SwitchesOff, 1.0f},
         {"prefabs/effects/confetti.json", End::StaysOnStopped},
         {"prefabs/effects/flame.json", End::KeepsPlaying},
         {"prefabs/effects/lazer_beam.json", End::KeepsPlaying},
@@ -332,7 +336,7 @@ TEST_F(Content, OneShotEffectsSwitchTheirObjectOffLoopsAndConfettiStayOn) {
     ParticleEffect& confetti = *watches[static_cast<size_t>(confettiCase - std::begin(cases))].effects[0];
     confetti.Play();
     t.Frames(1);
-    EXPECT_EQ(confetti.Particles().size(), 80u);
+    EXPECT_EQ(confetti.Particles().size(), 140u);
 }
 
 } // namespace

@@ -75,7 +75,8 @@ void AnimationClip::BuildRotationCurves() {
                 const glm::vec3 r = glm::radians(from);
                 glm::quat q[3];
                 for (int axis = 0; axis < 3; ++axis)
-                    q[axis] = axis == turning ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : glm::angleAxis(r[axis], AXES[axis]);
+                    q[axis] = axis == turning ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
+                                              : glm::angleAxis(r[axis], AXES[axis]);
                 // q = qY * qX * qZ with the turning factor split into its scalar and axis parts.
                 glm::quat b[3] = {q[0], q[1], q[2]};
                 b[turning] = glm::quat(0.0f, AXES[turning]);
@@ -102,7 +103,8 @@ void AnimationClip::Sample(size_t track, float time, NodePose& out, uint8_t skip
     if (wanted & CHANNEL_POSITION)
         out.position = constant & CHANNEL_POSITION ? t.position.front().value : SampleVec3(t.position, time);
     if (wanted & CHANNEL_ROTATION)
-        out.rotation = constant & CHANNEL_ROTATION ? _rotations[track].keys.front() : SampleRotation(track, time);
+        out.rotation =
+            constant & CHANNEL_ROTATION ? _rotations[track].keys.front() : SampleRotation(track, time);
     if (wanted & CHANNEL_SCALE)
         out.scale = constant & CHANNEL_SCALE ? t.scale.front().value : SampleVec3(t.scale, time);
     if (wanted & CHANNEL_ACTIVE) out.active = SampleBool(t.active, time);

@@ -108,7 +108,7 @@ private:
         RotationSweep sweep = RotationSweep::Euler;
     };
     struct RotationCurve {
-        std::vector<glm::quat> keys; // each key's rotation
+        std::vector<glm::quat> keys;     // each key's rotation
         std::vector<RotationSpan> spans; // spans[i] runs from key i to key i + 1
     };
     void BuildRotationCurves();

@@ -16,6 +16,7 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
     t.Field("_controller", &Animator::_controller)
         .Field("_speed", &Animator::_speed)
         .Field("_keepStateOnDisable", &Animator::_keepStateOnDisable)
+        .Field("_thinWhenFar", &Animator::_thinWhenFar)
         .Method("SetTrigger", &Animator::SetTriggerFromData)
         .Method("ResetTrigger", &Animator::ResetTriggerFromData)
         .Method("Rebind", &Animator::Rebind);
@@ -131,7 +132,9 @@ void Animator::Bind() {
     if (!_state) return;
     const AnimatorController& c = *_controller;
     const size_t count = c.NodePaths().size();
-    std::vector<Binding> old = std::move(_bindings);
+    // The previous bindings are copied to a kept second vector, so a rebind reuses both.
+    _previousBindings.assign(_bindings.begin(), _bindings.end());
+    const std::vector<Binding>& old = _previousBindings;
     _bindings.assign(count, Binding{});
     for (size_t i = 0; i < count; ++i) {
         SceneObject* node = Object().Find(c.NodePaths()[i]);
@@ -155,11 +158,11 @@ void Animator::Bind() {
     _bound = true;
 }
 
-void Animator::Evaluate(float dt) {
+void Animator::Evaluate(float dt, bool writePose) {
     if (!EnsureState()) return;
     if (!_bound) Bind();
-    _state->Update(dt * _speed);
-    WritePose();
+    _state->Update(dt * _speed, writePose);
+    if (writePose) WritePose();
     DispatchEvents();
 }
 
@@ -174,8 +177,9 @@ void Animator::WritePose() {
         Transform& t = node->GetTransform();
         const bool position = (ch & CHANNEL_POSITION) && t.LocalPosition() != p.position;
         const glm::quat& held = t.LocalRotation();
-        const bool rotation = (ch & CHANNEL_ROTATION) && held != p.rotation &&
-                              !(b.wroteRotation && held == b.storedRotation && p.rotation == b.writtenRotation);
+        const bool rotation =
+            (ch & CHANNEL_ROTATION) && held != p.rotation &&
+            !(b.wroteRotation && held == b.storedRotation && p.rotation == b.writtenRotation);
         if (position && rotation)
             t.SetLocalPose(p.position, p.rotation);
         else if (position)

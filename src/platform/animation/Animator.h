@@ -55,9 +55,14 @@ public:
     // Multiplies the time step (0 holds the pose; events need time to pass).
     float Speed() const { return _speed; }
     void SetSpeed(float speed) { _speed = speed; }
+    // Far away or off-screen, the pose may be written less often (see AnimationSystem). Meant for
+    // crowds of small figures; off by default.
+    bool ThinWhenFar() const { return _thinWhenFar; }
+    void SetThinWhenFar(bool thin) { _thinWhenFar = thin; }
 
-    // Called by AnimationSystem in the animation phase.
-    void Evaluate(float dt);
+    // Called by AnimationSystem in the animation phase. Without `writePose` time, state and
+    // events advance but the pose is neither sampled nor written (see AnimationSystem's detail).
+    void Evaluate(float dt, bool writePose = true);
     const AnimatorState* State() const { return _state.get(); }
     // Nodes found at the last bind (the controller's paths that exist under this object).
     size_t BoundNodeCount() const;
@@ -91,9 +96,11 @@ private:
     AssetRef<AnimatorController> _controller;
     float _speed = 1.0f;
     bool _keepStateOnDisable = false;
+    bool _thinWhenFar = false;
 
     std::unique_ptr<AnimatorState> _state;
     std::vector<Binding> _bindings; // one per pose node
+    std::vector<Binding> _previousBindings; // Bind's scratch
     bool _bound = false;
     std::vector<const AnimationEvent*> _warnedEvents; // events without a receiver, told once
     size_t _systemIndex = SIZE_MAX;

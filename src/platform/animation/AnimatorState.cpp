@@ -109,11 +109,11 @@ void AnimatorState::SetRestPose(size_t node, const NodePose& rest) {
     _poseLayout = NO_LAYOUT;
 }
 
-void AnimatorState::Update(float dt) {
+void AnimatorState::Update(float dt, bool samplePose) {
     _eventCount = 0;
     _droppedEvents = 0;
     if (!(dt > 0.0f) || _current.state < 0) {
-        SamplePose();
+        if (samplePose) SamplePose();
         return;
     }
     if (_fading) Advance(_previous, dt, true);
@@ -123,7 +123,7 @@ void AnimatorState::Update(float dt) {
         if (_fadeElapsed >= _fadeDuration) _fading = false;
     }
     if (!_fading) TryTransitions();
-    SamplePose();
+    if (samplePose) SamplePose();
 }
 
 // ---- time -------------------------------------------------------------------------------------

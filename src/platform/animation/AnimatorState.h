@@ -74,7 +74,8 @@ public:
     bool Play(int state, float normalisedTime = 0.0f);
     // Back to the entry state at time 0 with default parameter values, no cross-fade.
     void Rebind();
-    void Update(float dt);
+    // Advances time, fires events, follows transitions and (unless told not to) samples the pose.
+    void Update(float dt, bool samplePose = true);
 
     // Results of the last Update.
     const std::vector<NodePose>& Pose() const { return _pose; }

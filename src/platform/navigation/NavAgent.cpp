@@ -1,5 +1,6 @@
 #include "platform/navigation/NavAgent.h"
 
+#include "platform/log/Log.h"
 #include "platform/math/Euler.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"
@@ -157,7 +158,11 @@ void NavAgent::OnSwitchOff() {
 void NavAgent::Join(NavCrowd& crowd) {
     Transform& transform = GetTransform();
     _id = crowd.AddAgent(transform.Position(), Params());
-    if (!_id.Valid()) return;
+    if (!_id.Valid()) {
+        Log::Error("{}: no room for its agent in the navigation crowd; it stays where it is",
+                   Object().Path());
+        return;
+    }
     if (crowd.OnNavMesh(_id)) transform.SetPosition(crowd.Position(_id));
     if (_hasDestination && !crowd.SetDestination(_id, _destination)) _hasDestination = false;
 }

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMesh.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -57,11 +58,24 @@ void NavCrowd::DetourDeleter::operator()(dtCrowd* crowd) const {
 }
 
 NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings) : _mesh(mesh), _settings(settings) {
-    const int capacity = std::max(1, settings.capacity);
-    std::unique_ptr<dtCrowd, DetourDeleter> crowd(dtAllocCrowd());
-    if (!crowd || !crowd->init(capacity, settings.maxAgentRadius, mesh._mesh.get())) {
+    _settings.capacity = std::max(1, settings.capacity);
+    _settings.maxCapacity = std::max(_settings.capacity, settings.maxCapacity);
+    if (!(_settings.rate > 0.0f)) _settings.rate = NavCrowdSettings{}.rate;
+    _settings.slices = std::clamp(settings.slices, 1, MAX_SLICES);
+    _crowd = MakeDetourCrowd(_settings.capacity);
+    if (!_crowd) return;
+    _agents.resize(static_cast<size_t>(_settings.capacity));
+    _freeSlots.reserve(static_cast<size_t>(_settings.capacity));
+    for (int slot = _settings.capacity - 1; slot >= 0; --slot)
+        _freeSlots.push_back(static_cast<uint32_t>(slot));
+    _straightPath.resize(NavMesh::MAX_PATH_POLYS * 3);
+}
+
+NavCrowd::DetourCrowd NavCrowd::MakeDetourCrowd(int capacity) const {
+    DetourCrowd crowd(dtAllocCrowd());
+    if (!crowd || !crowd->init(capacity, _settings.maxAgentRadius, _mesh._mesh.get())) {
         Log::Error("navigation: could not create a crowd of {} agents", capacity);
-        return;
+        return nullptr;
     }
     for (int band = 0; band < AVOIDANCE_BANDS; ++band) {
         dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(band);
@@ -72,17 +86,46 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings) : _mes
         p.weightSide = Lerp(0.0f, 1.5f, t);
         p.weightToi = Lerp(0.2f, 4.0f, t);
         p.horizTime = 2.5f;
-        p.adaptiveDivs = static_cast<unsigned char>(std::clamp(settings.avoidanceDivisions, 1, 32));
-        p.adaptiveRings = static_cast<unsigned char>(std::clamp(settings.avoidanceRings, 1, 4));
-        p.adaptiveDepth = static_cast<unsigned char>(std::clamp(settings.avoidanceDepth, 1, 8));
+        p.adaptiveDivs = static_cast<unsigned char>(std::clamp(_settings.avoidanceDivisions, 1, 32));
+        p.adaptiveRings = static_cast<unsigned char>(std::clamp(_settings.avoidanceRings, 1, 4));
+        p.adaptiveDepth = static_cast<unsigned char>(std::clamp(_settings.avoidanceDepth, 1, 8));
         crowd->setObstacleAvoidanceParams(band, &p);
     }
+    return crowd;
+}
+
+// Doubles the room: a new Detour crowd takes every agent over in slot order, where it stands,
+// at the velocity it had, heading for the destination it had (its path is planned afresh).
+bool NavCrowd::Grow() {
+    const int capacity = Capacity();
+    if (capacity >= _settings.maxCapacity) return false;
+    const int grown = static_cast<int>(std::min<int64_t>(int64_t(capacity) * 2, _settings.maxCapacity));
+    DetourCrowd crowd = MakeDetourCrowd(grown);
+    if (!crowd) return false;
+    for (Agent& agent : _agents) {
+        if (agent.crowdIndex < 0) continue;
+        const dtCrowdAgent* old = _crowd->getAgent(agent.crowdIndex);
+        const dtCrowdAgentParams dp = ToDetour(agent.params, agent.pushedSpeed);
+        const int index = crowd->addAgent(old->npos, &dp);
+        if (index < 0) { // cannot happen: the new crowd has room for every old agent
+            agent.crowdIndex = -1;
+            continue;
+        }
+        dtCrowdAgent* moved = crowd->getEditableAgent(index);
+        dtVcopy(moved->vel, old->vel);
+        dtVcopy(moved->dvel, old->dvel);
+        dtVcopy(moved->nvel, old->nvel);
+        agent.crowdIndex = index;
+        if (agent.hasDestination && agent.targetRef)
+            crowd->requestMoveTarget(index, agent.targetRef, &agent.target.x);
+    }
     _crowd = std::move(crowd);
-    _agents.resize(static_cast<size_t>(capacity));
-    _freeSlots.reserve(static_cast<size_t>(capacity));
-    for (int slot = capacity - 1; slot >= 0; --slot)
+    _agents.resize(static_cast<size_t>(grown));
+    _freeSlots.reserve(static_cast<size_t>(grown));
+    for (int slot = grown - 1; slot >= capacity; --slot)
         _freeSlots.push_back(static_cast<uint32_t>(slot));
-    _straightPath.resize(NavMesh::MAX_PATH_POLYS * 3);
+    Log::Debug("navigation: the crowd grew from {} to {} agents", capacity, grown);
+    return true;
 }
 
 NavCrowd::~NavCrowd() = default;
@@ -135,21 +178,46 @@ void NavCrowd::Enter(Agent& agent) {
         return;
     }
     agent.crowdIndex = index;
+    const float* p = _crowd->getAgent(index)->npos;
+    agent.from = {p[0], p[1], p[2]}; // no interpolation from where it was before
     if (agent.hasDestination && agent.targetRef)
         _crowd->requestMoveTarget(index, agent.targetRef, &agent.target.x);
 }
 
+glm::vec3 NavCrowd::Shown(const Agent& agent, const dtCrowdAgent& ca) const {
+    const glm::vec3 now{ca.npos[0], ca.npos[1], ca.npos[2]};
+    float blend = _blend;
+    switch (_settings.stepping) {
+    case NavCrowdStepping::EveryStep:
+        return now;
+    case NavCrowdStepping::FixedRate:
+        break;
+    case NavCrowdStepping::Staggered: {
+        const size_t slice =
+            static_cast<size_t>(&agent - _agents.data()) % static_cast<size_t>(_settings.slices);
+        blend = _sliceStep[slice] > 0.0f ? std::min(1.0f, _sliceElapsed[slice] / _sliceStep[slice]) : 1.0f;
+        break;
+    }
+    }
+    return agent.from + (now - agent.from) * blend;
+}
+
 void NavCrowd::Leave(Agent& agent) {
     if (agent.crowdIndex < 0) return;
-    const dtCrowdAgent* ca = _crowd->getAgent(agent.crowdIndex);
-    agent.position = {ca->npos[0], ca->npos[1], ca->npos[2]};
+    // It stays where it is shown, which is where its object stands.
+    agent.position = Shown(agent, *_crowd->getAgent(agent.crowdIndex));
     _crowd->removeAgent(agent.crowdIndex);
     agent.crowdIndex = -1;
     agent.arrived = false;
 }
 
 NavAgentId NavCrowd::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
-    if (!_crowd || _freeSlots.empty()) return {};
+    if (!_crowd) return {};
+    if (_freeSlots.empty() && !Grow()) {
+        Log::Error("navigation: the crowd is full at {} agents (its most is {}); an agent is left out",
+                   Capacity(), _settings.maxCapacity);
+        return {};
+    }
     const uint32_t slot = _freeSlots.back();
     _freeSlots.pop_back();
     Agent& agent = _agents[slot];
@@ -261,13 +329,73 @@ void NavCrowd::SetAvoidancePriority(NavAgentId id, int priority) {
 
 void NavCrowd::Update(float dt) {
     if (!_crowd || !(dt > 0.0f)) return;
-    for (Agent& agent : _agents)
-        if (agent.used && agent.crowdIndex >= 0 && agent.hasDestination &&
-            AllowedSpeed(agent) != agent.pushedSpeed)
-            PushParams(agent);
+    if (_settings.stepping == NavCrowdStepping::EveryStep) {
+        Step(dt);
+        return;
+    }
+    if (_settings.stepping == NavCrowdStepping::Staggered) {
+        const uint32_t slices = static_cast<uint32_t>(_settings.slices);
+        for (uint32_t i = 0; i < slices; ++i)
+            _sliceElapsed[i] += dt;
+        const uint32_t slice = static_cast<uint32_t>(_steps % slices);
+        StepSlice(slice, _sliceElapsed[slice]);
+        _sliceStep[slice] = _sliceElapsed[slice];
+        _sliceElapsed[slice] = 0.0f;
+        return;
+    }
+    const float step = 1.0f / _settings.rate;
+    _accumulated += dt;
+    int steps = 0;
+    while (_accumulated >= step && steps < MAX_STEPS_PER_UPDATE) {
+        Step(step);
+        _accumulated -= step;
+        ++steps;
+    }
+    if (_accumulated >= step) _accumulated = 0.0f; // a long stall is not made up for
+    _blend = _accumulated / step;
+}
+
+void NavCrowd::Step(float dt) {
+    for (Agent& agent : _agents) {
+        if (!agent.used || agent.crowdIndex < 0) continue;
+        const float* p = _crowd->getAgent(agent.crowdIndex)->npos;
+        agent.from = {p[0], p[1], p[2]};
+        if (agent.hasDestination && AllowedSpeed(agent) != agent.pushedSpeed) PushParams(agent);
+    }
     _crowd->update(dt, nullptr);
+    ++_steps;
     for (Agent& agent : _agents)
         if (agent.used && agent.crowdIndex >= 0 && agent.hasDestination) UpdateArrival(agent);
+}
+
+// The others stand for this step: Detour keeps an agent that is not walking in its neighbour
+// grid (seen where it is, at the velocity it had) but does none of its own work.
+void NavCrowd::StepSlice(uint32_t slice, float dt) {
+    const uint32_t slices = static_cast<uint32_t>(_settings.slices);
+    for (size_t slot = 0; slot < _agents.size(); ++slot) {
+        Agent& agent = _agents[slot];
+        if (!agent.used || agent.crowdIndex < 0) continue;
+        dtCrowdAgent* ca = _crowd->getEditableAgent(agent.crowdIndex);
+        if (slot % slices == slice) {
+            agent.from = {ca->npos[0], ca->npos[1], ca->npos[2]};
+            if (agent.hasDestination && AllowedSpeed(agent) != agent.pushedSpeed) PushParams(agent);
+        } else if (ca->state == DT_CROWDAGENT_STATE_WALKING) {
+            ca->state = DT_CROWDAGENT_STATE_OFFMESH;
+            agent.frozen = true;
+        }
+    }
+    _crowd->update(dt, nullptr);
+    ++_steps;
+    for (size_t slot = 0; slot < _agents.size(); ++slot) {
+        Agent& agent = _agents[slot];
+        if (!agent.used || agent.crowdIndex < 0) continue;
+        if (agent.frozen) {
+            _crowd->getEditableAgent(agent.crowdIndex)->state = DT_CROWDAGENT_STATE_WALKING;
+            agent.frozen = false;
+        } else if (agent.hasDestination) {
+            UpdateArrival(agent);
+        }
+    }
 }
 
 // Straight-line distance along the corners when the path's end is among them; infinite otherwise
@@ -318,8 +446,9 @@ const NavAgentParams& NavCrowd::Params(NavAgentId id) const {
 glm::vec3 NavCrowd::Position(NavAgentId id) const {
     const Agent* agent = Find(id);
     if (!agent) return glm::vec3(0.0f);
-    if (const dtCrowdAgent* ca = CrowdAgent(*agent)) return {ca->npos[0], ca->npos[1], ca->npos[2]};
-    return agent->position;
+    const dtCrowdAgent* ca = CrowdAgent(*agent);
+    if (!ca) return agent->position;
+    return Shown(*agent, *ca);
 }
 
 glm::vec3 NavCrowd::Velocity(NavAgentId id) const {

@@ -1,7 +1,8 @@
 #pragma once
-// Steers a fixed-capacity set of agents over one NavMesh with local avoidance (one Detour crowd).
-// Agents are addressed by generation-checked ids; every buffer is sized at creation, so adding,
-// removing and stepping agents allocate nothing. The same calls give bit-identical positions.
+// Steers a set of agents over one NavMesh with local avoidance (one Detour crowd). Agents are
+// addressed by generation-checked ids; every buffer is sized for the crowd's room, so adding,
+// removing and stepping agents allocate nothing until the crowd has to grow (see
+// NavCrowdSettings). The same calls give bit-identical positions.
 //
 // Avoidance priority. Detour has none, so it is emulated: a priority in [0, 99] (0 = most
 // important, 50 = usual) falls into one of eight bands, band = priority * 8 / 100. Each band has
@@ -27,6 +28,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,8 +56,28 @@ struct NavAgentId {
     bool operator==(const NavAgentId&) const = default;
 };
 
+// How the crowd is stepped.
+// - EveryStep: one crowd step per Update, over its dt.
+// - FixedRate: steps of 1 / rate seconds for the time accumulated (at most MAX_STEPS_PER_UPDATE
+//   per Update), positions between steps interpolated from the last two. At 30 steps a second
+//   under a 60 Hz frame this does half the crowd work, but all of it on every second frame.
+// - Staggered: the agents take turns by id in `slices` groups; each Update steps one group over
+//   the time since that group's last step, while the others stand for it as they were (they
+//   are still avoided and collided with). Each agent steps at the frame rate / slices, shown
+//   between its last two steps, and every frame does an even share of the work.
+// Interpolated agents are shown up to one of their steps behind where the crowd has them (about
+// 10 cm at a stickman's speed and 30 steps a second). The same calls and time steps give the
+// same steps.
+enum class NavCrowdStepping : uint8_t { EveryStep, FixedRate, Staggered };
+
 struct NavCrowdSettings {
+    // Room for this many agents at first; a full crowd doubles its room (up to maxCapacity) as
+    // the next agent is added, so only growth allocates.
     int capacity = 1024;
+    int maxCapacity = 16384;
+    NavCrowdStepping stepping = NavCrowdStepping::EveryStep;
+    float rate = 30.0f; // crowd steps a second, with FixedRate
+    int slices = 2;     // groups taking turns, with Staggered (1 .. MAX_SLICES)
     // Sizes the neighbour grid; agents may be larger, at some cost.
     float maxAgentRadius = 0.6f;
     // How far from a requested point the surface is looked for: placing (add, warp) and
@@ -68,6 +90,8 @@ struct NavCrowdSettings {
     int avoidanceDivisions = 5;
     int avoidanceRings = 1;
     int avoidanceDepth = 1;
+
+    bool operator==(const NavCrowdSettings&) const = default;
 };
 
 class NavCrowd {
@@ -91,9 +115,10 @@ public:
     const NavMesh& Mesh() const { return _mesh; }
 
     // Agents
-    // Adds an enabled agent at the surface point nearest `position`. Invalid id when full. An
-    // agent placed where there is no surface nearby exists but does not move (OnNavMesh false)
-    // until it is warped onto the mesh.
+    // Adds an enabled agent at the surface point nearest `position`, growing the crowd when it is
+    // full. Invalid id (logged) when it is full at maxCapacity or cannot grow. An agent placed
+    // where there is no surface nearby exists but does not move (OnNavMesh false) until it is
+    // warped onto the mesh.
     NavAgentId AddAgent(const glm::vec3& position, const NavAgentParams& params);
     void RemoveAgent(NavAgentId id);
     bool Contains(NavAgentId id) const;
@@ -114,7 +139,7 @@ public:
     void SetSpeed(NavAgentId id, float speed);
     void SetAvoidancePriority(NavAgentId id, int priority);
 
-    // Stepping: a dt of zero or less changes nothing at all.
+    // Stepping (see NavCrowdStepping): a dt of zero or less changes nothing at all.
     void Update(float dt);
 
     // State
@@ -134,6 +159,10 @@ public:
     bool ReachedDestination(NavAgentId id) const;
 
     static int AvoidanceBand(int priority);
+    static constexpr int MAX_STEPS_PER_UPDATE = 4;
+    static constexpr int MAX_SLICES = 4;
+    // Crowd steps taken so far.
+    uint64_t Steps() const { return _steps; }
 
 private:
     struct DetourDeleter {
@@ -149,9 +178,18 @@ private:
         float pushedSpeed = 0.0f; // the top speed the crowd has now
         NavAgentParams params;
         glm::vec3 position{0.0f}; // while out of the crowd
+        glm::vec3 from{0.0f};     // where its last crowd step started (shown interpolated from it)
+        bool frozen = false;      // stands for this step (Staggered)
         glm::vec3 target{0.0f};
         uint32_t targetRef = 0;
     };
+
+    using DetourCrowd = std::unique_ptr<dtCrowd, DetourDeleter>;
+    DetourCrowd MakeDetourCrowd(int capacity) const;
+    bool Grow();
+    void Step(float dt);
+    void StepSlice(uint32_t slice, float dt);
+    glm::vec3 Shown(const Agent& agent, const dtCrowdAgent& ca) const;
 
     Agent* Find(NavAgentId id);
     const Agent* Find(NavAgentId id) const;
@@ -165,11 +203,16 @@ private:
 
     const NavMesh& _mesh;
     NavCrowdSettings _settings;
-    std::unique_ptr<dtCrowd, DetourDeleter> _crowd;
+    DetourCrowd _crowd;
     std::vector<Agent> _agents;
     std::vector<uint32_t> _freeSlots; // a stack; the lowest slot is handed out first
     int _agentCount = 0;
-    mutable std::vector<float> _straightPath; // scratch for RemainingDistance
+    uint64_t _steps = 0;
+    float _accumulated = 0.0f; // FixedRate: time not yet stepped
+    float _blend = 1.0f;       // FixedRate: how far from `from` to the crowd's position to show
+    std::array<float, MAX_SLICES> _sliceElapsed{}; // Staggered: time since each group's step
+    std::array<float, MAX_SLICES> _sliceStep{};    // and how long that step was
+    mutable std::vector<float> _straightPath;      // scratch for RemainingDistance
 };
 
 } // namespace tl

@@ -26,6 +26,7 @@ void NavigationSystem::SetMeshSettings(const NavMeshSettings& settings) {
 }
 
 void NavigationSystem::SetCrowdSettings(const NavCrowdSettings& settings) {
+    if (settings == _crowdSettings) return;
     _crowdSettings = settings;
     _dirty = true;
 }

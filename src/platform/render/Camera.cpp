@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/animation/AnimationSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -29,7 +30,9 @@ CameraView Camera::View() const {
     return v;
 }
 
-Ray Camera::ScreenPointToRay(glm::vec2 screen) const { return View().ScreenPointToRay(screen, _viewport); }
+Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
+    return View().ScreenPointToRay(screen, _viewport);
+}
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     return View().WorldToScreenPoint(world, _viewport);
@@ -39,8 +42,19 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     return View().ScreenToWorldPoint(screen, _viewport);
 }
 
-void Camera::OnSwitchOn() { GetScene().System<RenderSystem>().Add(*this); }
-void Camera::OnSwitchOff() { GetScene().System<RenderSystem>().Remove(*this); }
+void Camera::OnSwitchOn() {
+    GetScene().System<RenderSystem>().Add(*this);
+}
+
+void Camera::OnFrame() {
+    if (Main(GetScene()) != this) return;
+    GetScene().System<AnimationSystem>().SetViewer(GetTransform().Position(),
+                                                   View().ViewProjection(_viewport));
+}
+void Camera::OnSwitchOff() {
+    GetScene().System<RenderSystem>().Remove(*this);
+    GetScene().System<AnimationSystem>().ClearViewer(); // the next main camera sets it again
+}
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
     t.Field("_fieldOfView", &Camera::_fieldOfView)

@@ -49,6 +49,8 @@ public:
 protected:
     void OnSwitchOn() override;
     void OnSwitchOff() override;
+    // The main camera tells the scene's animation where it is seen from (its level of detail).
+    void OnFrame() override;
 
 private:
     friend class RenderSystem;

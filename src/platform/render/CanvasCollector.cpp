@@ -54,8 +54,11 @@ void CanvasCollector::Collect(Scene& scene, RenderList& list, glm::vec2 viewport
     _canvases.clear();
     scene.FindAll<Canvas>(_canvases);
     std::erase_if(_canvases, [](const Canvas* c) { return !c->Enabled() || HasCanvasAbove(c->Object()); });
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    // In sort order, ties in scene order. An insertion sort: there are a handful of canvases, and
+    // std::stable_sort takes a heap buffer on every call.
+    for (size_t i = 1; i < _canvases.size(); ++i)
+        for (size_t j = i; j > 0 && _canvases[j]->SortOrder() < _canvases[j - 1]->SortOrder(); --j)
+            std::swap(_canvases[j], _canvases[j - 1]);
     for (const Canvas* canvas : _canvases) {
         const Frame f{&list, &sprites, viewport, canvas->ScaleFor(viewport)};
         const UiBox area = canvas->AreaFor(viewport);

@@ -5,17 +5,65 @@
 #include "platform/ui/Graphic.h"
 
 #include <algorithm>
+#include <array>
 #include <glm/geometric.hpp>
 
 namespace tl {
 
+namespace {
+
+// Whether `a` comes before `b` in hierarchy order (depth first, children in order).
+bool HierarchyBefore(const Scene& scene, const SceneObject* a, const SceneObject* b) {
+    constexpr size_t MAX_DEPTH = 64;
+    std::array<const SceneObject*, MAX_DEPTH> pa{}, pb{};
+    size_t na = 0, nb = 0;
+    for (const SceneObject* o = a; o && na < MAX_DEPTH; o = o->Parent()) pa[na++] = o;
+    for (const SceneObject* o = b; o && nb < MAX_DEPTH; o = o->Parent()) pb[nb++] = o;
+    // Walk down from the roots while the chains agree.
+    size_t i = 0;
+    while (i < na && i < nb && pa[na - 1 - i] == pb[nb - 1 - i]) ++i;
+    if (i == na) return i < nb; // `a` is an ancestor of `b` (or the same object)
+    if (i == nb) return false;
+    const SceneObject* x = pa[na - 1 - i];
+    const SceneObject* y = pb[nb - 1 - i];
+    if (i == 0) {
+        for (const SceneObject* r : scene.Roots()) {
+            if (r == x) return true;
+            if (r == y) return false;
+        }
+        return false;
+    }
+    for (const Transform* c : pa[na - i]->GetTransform().Children()) {
+        if (&c->Object() == x) return true;
+        if (&c->Object() == y) return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void UiSystem::AddCanvas(Canvas& canvas) { _known.emplace_back(&canvas); }
+
 const std::vector<Canvas*>& UiSystem::CanvasesInOrder() const {
-    // Kept between calls so that routing pointers does not reach the heap every event.
+    // Kept between calls so that routing pointers does not reach the heap every event; the
+    // canvases registered themselves, so a scene of thousands of objects is not searched.
     std::vector<Canvas*>& canvases = _canvases;
     canvases.clear();
-    GetScene().FindAll<Canvas>(canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    size_t kept = 0;
+    for (size_t i = 0; i < _known.size(); ++i) {
+        Canvas* c = _known[i].Get();
+        if (!c) continue; // destroyed
+        _known[kept++] = _known[i];
+        if (c->Object().ActiveInHierarchy()) canvases.push_back(c);
+    }
+    _known.resize(kept);
+    // Sort order, then hierarchy order; an insertion sort: there are few canvases.
+    const auto before = [this](const Canvas* a, const Canvas* b) {
+        if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
+        return HierarchyBefore(GetScene(), &a->Object(), &b->Object());
+    };
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) std::swap(canvases[j], canvases[j - 1]);
     for (Canvas* c : canvases) c->SetViewport(_viewport);
     return canvases;
 }

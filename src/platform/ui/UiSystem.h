@@ -34,6 +34,8 @@ public:
     glm::vec2 WidgetCenterPixels(const UiRect& rect) const;
     // Canvases in drawing order, laid out for the viewport (valid until the next call).
     const std::vector<Canvas*>& CanvasesInOrder() const;
+    // Called by each canvas when it is created: routing then never searches the whole scene.
+    void AddCanvas(Canvas& canvas);
 
     void InputSampled() override;
     void Ui() override;
@@ -50,6 +52,7 @@ private:
     bool _dragging = false;
     bool _pressReachesWorld = true;
     mutable std::vector<Canvas*> _canvases;
+    mutable std::vector<Ref<Canvas>> _known; // every canvas created in the scene; gone ones read as none
 };
 
 } // namespace tl

@@ -74,6 +74,7 @@ void BaseballBatTrap::StartRecharge() {
 Routine BaseballBatTrap::Recharging() {
     co_await GameSeconds{_attackDelay * _delayMult};
     if (Animator* animator = CurrentAnimator()) animator->SetTrigger(ATTACK_TRIGGER);
+    PlayAttackSound();
     if (_fullyUpgraded) {
         SetColliderEnabled(_bbColliderLeft, true);
         SetColliderEnabled(_bbColliderRight, true);

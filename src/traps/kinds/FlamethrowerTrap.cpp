@@ -81,6 +81,7 @@ Routine FlamethrowerTrap::Recharging() {
     SetCollidersEnabled(false);
     co_await GameSeconds{_attackDelay * _delayMult};
     if (Animator* animator = _animator.Get()) animator->SetTrigger(ATTACK_TRIGGER);
+    PlayAttackSound();
     SetFlamesPlaying(true);
     co_await RealSeconds{_delayMult * IGNITION_DELAY};
     SetCollidersEnabled(true);

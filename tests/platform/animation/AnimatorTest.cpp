@@ -8,6 +8,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "support/TestEngine.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +53,52 @@ struct AnimatorFrames : ::testing::Test {
     Animator* animator = nullptr;
     EventProbe* probe = nullptr;
 };
+
+// Seen from the origin looking along +Z: a walker near, one far down the view, one off to the
+// side. The far and off-screen ones are written on every second and fourth frame, and then
+// stand exactly where the near one (same clip, same time) does; their events all fire.
+TEST_F(AnimatorFrames, FarAndOffScreenAnimatorsWriteTheirPosesLessOften) {
+    SceneObject* far = t.scene().Clone(*walker, nullptr);
+    SceneObject* off = t.scene().Clone(*walker, nullptr);
+    walker->GetTransform().SetPosition({0, 0, 5});
+    far->GetTransform().SetPosition({0, 0, 60});
+    off->GetTransform().SetPosition({60, 0, 5});
+    AnimationSystem& system = t.scene().System<AnimationSystem>();
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    system.SetViewer(glm::vec3(0.0f),
+                     glm::perspective(glm::radians(60.0f), 9.0f / 16.0f, 0.3f, 200.0f) * view);
+    for (SceneObject* w : {walker, far, off}) {
+        w->Get<Animator>()->SetFloat("Speed", 1.0f);
+        w->Get<Animator>()->SetThinWhenFar(true);
+    }
+    t.Frames(2);
+
+    auto bodyY = [](SceneObject* w) { return w->Find("Body")->GetTransform().LocalPosition().y; };
+    int farSame = 0, offSame = 0, written = 0;
+    for (int frame = 0; frame < 16; ++frame) {
+        t.Frames(1);
+        written += static_cast<int>(system.PosesWritten());
+        farSame += bodyY(far) == bodyY(walker);
+        offSame += bodyY(off) == bodyY(walker);
+    }
+    EXPECT_EQ(written, 16 + 8 + 4);
+    // Written frames match; a frame in between may match by chance where the clip holds still.
+    EXPECT_GE(farSame, 8);
+    EXPECT_LT(farSame, 12);
+    EXPECT_GE(offSame, 4);
+    EXPECT_LT(offSame, 8);
+    EXPECT_EQ(far->Get<EventProbe>()->calls, probe->calls);
+    EXPECT_EQ(off->Get<EventProbe>()->calls, probe->calls);
+    EXPECT_FALSE(probe->calls.empty());
+
+    far->Get<Animator>()->SetThinWhenFar(false); // only animators that allow it are thinned
+    t.Frames(1);
+    EXPECT_EQ(bodyY(far), bodyY(walker));
+    system.ClearViewer();
+    t.Frames(1);
+    EXPECT_EQ(system.PosesWritten(), 3u);
+    EXPECT_EQ(bodyY(off), bodyY(walker));
+}
 
 TEST_F(AnimatorFrames, LoopEventFiresOncePerLoop) {
     t.Frames(210); // 3.5 s of a 1 s idle loop with its event at 0

@@ -25,8 +25,10 @@ struct Poses {
 
     bool SameBytes(const Poses& other) const {
         return positions.size() == other.positions.size() && rotations.size() == other.rotations.size() &&
-               std::memcmp(positions.data(), other.positions.data(), positions.size() * sizeof(glm::vec3)) == 0 &&
-               std::memcmp(rotations.data(), other.rotations.data(), rotations.size() * sizeof(glm::quat)) == 0;
+               std::memcmp(positions.data(), other.positions.data(), positions.size() * sizeof(glm::vec3)) ==
+                   0 &&
+               std::memcmp(rotations.data(), other.rotations.data(), rotations.size() * sizeof(glm::quat)) ==
+                   0;
     }
 };
 
@@ -60,7 +62,8 @@ TEST(CrowdScenario, RunnersArriveAndThrowersAreThrownAndComeBack) {
     for (int frame = 0; frame < FRAMES; ++frame) {
         scenario.Frame();
         for (const SceneObject* runner : scenario.Runners())
-            if (runner->Get<CrowdRunner>()->Thrown() && runner->GetTransform().Position().y > 0.5f) flew = true;
+            if (runner->Get<CrowdRunner>()->Thrown() && runner->GetTransform().Position().y > 0.5f)
+                flew = true;
     }
     for (size_t i = 0; i < scenario.Runners().size(); ++i) {
         const SceneObject& runner = *scenario.Runners()[i];
@@ -91,6 +94,29 @@ TEST(CrowdScenario, RunnersArriveAndThrowersAreThrownAndComeBack) {
     EXPECT_GE(throws, static_cast<uint32_t>(AGENTS / CrowdScenario::THROWER_EVERY * 2));
     EXPECT_GE(recoveries, static_cast<uint32_t>(AGENTS / CrowdScenario::THROWER_EVERY));
     EXPECT_TRUE(flew);
+}
+
+// More agents than the crowd has room for at first: it grows, and every one of them runs.
+TEST(CrowdScenario, FifteenHundredAgentsAllMove) {
+    constexpr int MANY = 1500;
+    CrowdScenario scenario(TRAPLINE_FIXTURES, MANY, 5);
+    ASSERT_FALSE(scenario.Error()) << *scenario.Error();
+    std::vector<glm::vec3> start, end;
+    std::vector<glm::quat> rotations;
+    scenario.Poses(start, rotations);
+    scenario.Frames(90);
+    scenario.Poses(end, rotations);
+    ASSERT_EQ(end.size(), static_cast<size_t>(MANY));
+    int still = 0;
+    for (size_t i = 0; i < end.size(); ++i) {
+        const SceneObject& runner = *scenario.Runners()[i];
+        if (runner.Get<CrowdRunner>()->Throws() > 0) continue; // a thrown one may lie still
+        EXPECT_TRUE(runner.Get<NavAgent>()->InCrowd()) << i;
+        // A few are slowed by the jam at an obstacle's corner, but none stands.
+        if (glm::distance(start[i], end[i]) < 0.1f) ++still;
+    }
+    EXPECT_EQ(still, 0);
+    EXPECT_GE(scenario.GetEngine().GetScene().System<NavigationSystem>().Crowd()->Capacity(), MANY);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace tl {
 namespace {
@@ -192,11 +193,12 @@ TEST_F(NavCrowdTest, DisabledAgentLeavesTheCrowdAndComesBackWhereItWas) {
 TEST_F(NavCrowdTest, StaleIdsAndCapacity) {
     NavCrowdSettings settings;
     settings.capacity = 3;
+    settings.maxCapacity = 3;
     NavCrowd crowd(*_mesh, settings);
     NavAgentId ids[3];
     for (int i = 0; i < 3; ++i)
         ids[i] = crowd.AddAgent({-4.0f + 4.0f * i, 0, 5}, {});
-    EXPECT_FALSE(crowd.AddAgent({0, 0, 10}, {}).Valid()) << "full";
+    EXPECT_FALSE(crowd.AddAgent({0, 0, 10}, {}).Valid()) << "full at its most";
     EXPECT_EQ(crowd.AgentCount(), 3);
 
     crowd.RemoveAgent(ids[1]);
@@ -212,6 +214,112 @@ TEST_F(NavCrowdTest, StaleIdsAndCapacity) {
     EXPECT_FALSE(crowd.Contains(ids[1])) << "the old id stays dead after its slot is reused";
     EXPECT_TRUE(crowd.Contains(reused));
     EXPECT_EQ(crowd.Position(reused), glm::vec3(0, 0, 10));
+}
+
+TEST_F(NavCrowdTest, AFullCrowdGrowsAndItsAgentsCarryOn) {
+    NavCrowdSettings settings;
+    settings.capacity = 2;
+    settings.maxCapacity = 5;
+    NavCrowd crowd(*_mesh, settings);
+    std::vector<NavAgentId> ids;
+    for (int i = 0; i < 2; ++i) {
+        ids.push_back(crowd.AddAgent({-3.0f + 6.0f * i, 0, 5}, {}));
+        ASSERT_TRUE(crowd.SetDestination(ids.back(), {-3.0f + 6.0f * i, 0, 20}));
+    }
+    RunUntil(crowd, 0.5f, [] { return false; });
+    const glm::vec3 position = crowd.Position(ids[0]);
+    const glm::vec3 velocity = crowd.Velocity(ids[0]);
+    ASSERT_GT(glm::length(velocity), 1.0f);
+
+    for (int i = 0; i < 3; ++i) // 2 -> 4 -> 5, and then no further
+        ids.push_back(crowd.AddAgent({-2.0f + 2.0f * i, 0, 2}, {}));
+    EXPECT_EQ(crowd.Capacity(), 5);
+    EXPECT_EQ(crowd.AgentCount(), 5);
+    EXPECT_FALSE(crowd.AddAgent({0, 0, 2}, {}).Valid());
+    EXPECT_EQ(crowd.Position(ids[0]), position) << "moved over where it stood";
+    EXPECT_EQ(crowd.Velocity(ids[0]), velocity) << "and at the speed it had";
+    EXPECT_EQ(crowd.Destination(ids[1]), glm::vec3(3, 0, 20));
+    for (const NavAgentId id : ids)
+        EXPECT_TRUE(crowd.Contains(id));
+    EXPECT_TRUE(RunUntil(
+        crowd, 10.0f, [&] { return crowd.ReachedDestination(ids[0]) && crowd.ReachedDestination(ids[1]); }));
+}
+
+// At a fixed rate the crowd steps as a crowd stepped at that rate would, and shows each agent
+// between where the last step started and where it ended.
+TEST_F(NavCrowdTest, FixedRateStepsAtItsRateAndInterpolatesBetweenSteps) {
+    NavCrowdSettings fixed;
+    fixed.stepping = NavCrowdStepping::FixedRate;
+    fixed.rate = 30.0f;
+    NavCrowd crowd(*_mesh, fixed);
+    NavCrowd reference(*_mesh);
+    const NavAgentId id = crowd.AddAgent({0, 0, 5}, {});
+    const NavAgentId ref = reference.AddAgent({0, 0, 5}, {});
+    ASSERT_TRUE(crowd.SetDestination(id, {0, 0, 30}));
+    ASSERT_TRUE(reference.SetDestination(ref, {0, 0, 30}));
+
+    glm::vec3 before = reference.Position(ref), after = before;
+    for (int frame = 1; frame <= 40; ++frame) {
+        crowd.Update(DT);
+        if (frame % 2 == 0) {
+            before = after;
+            reference.Update(2.0f * DT);
+            after = reference.Position(ref);
+            EXPECT_EQ(crowd.Position(id), before)
+                << "a step ends on the frame: shows where it began, frame " << frame;
+        } else {
+            const glm::vec3 middle = before + (after - before) * 0.5f;
+            EXPECT_LT(glm::distance(crowd.Position(id), middle), 1e-5f) << "frame " << frame;
+        }
+        EXPECT_EQ(crowd.Steps(), static_cast<uint64_t>(frame / 2));
+    }
+    EXPECT_GT(after.z, 6.0f);
+    EXPECT_EQ(crowd.Velocity(id), reference.Velocity(ref));
+
+    crowd.Update(DT); // half-way between steps
+    ASSERT_TRUE(crowd.Warp(id, {2, 0, 12}));
+    EXPECT_EQ(crowd.Position(id), glm::vec3(2, 0, 12)) << "a warp is not blended from the old place";
+    crowd.SetEnabled(id, false);
+    EXPECT_EQ(crowd.Position(id), glm::vec3(2, 0, 12));
+}
+
+// Staggered: the two groups (even and odd ids) step on alternate updates over the time since
+// their last step, are shown half-way in between, and the group standing still is still kept
+// clear of: two agents walking into each other from opposite groups never overlap.
+TEST_F(NavCrowdTest, StaggeredGroupsTakeTurnsAndStillAvoidEachOther) {
+    NavCrowdSettings staggered;
+    staggered.stepping = NavCrowdStepping::Staggered;
+    staggered.slices = 2;
+    NavCrowd crowd(*_mesh, staggered);
+    const NavAgentId even = crowd.AddAgent({-1, 0, 5}, {});
+    const NavAgentId odd = crowd.AddAgent({1, 0, 15}, {});
+    ASSERT_EQ(even.slot % 2, 0u);
+    ASSERT_EQ(odd.slot % 2, 1u);
+    ASSERT_TRUE(crowd.SetDestination(even, {1, 0, 15}));
+    ASSERT_TRUE(crowd.SetDestination(odd, {-1, 0, 5}));
+
+    float closest = 1e9f;
+    glm::vec3 shown[2][3];
+    for (int frame = 0; frame < 240; ++frame) {
+        crowd.Update(DT);
+        closest = std::min(closest, Horizontal(crowd.Position(even), crowd.Position(odd)));
+        if (frame >= 60 && frame < 63) {
+            shown[0][frame - 60] = crowd.Position(even);
+            shown[1][frame - 60] = crowd.Position(odd);
+        }
+    }
+    EXPECT_EQ(crowd.Steps(), 240u);
+    EXPECT_GT(closest, 0.45f) << "two agents of radius 0.3 passed through each other";
+    EXPECT_LT(Horizontal(crowd.Position(even), {1, 0, 15}), 0.5f);
+    EXPECT_LT(Horizontal(crowd.Position(odd), {-1, 0, 5}), 0.5f);
+    // Moving steadily, each is shown moving on every frame, by even amounts, whichever group
+    // stepped.
+    for (int a = 0; a < 2; ++a) {
+        const float first = glm::distance(shown[a][0], shown[a][1]);
+        const float second = glm::distance(shown[a][1], shown[a][2]);
+        EXPECT_GT(first, 0.02f) << a;
+        EXPECT_NEAR(first, second, 0.25f * first) << a;
+    }
 }
 
 TEST_F(NavCrowdTest, DestinationsAndPlacementsOffTheMesh) {

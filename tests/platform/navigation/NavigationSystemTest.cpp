@@ -69,6 +69,25 @@ TEST(NavigationSystem, BuildsTheNavmeshWhenTheSceneHasLoaded) {
     EXPECT_TRUE(walkable({-8, 0, 50})) << "crate";
 }
 
+// The track with a NavigationSettings object: a crowd of 2 that may grow to 4, for 6 agents.
+TEST(NavigationSystem, TheScenesSettingsSizeTheCrowdAndAnAgentLeftOutIsAnError) {
+    testing::internal::CaptureStderr();
+    TrackScene s("navigation/small-crowd.scene.json");
+    const std::string log = testing::internal::GetCapturedStderr();
+    const NavCrowd& crowd = *s.System().Crowd();
+    EXPECT_EQ(s.System().CrowdSettings().stepping, NavCrowdStepping::FixedRate);
+    EXPECT_EQ(s.System().CrowdSettings().rate, 20.0f);
+    EXPECT_EQ(crowd.Capacity(), 4);
+    EXPECT_EQ(crowd.AgentCount(), 4);
+    for (const char* name : {"A", "B", "C", "D"})
+        EXPECT_TRUE(s.Agent(name).InCrowd()) << name;
+    for (const char* name : {"E", "F"}) {
+        EXPECT_FALSE(s.Agent(name).InCrowd()) << name;
+        EXPECT_NE(log.find(std::string("Runners/") + name + ": no room for its agent"), std::string::npos)
+            << log;
+    }
+}
+
 TEST(NavigationSystem, AgentsReachTheirDestinationsAroundObstacles) {
     TrackScene s;
     struct Case {

@@ -201,8 +201,8 @@ void GlUiRenderer::AddText(const UiTextItem& t) {
 void GlUiRenderer::BuildVertices(const RenderList& list, RenderStats& stats) {
     _vertices.clear();
     _stats = &stats;
-    const auto quads = list.UiQuads();
-    const auto texts = list.UiTexts();
+    const auto& quads = list.UiQuads(); // a copy would allocate every frame
+    const auto& texts = list.UiTexts();
     for (const RenderList::UiEntry& e : list.UiOrder()) {
         if (e.kind == RenderList::UiKind::Quad) AddQuad(quads[e.index]);
         else AddText(texts[e.index]);

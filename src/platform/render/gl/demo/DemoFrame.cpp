@@ -14,12 +14,15 @@ namespace tl {
 
 namespace {
 
-glm::mat4 Pose(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0.0f), glm::vec3 scale = glm::vec3(1.0f)) {
+glm::mat4 Pose(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0.0f),
+               glm::vec3 scale = glm::vec3(1.0f)) {
     return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(EulerToQuat(eulerDegrees)) *
            glm::scale(glm::mat4(1.0f), scale);
 }
 
-Material Lit(Color c) { return Material("Standard", c); }
+Material Lit(Color c) {
+    return Material("Standard", c);
+}
 
 struct UiScale {
     float s;
@@ -38,11 +41,15 @@ void DemoFrame::Build(RenderList& list, MeshLibrary& meshes, const SpriteAtlas& 
 
     MeshDesc d;
     const MeshId box = meshes.Get("box");
-    const MeshId sphere = meshes.Get("sphere", d);
+    const MeshId glassBall = meshes.Get("sphere", d);
+    // The stickmen at the detail the game's own have: a 16 x 8 head and a 12 x 3 body.
+    d.segments = 16;
+    d.rings = 8;
+    const MeshId head = meshes.Get("sphere", d);
     d.radius = 0.18f;
     d.height = 0.9f;
-    d.rings = 6;
-    d.segments = 16;
+    d.rings = 3;
+    d.segments = 12;
     const MeshId body = meshes.Get("capsule", d);
     d = {};
     d.radius = 0.15f;
@@ -78,7 +85,8 @@ void DemoFrame::Build(RenderList& list, MeshLibrary& meshes, const SpriteAtlas& 
         const float z = 2.0f + 2.2f * float(i / 4) + 0.3f * float(i % 3);
         const float lean = 8.0f * std::sin(float(i));
         list.AddMesh(body, Lit(shirts[i % 3]), Pose({x, 0.55f, z}, {lean, 0, 0}));
-        list.AddMesh(sphere, Lit({1.0f, 0.85f, 0.7f, 1}), Pose({x, 1.17f + 0.0f, z + 0.06f * lean / 8.0f}, {}, glm::vec3(0.32f)));
+        list.AddMesh(head, Lit({1.0f, 0.85f, 0.7f, 1}),
+                     Pose({x, 1.17f + 0.0f, z + 0.06f * lean / 8.0f}, {}, glm::vec3(0.32f)));
         list.AddBlobShadow({{x, 0.1f, z}, 0.32f, 0.45f});
     }
 
@@ -103,7 +111,7 @@ void DemoFrame::Build(RenderList& list, MeshLibrary& meshes, const SpriteAtlas& 
     // Transparent: a glass sphere in front of a force-field box; drawn back to front.
     Material glass("Standard", {0.4f, 0.8f, 1.0f, 0.45f});
     glass.SetBlend(BlendMode::Alpha);
-    list.AddMesh(sphere, glass, Pose({1.6f, 1.0f, 3.0f}, {}, glm::vec3(1.4f)));
+    list.AddMesh(glassBall, glass, Pose({1.6f, 1.0f, 3.0f}, {}, glm::vec3(1.4f)));
     Material field("Unlit/Color", {0.3f, 1.0f, 0.5f, 0.3f});
     field.SetBlend(BlendMode::Alpha);
     list.AddMesh(box, field, Pose({0, 0.8f, 16}, {}, {4.2f, 1.6f, 0.3f}));
@@ -114,7 +122,8 @@ void DemoFrame::Build(RenderList& list, MeshLibrary& meshes, const SpriteAtlas& 
         const float a = float(i) * 2.399f;
         const float r = 0.1f + 0.03f * float(i % 7);
         ParticleItem p;
-        p.position = sparkAt + glm::vec3(std::cos(a) * r * 3.0f, 0.2f * std::sin(a * 1.7f) + r, std::sin(a) * r * 3.0f);
+        p.position = sparkAt +
+                     glm::vec3(std::cos(a) * r * 3.0f, 0.2f * std::sin(a * 1.7f) + r, std::sin(a) * r * 3.0f);
         p.velocity = glm::vec3(std::cos(a), 1.5f + std::sin(a * 3.0f), std::sin(a)) * 2.0f;
         p.size = 0.12f;
         p.color = {1.0f, 0.6f + 0.3f * float(i % 3) / 2.0f, 0.15f, 1.0f};
@@ -124,7 +133,8 @@ void DemoFrame::Build(RenderList& list, MeshLibrary& meshes, const SpriteAtlas& 
     }
     for (int i = 0; i < 8; ++i) {
         ParticleItem p;
-        p.position = sparkAt + glm::vec3(0.15f * float(i % 3) - 0.15f, 0.3f + 0.22f * float(i), 0.05f * float(i));
+        p.position =
+            sparkAt + glm::vec3(0.15f * float(i % 3) - 0.15f, 0.3f + 0.22f * float(i), 0.05f * float(i));
         p.size = 0.35f + 0.06f * float(i);
         p.color = {0.35f, 0.35f, 0.38f, 0.5f - 0.05f * float(i)};
         list.AddParticle(p);
@@ -159,7 +169,8 @@ void DemoFrame::Build(RenderList& list, MeshLibrary& meshes, const SpriteAtlas& 
     text(u.R(185, 60, 260, 110), "1250", 64, TextAlign::MiddleLeft);
     text(u.R(420, 50, 360, 80), "WAVE 3/10", 56, TextAlign::MiddleCenter, {1.0f, 0.92f, 0.4f, 1});
     for (int i = 0; i < 3; ++i)
-        quad(u.R(790 + 80 * i, 70, 90, 90), "star", i < 2 ? Color{1.0f, 0.82f, 0.1f, 1} : Color{0.4f, 0.4f, 0.45f, 1});
+        quad(u.R(790 + 80 * i, 70, 90, 90), "star",
+             i < 2 ? Color{1.0f, 0.82f, 0.1f, 1} : Color{0.4f, 0.4f, 0.45f, 1});
     // Wave progress: a sliced track and a horizontal fill.
     quad(u.R(440, 135, 320, 40), "panel_rounded", {0.1f, 0.1f, 0.15f, 0.8f}, true).borderScale = u.s * 0.6f;
     UiQuadItem& bar = quad(u.R(440, 135, 320, 40), "panel_rounded", {0.3f, 0.9f, 0.3f, 1}, true);
@@ -203,8 +214,8 @@ void DemoFrame::Build(RenderList& list, MeshLibrary& meshes, const SpriteAtlas& 
     // Wrapped help text and the start button.
     quad(u.R(90, 1500, 900, 180), "panel_frame", {1, 1, 1, 0.9f}, true);
     UiTextItem& help = text(u.R(120, 1510, 840, 160),
-                            "Place traps on the posts to stop the stickmen before they reach the shredder!", 46,
-                            TextAlign::MiddleCenter, COLOR_WHITE, 4.0f);
+                            "Place traps on the posts to stop the stickmen before they reach the shredder!",
+                            46, TextAlign::MiddleCenter, COLOR_WHITE, 4.0f);
     help.wrap = true;
     quad(u.R(240, 1720, 600, 160), "panel_rounded", {0.25f, 0.8f, 0.3f, 1}, true);
     text(u.R(240, 1720, 600, 160), "TAP TO START", 70, TextAlign::MiddleCenter, COLOR_WHITE, 6.0f);

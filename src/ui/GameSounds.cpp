@@ -1,0 +1,110 @@
+#include "ui/GameSounds.h"
+
+#include "core/GameStatesManager.h"
+#include "platform/scene/Engine.h"
+
+namespace tl {
+
+namespace {
+constexpr std::array<const char*, size_t(SoundCue::Count)> CUE_NAMES{
+    "tap",       "kill_push",  "kill_slice", "kill_burn", "kill_zap",    "shredder",
+    "star_lost", "card_offer", "card_pick",  "post_rise", "trap_placed", "coin",
+    "count_up",  "shop_buy",   "button",     "victory",   "defeat"};
+} // namespace
+
+const char* SoundCueName(SoundCue cue) {
+    return CUE_NAMES[size_t(cue)];
+}
+
+void SoundBankEntry::Reflect(TypeBuilder<SoundBankEntry>& t) {
+    t.Field("Name", &SoundBankEntry::Name)
+        .Field("File", &SoundBankEntry::File)
+        .Field("Group", &SoundBankEntry::Group)
+        .Field("MaxVoices", &SoundBankEntry::MaxVoices)
+        .Field("MinGap", &SoundBankEntry::MinGap)
+        .Field("Volume", &SoundBankEntry::Volume);
+}
+
+void SoundBank::Reflect(TypeBuilder<SoundBank>& t) {
+    t.Field("Sounds", &SoundBank::Sounds);
+}
+
+void GameSounds::Reflect(TypeBuilder<GameSounds>& t) {
+    t.Field("_bank", &GameSounds::_bank)
+        .Field("_levelMusic", &GameSounds::_levelMusic)
+        .Field("_finishMusic", &GameSounds::_finishMusic);
+}
+
+void GameSounds::ApplySavedSwitches(const PreferenceStore& prefs) {
+    Audio& audio = Audio::Current();
+    audio.SetSoundEnabled(prefs.GetInt(SOUND_PREFS_KEY, 1) != 0);
+    audio.SetMusicEnabled(prefs.GetInt(MUSIC_PREFS_KEY, 1) != 0);
+}
+
+void GameSounds::OnCreate() {
+    SetInstance(this);
+    Audio& audio = Audio::Current();
+    if (const SoundBank* bank = _bank.get()) {
+        for (const SoundBankEntry& e : bank->Sounds) {
+            const auto path = GetEngine().Assets().Resolve(e.File);
+            audio.Add({e.Name, path ? path->string() : e.File, e.Group, e.MaxVoices, e.MinGap, e.Volume});
+        }
+    }
+    for (size_t i = 0; i < _cues.size(); ++i)
+        _cues[i] = audio.Find(CUE_NAMES[i]);
+    ApplySavedSwitches(GetEngine().Preferences());
+}
+
+void GameSounds::OnStart() {
+    if (GameStatesManager* states = GameStatesManager::Instance()) {
+        states->Victory.Add(this, &GameSounds::OnVictory);
+        states->Defeat.Add(this, &GameSounds::OnDefeat);
+        _subscribed = true;
+    }
+    Audio::Current().PlayMusic(Audio::Current().Find(_levelMusic));
+}
+
+void GameSounds::OnDestroy() {
+    if (!_subscribed) return;
+    if (GameStatesManager* states = GameStatesManager::Instance()) {
+        states->Victory.Remove(this, &GameSounds::OnVictory);
+        states->Defeat.Remove(this, &GameSounds::OnDefeat);
+    }
+}
+
+void GameSounds::OnFrame() {
+    Audio& audio = Audio::Current();
+    audio.SetTime(GetEngine().Time().RealTime());
+    audio.SetGamePaused(GetEngine().Time().TimeScale() <= 0.0f);
+}
+
+void GameSounds::Play(SoundCue cue) {
+    if (cue == SoundCue::Count) return;
+    Audio& audio = Audio::Current();
+    audio.SetTime(GetEngine().Time().RealTime());
+    audio.Play(_cues[size_t(cue)]);
+}
+
+void GameSounds::Play(std::string_view name) {
+    Audio& audio = Audio::Current();
+    audio.SetTime(GetEngine().Time().RealTime());
+    audio.Play(audio.Find(name));
+}
+
+void GameSounds::PlayKill(std::string_view verb) {
+    if (verb == "slice")
+        Play(SoundCue::KillSlice);
+    else if (verb == "burn")
+        Play(SoundCue::KillBurn);
+    else if (verb == "zap")
+        Play(SoundCue::KillZap);
+    else
+        Play(SoundCue::KillPush);
+}
+
+void GameSounds::OnLevelEnd(SoundCue sting) {
+    Play(sting);
+    Audio::Current().PlayMusic(Audio::Current().Find(_finishMusic));
+}
+
+} // namespace tl
