@@ -7,6 +7,12 @@ Run from the repository root: python3 tools/make_level.py
 import json
 import math
 
+# The pools of the trap kinds' bubbles, bolts and effects (prefabs/trap_pools.json, written by
+# tools/make_trap_models.py): PoolManager field -> pool object.
+TRAP_POOL_FIELDS = {"_bubbleProjectilesPool": "Bubbles", "_lightningEffectsPool": "Bolts",
+                    "_bubbleExplosionsPool": "BubbleBursts", "_pooEffectsPool": "PooSplats",
+                    "_hammerEffectsPool": "HammerHits", "_lightningDischargeEffectPool": "Discharges",
+                    "_lightningHitEffectPool": "LightningHits"}
 TRACK_LENGTH = 40.0   # spawn at z = 0, finish strip at z = TRACK_LENGTH - 1.5
 TRACK_WIDTH = 8.0
 CROWD_STEPPING = "Staggered"
@@ -95,7 +101,33 @@ LAYOUTS = {
         "posts": [("Post1", 1, (5.0, 3.0), ["Spawner1", "Spawner2"]), ("Post2", -1, (-4.0, 21.0), ["Spawner3", "Spawner2"]),
                   ("Post3", 1, (-4.0, 21.0), ["Spawner1", "Spawner3"]), ("Post4", -1, (0.0, 33.0), ["Spawner2", "Spawner1"]),
                   ("Post5", 1, (0.0, 33.0), ["Spawner3", "Spawner2"])]},
+    # The arsenal: a post for every trap kind, all of which may carry one (its own post count),
+    # two of them travelling on rails (back and forth, and looping).
+    4: {"path": None, "postsCount": "data/posts_count_arsenal.json",
+        "posts": [(f"Post{i + 1}", side, (0.0, z), ["Spawner1", "Spawner2"] if side < 0 else ["Spawner3", "Spawner2"])
+                  for i, (side, z) in enumerate([(-1, 6.0), (1, 6.0), (-1, 12.0), (1, 12.0), (-1, 18.0),
+                                                 (1, 18.0), (-1, 24.0), (1, 24.0)])],
+        # (name, side, control points (x, z), how it travels, clockwise); a loop's rail is closed.
+        "rails": [("Post9", -1, [(-5.3, 27.0), (-6.3, 30.0), (-5.3, 33.0)], "PingPong", True),
+                  ("Post10", 1, [(5.3, 27.5), (8.3, 31.0), (4.9, 34.0), (5.3, 27.5)], "Loop", True)]},
 }
+
+
+def railed_post(name, side, points, move_type, clockwise, spawns):
+    """A post on a carriage that carries it along a rail once a trap is on it."""
+    rails = f"{name}Rails"
+    carriage = {"prefab": "prefabs/post.json", "name": name, "position": [points[0][0], 0, points[0][1]],
+                "rotation": [0, -90 * side, 0],
+                "overrides": {"": {"TrapPost": {"_spawners": [ref(f"Spawners/{s}") for s in spawns]}}}}
+    return {"name": rails, "components": [
+        {"type": "TrapPostRails", "_trapPost": ref(f"{rails}/{name}"), "_curve": ref(f"{rails}/Curve"),
+         "_moveType": move_type, "_clockwise": clockwise, "_startMoveDelay": 0.5, "_moveDuration": 4.0,
+         "_moveDelay": 0.3, "_moveCurve": "easeInOut", "_angle": 25, "_rotateDuration": 1.5, "_rotateDelay": 0.2,
+         "_rotateCurve": "easeInOut"}],
+        "children": [carriage, {"name": "Curve", "components": [{"type": "BezierCurve", "_bezierSegmentsCount": 30}],
+                                "children": [{"name": f"P{i}", "position": [x, 0, z],
+                                              "components": [{"type": "BezierPoint"}]}
+                                             for i, (x, z) in enumerate(points)]}]}
 
 
 def bent_track(path, finish_z):
@@ -171,7 +203,8 @@ def level(number):
         {"type": "TapKiller", "_raycastLayer": ["Ground"], "_enemiesLayer": ["Enemy"],
          "_pushRadius": 1.6, "_pushForce": 9, "_upperMod": 0.6},
         {"type": "TrapsManager", "_sizeUpgradePreset": {"asset": "data/upgrades/size.json"},
-         "_postsCountPreset": {"asset": "data/posts_count.json"}, "_trapDetecterLayer": ["Tap"]},
+         "_postsCountPreset": {"asset": layout.get("postsCount", "data/posts_count.json")},
+         "_trapDetecterLayer": ["Tap"]},
     ]})
     objects.append({"name": "Camera", "position": [0, 19, TRACK_LENGTH + 13], "rotation": [40, 180, 0],
                     "components": [{"type": "Camera", "_fieldOfView": 52, "_nearClip": 0.3, "_farClip": 200,
@@ -223,6 +256,9 @@ def level(number):
         objects.append({"prefab": "prefabs/post.json", "name": name,
                         "position": [x + side * (TRACK_WIDTH / 2 + 1.3), 0, z], "rotation": [0, -90 * side, 0],
                         "overrides": {"": {"TrapPost": {"_spawners": [ref(f"Spawners/{s}") for s in spawns]}}}})
+    for name, side, points, move_type, clockwise in layout.get("rails", []):
+        objects.append(railed_post(name, side, points, move_type, clockwise,
+                                   ["Spawner1", "Spawner2"] if side < 0 else ["Spawner3", "Spawner2"]))
 
     objects.append({"name": "Finish", "position": [0, 0, finish_z], "layer": "Finish", "components": [
         {"type": "EnemyDestination", "_destinationRange": 6, "_fallOutHeight": -15},
@@ -269,10 +305,13 @@ def level(number):
     ]})
     pool = lambda name, kind, template: {"name": name, "components": [{"type": kind, "_template": ref(f"Templates/{template}")}]}
     objects.append({"name": "Pools", "components": [
-        {"type": "PoolManager", "_stickmanPool": ref("Pools/Stickmen"), "_stickmanHalfBodyPool": ref("Pools/Halves"),
-         "_splashEffectsPool": ref("Pools/Splashes"), "_scatteringEffectsPool": ref("Pools/Ashes")}],
+        dict({"type": "PoolManager", "_stickmanPool": ref("Pools/Stickmen"), "_stickmanHalfBodyPool": ref("Pools/Halves"),
+              "_splashEffectsPool": ref("Pools/Splashes"), "_scatteringEffectsPool": ref("Pools/Ashes")},
+             **{field: ref(f"TrapPools/{pool}") for field, pool in TRAP_POOL_FIELDS.items()})],
         "children": [pool("Stickmen", "StickmanPool", "Stickman"), pool("Halves", "StickmanHalfBodyPool", "StickmanHalf"),
                      pool("Splashes", "EffectPool", "Splash"), pool("Ashes", "EffectPool", "Ash")]})
+
+    objects.append({"prefab": "prefabs/trap_pools.json"})
 
     # The HUD.
     hud = [

@@ -1,4 +1,5 @@
 #include "app/Run.h"
+#include "app/AllTypes.h"
 
 #include "app/Bot.h"
 #include "app/BotTargets.h"
@@ -8,28 +9,15 @@
 #include "app/InputTape.h"
 #include "app/Screenshot.h"
 #include "core/LevelManager.h"
-#include "core/RegisterCoreTypes.h"
-#include "enemies/RegisterEnemiesTypes.h"
-#include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/log/Log.h"
-#include "platform/navigation/RegisterNavigationTypes.h"
 #include "platform/outside/DebugConsole.h"
 #include "platform/outside/DeviceInfo.h"
-#include "platform/particles/RegisterParticleTypes.h"
-#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RegisterRenderTypes.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/storage/DataFolder.h"
-#include "platform/ui/RegisterUiTypes.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/RegisterCardTypes.h"
-#include "screens/RegisterScreensTypes.h"
-#include "services/RegisterServicesTypes.h"
 #include "services/TimeUtils.h"
-#include "traps/RegisterTrapsTypes.h"
-#include "ui/RegisterGameUiTypes.h"
-#include "ui/RegisterWidgetTypes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,20 +40,7 @@ bool HasAsset(Engine& engine, const char* name) {
 } // namespace
 
 void RegisterAllTypes() {
-    RegisterUiTypes();
-    RegisterRenderTypes();
-    RegisterPhysicsTypes();
-    RegisterNavigationTypes();
-    RegisterAnimationTypes();
-    RegisterParticleTypes();
-    RegisterCoreTypes();
-    RegisterServicesTypes();
-    RegisterEnemiesTypes();
-    RegisterTrapsTypes();
-    RegisterGameUiTypes();
-    RegisterScreensTypes();
-    RegisterCardTypes();
-    RegisterWidgetTypes();
+    RegisterAllTypesOnce();
 }
 
 bool StartGame(Engine& engine, int level) {
@@ -74,8 +49,9 @@ bool StartGame(Engine& engine, int level) {
     // folder without them (a test fixture) runs on the defaults.
     if (!error && HasAsset(engine, PHYSICS_SETTINGS)) error = LoadPhysicsSettings(engine, PHYSICS_SETTINGS);
     if (!error) {
-        const int index =
-            level <= 0 ? 0 : LevelManager::SelectLevel(level, engine.Builds().Count(), DEFAULT_NON_RANDOMIZABLE_RANGE);
+        const int index = level <= 0 ? 0
+                                     : LevelManager::SelectLevel(level, engine.Builds().Count(),
+                                                                 DEFAULT_NON_RANDOMIZABLE_RANGE);
         error = engine.LoadSceneNow(index);
     }
     if (error) {
@@ -90,6 +66,11 @@ bool StartGame(Engine& engine, int level) {
 std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
     Log::SetLevel(options.verbose ? LogLevel::Debug : LogLevel::Info);
     RegisterAllTypes();
+    if (const auto& errors = TypeRegistry::Global().Errors(); !errors.empty()) {
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "trapline: %s\n", e.c_str());
+        return nullptr;
+    }
     EngineSettings settings;
     settings.assetsFolder = options.assetsDir;
     settings.dataFolder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
@@ -136,7 +117,8 @@ bool CallMethod(Engine& engine, const std::string& call) {
     const size_t dot = call.rfind('.');
     const size_t slash = call.rfind('/', dot);
     const std::string path = slash == std::string::npos ? std::string() : call.substr(0, slash);
-    const std::string type = call.substr(slash == std::string::npos ? 0 : slash + 1, dot - (slash == std::string::npos ? 0 : slash + 1));
+    const std::string type = call.substr(slash == std::string::npos ? 0 : slash + 1,
+                                         dot - (slash == std::string::npos ? 0 : slash + 1));
     const std::string method = call.substr(dot + 1);
     SceneObject* object = engine.GetScene().FindObject(path.empty() ? type : path);
     if (!object) {
@@ -149,8 +131,8 @@ bool CallMethod(Engine& engine, const std::string& call) {
                 m->invoke(*c, MethodArg{});
                 return true;
             }
-    std::fprintf(stderr, "trapline: --call %s: \"%s\" has no %s with a bindable method %s\n", call.c_str(), path.c_str(),
-                 type.c_str(), method.c_str());
+    std::fprintf(stderr, "trapline: --call %s: \"%s\" has no %s with a bindable method %s\n", call.c_str(),
+                 path.c_str(), type.c_str(), method.c_str());
     return false;
 }
 

@@ -51,15 +51,16 @@ std::vector<Material> ColorsManager::GetColoredMaterials(const std::string& ID, 
     return result;
 }
 
-const std::vector<Material>& ColorsManager::GreyscaledSet(const std::string& ID, const std::vector<Material>& materials,
-                                                          Color emission, float whiteMult) {
+const std::vector<Material>& ColorsManager::GreyscaledMaterials(const std::string& ID,
+                                                               const std::vector<Material>& materials, Color emission,
+                                                               float whiteMult) {
     if (auto it = _greyscaledMaterials.find(ID); it != _greyscaledMaterials.end()) return it->second;
     GetGreyscaledMaterials(ID, materials, emission, whiteMult);
     return _greyscaledMaterials.find(ID)->second;
 }
 
-const std::vector<Material>& ColorsManager::ColoredSet(const std::string& ID, Color color, Color emission,
-                                                       const std::vector<Material>& materials) {
+const std::vector<Material>& ColorsManager::ColoredMaterials(const std::string& ID, Color color, Color emission,
+                                                            const std::vector<Material>& materials) {
     if (auto it = _coloredMaterials.find(ID); it != _coloredMaterials.end()) return it->second;
     GetColoredMaterials(ID, color, emission, materials);
     return _coloredMaterials.find(ID)->second;

@@ -48,8 +48,12 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
         .Field("_splashEffectPoint", &Enemy::_splashEffectPoint);
 }
 
-SceneObject* Enemy::HeadPoint() const { return _headPoint.Get(); }
-PartsRenderer* Enemy::CurrentRenderer() const { return _currentRenderer.Get(); }
+SceneObject* Enemy::HeadPoint() const {
+    return _headPoint.Get();
+}
+PartsRenderer* Enemy::CurrentRenderer() const {
+    return _currentRenderer.Get();
+}
 
 void Enemy::Spawn(const glm::vec3& spawnPosition, const glm::vec3& destionationPosition, int priority) {
     if (!_initialized) {
@@ -57,8 +61,8 @@ void Enemy::Spawn(const glm::vec3& spawnPosition, const glm::vec3& destionationP
         if (PartsRenderer* full = _fullBody.Get()) _defaultFullBodyMaterials = full->Materials();
         if (PhysicsBody* body = _rigidbody.Get()) body->SetMaxAngularVelocity(30.0f);
         // The greyed sets' keys are made now, not at the first death in a wave.
-        if (PartsRenderer* full = _fullBody.Get()) _materialKeys[0] = _greyscaleID + " " + full->Object().Name();
-        if (PartsRenderer* upper = _upperBody.Get()) _materialKeys[1] = _greyscaleID + " " + upper->Object().Name();
+        for (PartsRenderer* body : {_fullBody.Get(), _upperBody.Get()})
+            if (body) KeySlot(_greyKeys, body, COLOR_BLACK).key = _greyscaleID + " " + body->Object().Name();
     }
     GetTransform().SetPosition(spawnPosition);
     Object().SetActive(true);
@@ -93,7 +97,9 @@ void Enemy::Throw(const glm::vec3& force) {
     if (Animator* animator = _animator.Get()) animator->SetTrigger(FALL_ANIM_NAME);
 }
 
-void Enemy::Jump(const glm::vec3& force) { Throw(force); }
+void Enemy::Jump(const glm::vec3& force) {
+    Throw(force);
+}
 
 void Enemy::SelectRenderer(PartsRenderer* renderer) {
     if (_rendererSelected) return;
@@ -103,7 +109,10 @@ void Enemy::SelectRenderer(PartsRenderer* renderer) {
 
 void Enemy::Push(const glm::vec3& force) {
     Object().SetLayer(_deadEnemyLayerIndex);
-    if (!_isDead) _killVerb = _killVerb.empty() ? "push" : _killVerb;
+    if (!_isDead) {
+        if (_killVerb.empty()) RecordAttacker();
+        _killVerb = _killVerb.empty() ? "push" : _killVerb;
+    }
     _isDead = true;
     SelectRenderer(_fullBody.Get());
     SetGreyscaledMaterials(_fullBody.Get());
@@ -113,7 +122,10 @@ void Enemy::Push(const glm::vec3& force) {
 
 void Enemy::Burn() {
     Object().SetLayer(_deadEnemyLayerIndex);
-    if (!_isDead && _killVerb.empty()) _killVerb = "burn";
+    if (!_isDead && _killVerb.empty()) {
+        RecordAttacker();
+        _killVerb = "burn";
+    }
     _isDead = true;
     SelectRenderer(_fullBody.Get());
     SetRendererColor(_burnedColor, _burnedShader);
@@ -125,7 +137,10 @@ void Enemy::Burn() {
 
 void Enemy::Slice(const glm::vec3& pushForce) {
     Object().SetLayer(_deadEnemyLayerIndex);
-    if (!_isDead && _killVerb.empty()) _killVerb = "slice";
+    if (!_isDead && _killVerb.empty()) {
+        RecordAttacker();
+        _killVerb = "slice";
+    }
     _isDead = true;
     SelectRenderer(_upperBody.Get());
     SetGreyscaledMaterials(_upperBody.Get());
@@ -139,7 +154,8 @@ void Enemy::Slice(const glm::vec3& pushForce) {
             animSpeed = animator->GetFloat(SPEED_ANIM_NAME);
         }
         const float speed = _navMesh ? _navMesh->Speed() : 0.0f;
-        half->EnableDying(GetTransform().Position(), GetTransform().Rotation(), speed, MOVING_ANIM_NAME, frame, animSpeed);
+        half->EnableDying(GetTransform().Position(), GetTransform().Rotation(), speed, MOVING_ANIM_NAME,
+                          frame, animSpeed);
     }
     if (PartsRenderer* full = _fullBody.Get()) full->Object().SetActive(false);
     if (PartsRenderer* upper = _upperBody.Get()) upper->Object().SetActive(true);
@@ -152,16 +168,20 @@ void Enemy::ShowSplash(bool realTime) {
     ParticleEffect* splash = pools ? pools->GetSplashEffect() : nullptr;
     if (!splash) return;
     if (realTime) ParticleEffect::SetClockInSubtree(splash->Object(), ParticleClock::Real);
-    if (SceneObject* point = _splashEffectPoint.Get()) splash->GetTransform().SetPosition(point->GetTransform().Position());
-    else splash->GetTransform().SetPosition(GetTransform().Position());
+    if (SceneObject* point = _splashEffectPoint.Get())
+        splash->GetTransform().SetPosition(point->GetTransform().Position());
+    else
+        splash->GetTransform().SetPosition(GetTransform().Position());
     splash->Object().SetActive(true);
 }
 
 void Enemy::ReportKill() {
     if (_countedAsKilled) return;
     _countedAsKilled = true;
-    if (GetEngine().Events().Enabled())
-        GetEngine().Events().Emit("kill", {{"enemy", Object().Name()}, {"verb", _killVerb.empty() ? "push" : _killVerb}});
+    if (EventLog& events = GetEngine().Events(); events.Enabled())
+        events.Emit("kill", {{"enemy", Object().Name()},
+                             {"verb", _killVerb.empty() ? "push" : _killVerb},
+                             {"trap", _killedBy.empty() ? "tap" : _killedBy}});
     if (FeedbackEffects* feedback = FeedbackEffects::Instance())
         feedback->Kill(_killVerb.empty() ? std::string_view("push") : std::string_view(_killVerb),
                        GetTransform().Position());
@@ -185,6 +205,13 @@ void Enemy::PostEnableDeath() {
     StartRoutine(Disappearing(_scatterDuration, _scatterCurve, true));
 }
 
+void Enemy::RecordAttacker() {
+    if (s_attacker)
+        _killedBy = *s_attacker;
+    else
+        _killedBy.clear();
+}
+
 void Enemy::ReachFinish() {
     ShowSplash(false);
     if (GetEngine().Events().Enabled()) GetEngine().Events().Emit("escape", {{"enemy", Object().Name()}});
@@ -193,7 +220,9 @@ void Enemy::ReachFinish() {
     Disable();
 }
 
-void Enemy::Disable() { Object().SetActive(false); }
+void Enemy::Disable() {
+    Object().SetActive(false);
+}
 
 void Enemy::OnFrame() {
     // A body thrown clear of the shredder leaves the world: it still leaves the game exactly once,
@@ -222,34 +251,54 @@ void Enemy::OnSwitchOff() {
     if (NavAgent* agent = _navMesh.Get()) agent->SetEnabled(true);
     GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
     if (PartsRenderer* full = _fullBody.Get()) {
-        if (_initialized) full->AssignMaterials(_defaultFullBodyMaterials);
+        if (_initialized) full->CopyMaterials(_defaultFullBodyMaterials);
         full->Object().SetActive(true);
     }
     if (PartsRenderer* upper = _upperBody.Get()) upper->Object().SetActive(false);
     _ashEffect = nullptr;
     _countedAsKilled = _isBurning = _isDead = false;
     _killVerb.clear();
+    _killedBy.clear();
 }
 
 void Enemy::SetGreyscaledMaterials(PartsRenderer* renderer) {
     if (!renderer) return;
     // Keyed by the renderer being greyed, so each body part gets a set that fits its own slots.
-    std::string& key = renderer == _upperBody.Get() ? _materialKeys[1] : _materialKeys[0];
-    if (key.empty()) key = _greyscaleID + " " + renderer->Object().Name();
-    renderer->AssignMaterials(ColorsManager::GreyscaledSet(key, renderer->Materials(), COLOR_BLACK, _whiteMult));
+    // The key and the copy into the renderer's own materials are made once per body part.
+    MaterialKey& slot = KeySlot(_greyKeys, renderer, COLOR_BLACK);
+    if (slot.key.empty()) slot.key = _greyscaleID + " " + renderer->Object().Name();
+    renderer->CopyMaterials(
+        ColorsManager::GreyscaledMaterials(slot.key, renderer->Materials(), COLOR_BLACK, _whiteMult));
+}
+
+Enemy::MaterialKey& Enemy::KeySlot(std::array<MaterialKey, 2>& slots, const PartsRenderer* renderer,
+                                   Color color) {
+    for (MaterialKey& slot : slots)
+        if (slot.renderer == renderer && slot.color == color) return slot;
+    for (MaterialKey& slot : slots)
+        if (!slot.renderer) {
+            slot.renderer = renderer;
+            slot.color = color;
+            return slot;
+        }
+    // More body parts than slots: the last slot serves them in turn.
+    MaterialKey& last = slots.back();
+    last = MaterialKey{renderer, color, {}};
+    return last;
 }
 
 void Enemy::SetRendererColor(Color color, const std::string& shader) {
     PartsRenderer* renderer = _currentRenderer.Get();
     if (!renderer) return;
-    std::string& key = renderer == _upperBody.Get() ? _materialKeys[3] : _materialKeys[2];
-    if (key.empty())
-        key = fmt::format("{} {} ({:.3f}, {:.3f}, {:.3f}, {:.3f})", Object().Name(), renderer->Object().Name(), color.r,
-                          color.g, color.b, color.a);
-    renderer->AssignMaterials(ColorsManager::ColoredSet(key, color, COLOR_BLACK, renderer->Materials()));
+    MaterialKey& slot = KeySlot(_colorKeys, renderer, color);
+    if (slot.key.empty())
+        slot.key = fmt::format("{} {} ({:.3f}, {:.3f}, {:.3f}, {:.3f})", Object().Name(),
+                               renderer->Object().Name(), color.r, color.g, color.b, color.a);
+    renderer->CopyMaterials(
+        ColorsManager::ColoredMaterials(slot.key, color, COLOR_BLACK, renderer->Materials()));
     if (!shader.empty())
         for (size_t i = 0; i < renderer->Materials().size(); ++i)
-            if (renderer->Materials()[i].Shader() != shader) renderer->GetMaterial(i).SetShader(shader);
+            renderer->GetMaterial(i).SetShader(shader);
 }
 
 Routine Enemy::DyingWithDelay() {
@@ -269,13 +318,16 @@ Routine Enemy::Burning(bool unscaledTime) {
         if (ParticleEffect* effect = pools->GetScatteringEffect()) {
             _ashEffect = effect;
             const SceneObject* point = _scatterEffectPoint.Get();
-            effect->GetTransform().SetPosition(point ? point->GetTransform().Position() : GetTransform().Position());
+            effect->GetTransform().SetPosition(point ? point->GetTransform().Position()
+                                                     : GetTransform().Position());
             effect->Object().SetActive(true);
             if (unscaledTime) ParticleEffect::SetClockInSubtree(effect->Object(), ParticleClock::Real);
         }
     }
-    if (unscaledTime) co_await RealSeconds{0.4};
-    else co_await GameSeconds{0.4};
+    if (unscaledTime)
+        co_await RealSeconds{0.4};
+    else
+        co_await GameSeconds{0.4};
     StartRoutine(Disappearing(_scatterDuration, _scatterCurve, unscaledTime));
 }
 

@@ -6,9 +6,9 @@
 
 #include "enemies/EnemyDestination.h"
 #include "platform/math/EasingCurve.h"
+#include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeRegistry.h"
-#include "platform/render/Material.h"
 
 #include <glm/vec3.hpp>
 
@@ -48,6 +48,21 @@ public:
     bool CountedAsKilled() const { return _countedAsKilled; }
     PartsRenderer* CurrentRenderer() const;
 
+    // Names the attacker of the verbs called while it lives (a trap kind's catalogue name); a verb
+    // called outside any scope is the player's tap. The first lethal verb's attacker is the one
+    // the kill event names.
+    class AttackerScope {
+    public:
+        explicit AttackerScope(const std::string* attacker) : _previous(s_attacker) { s_attacker = attacker; }
+        ~AttackerScope() { s_attacker = _previous; }
+        AttackerScope(const AttackerScope&) = delete;
+        AttackerScope& operator=(const AttackerScope&) = delete;
+
+    private:
+        const std::string* _previous;
+    };
+    const std::string& KilledBy() const { return _killedBy; }
+
     static void Reflect(TypeBuilder<Enemy>& t);
 
 protected:
@@ -63,7 +78,8 @@ private:
     void ShowSplash(bool realTime);
     Routine DyingWithDelay();
     Routine Burning(bool unscaledTime);
-    Routine Disappearing(float duration, const EasingCurve& curve, bool unscaledTime); // curve: a field of this stickman
+    Routine Disappearing(float duration, const EasingCurve& curve,
+                         bool unscaledTime); // curve: a field of this stickman
 
     Ref<Animator> _animator;
     Ref<Collider> _collider;
@@ -74,8 +90,6 @@ private:
     Ref<PartsRenderer> _upperBody;
     Ref<PartsRenderer> _fullBody;
     std::string _greyscaleID;
-    // The colour-cache keys of this stickman's greyed and burned body parts (full, upper), made once.
-    std::array<std::string, 4> _materialKeys;
     float _whiteMult = 1.0f;
     float _disappearDelay = 2.0f;
     float _disappearDuration = 1.0f;
@@ -102,6 +116,21 @@ private:
     bool _isDead = false;
     bool _countedAsKilled = false;
     std::string _killVerb; // how this life was ended, for the events record
+    std::string _killedBy; // and by whom: a trap kind's name, or "tap"
+
+    static inline const std::string* s_attacker = nullptr;
+
+    // The material set keys of a body part (made once: dying allocates nothing after that).
+    struct MaterialKey {
+        const PartsRenderer* renderer = nullptr;
+        Color color{0.0f};
+        std::string key;
+    };
+    static MaterialKey& KeySlot(std::array<MaterialKey, 2>& slots, const PartsRenderer* renderer,
+                                Color color);
+    std::array<MaterialKey, 2> _greyKeys;
+    std::array<MaterialKey, 2> _colorKeys;
+    void RecordAttacker();
 };
 
 } // namespace tl

@@ -15,7 +15,9 @@ void PoolManager::Reflect(TypeBuilder<PoolManager>& t) {
         .Field("_hammerEffectsPool", &PoolManager::_hammerEffectsPool)
         .Field("_pooEffectsPool", &PoolManager::_pooEffectsPool)
         .Field("_scatteringEffectsPool", &PoolManager::_scatteringEffectsPool)
-        .Field("_splashEffectsPool", &PoolManager::_splashEffectsPool);
+        .Field("_splashEffectsPool", &PoolManager::_splashEffectsPool)
+        .Field("_bubbleProjectilesPool", &PoolManager::_bubbleProjectilesPool)
+        .Field("_lightningEffectsPool", &PoolManager::_lightningEffectsPool);
 }
 
 namespace {

@@ -27,6 +27,10 @@ public:
     ParticleEffect* GetBubbleExplosionEffect();
     ParticleEffect* GetLightningDischargeEffect();
     ParticleEffect* GetLightningHitEffect();
+    // Pools of objects the traps define (bubbles, lightning bolts); the traps take from them
+    // through their own typed getters (traps/TrapPools.h).
+    Component* BubbleProjectilesPool() const { return _bubbleProjectilesPool.Get(); }
+    Component* LightningEffectsPool() const { return _lightningEffectsPool.Get(); }
 
     static void Reflect(TypeBuilder<PoolManager>& t);
 
@@ -45,6 +49,8 @@ private:
     Ref<EffectPool> _pooEffectsPool;
     Ref<EffectPool> _scatteringEffectsPool;
     Ref<EffectPool> _splashEffectsPool;
+    Ref<Component> _bubbleProjectilesPool;
+    Ref<Component> _lightningEffectsPool;
 };
 
 } // namespace tl

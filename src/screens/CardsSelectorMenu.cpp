@@ -174,6 +174,7 @@ void CardsSelectorMenu::Offer(ICard& card) {
 }
 
 void CardsSelectorMenu::Enable() {
+    if (GroupOpacity* group = _panelCG.Get()) group->SetBlocksRaycasts(true);
     TrapsManager* traps = Traps();
     const bool allPostsTaken = traps && traps->AllPostsEnabledTraps();
 
@@ -225,6 +226,8 @@ void CardsSelectorMenu::Enable() {
 }
 
 void CardsSelectorMenu::Disable() {
+    // A panel on its way out takes no presses: its fading shade must not swallow post taps.
+    if (GroupOpacity* group = _panelCG.Get()) group->SetBlocksRaycasts(false);
     for (ICard* card : Live(_cardsPool))
         card->SetInteractable(false);
     _cardsPool.clear();

@@ -9,9 +9,7 @@ namespace tl {
 
 void RegisterCardTypes() {
     TypeRegistry& r = TypeRegistry::Global();
-    // The trap card inherits the catalogue fields; its base must be known first (a repeated
-    // registration keeps the first one).
-    r.Add<TrapInfo>("TrapInfo");
+    // The trap card inherits the catalogue fields of TrapInfo, which the traps register first.
     r.Add<TrapCard, TrapInfo>("TrapCard");
     r.Add<UpgradeCard>("UpgradeCard");
     r.Add<CardsSelectorMenu>("CardsSelectorMenu");

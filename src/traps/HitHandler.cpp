@@ -18,7 +18,15 @@ Trap* HitHandler::OwnerTrap() const {
 }
 
 void HitHandler::OnTriggerEnter(Collider& other) {
-    if (Enemy* enemy = other.Object().Get<Enemy>()) Hit(*enemy);
+    Enemy* enemy = other.Object().Get<Enemy>();
+    if (!enemy) return;
+    Enemy::AttackerScope scope(Attacker());
+    Hit(*enemy);
+}
+
+const std::string* HitHandler::Attacker() const {
+    const Trap* trap = _trap.Get();
+    return trap ? &trap->KindName() : nullptr;
 }
 
 glm::vec3 HitHandler::DirectionTo(const Enemy& enemy) const {

@@ -7,6 +7,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <string>
+
 namespace tl {
 
 class Enemy;
@@ -23,6 +25,8 @@ public:
 protected:
     void OnStart() override;
     virtual void Hit(Enemy& enemy) = 0;
+    // The kind named by the kills of this handler: its trap's, unless a handler knows better.
+    virtual const std::string* Attacker() const;
 
     // Horizontal unit direction from the trap to the enemy (zero straight above the trap).
     glm::vec3 DirectionTo(const Enemy& enemy) const;

@@ -53,6 +53,10 @@ void PostPulsator::Disable() {
     StartRoutine(Scaling(_defaultModelScale, _finalSpriteScale, _disappearDuration, _disappearCurve));
 }
 
+void PostPulsator::HideRing() {
+    if (SceneObject* model = _pulsatingModel.Get()) model->SetActive(false);
+}
+
 void PostPulsator::BreakPulsating() {
     StopAllRoutines();
 }

@@ -19,6 +19,8 @@ public:
     // Ends every routine, then settles: model back to its default scale, marker hidden.
     void Disable();
     // Ends every routine and leaves the scales where they are.
+    // A taken post shows no free-post ring: the ring is switched off for good.
+    void HideRing();
     void BreakPulsating();
 
     glm::vec3 DefaultModelScale() const { return _defaultModelScale; }

@@ -1,6 +1,8 @@
 #include "traps/RegisterTrapsTypes.h"
 
 #include "platform/scene/TypeRegistry.h"
+#include "traps/BezierCurve.h"
+#include "traps/BezierPoint.h"
 #include "traps/Burner.h"
 #include "traps/HitHandler.h"
 #include "traps/Hitter.h"
@@ -10,6 +12,7 @@
 #include "traps/Trap.h"
 #include "traps/TrapInfo.h"
 #include "traps/TrapPost.h"
+#include "traps/TrapPostRails.h"
 #include "traps/TrapsManager.h"
 #include "traps/UpgradesTester.h"
 #include "traps/kinds/RegisterTrapKindsTypes.h"
@@ -29,6 +32,9 @@ void RegisterTrapsTypes() {
     r.Add<Slicer, HitHandler>("Slicer");
     r.Add<Burner, HitHandler>("Burner");
     r.Add<LazerBurner>("LazerBurner");
+    r.Add<BezierPoint>("BezierPoint");
+    r.Add<BezierCurve>("BezierCurve");
+    r.Add<TrapPostRails>("TrapPostRails");
     RegisterTrapKindsTypes();
 }
 

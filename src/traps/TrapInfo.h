@@ -16,6 +16,8 @@ class TrapInfo : public Component {
 public:
     int TrapIndex() const { return _trapIndex; }
     const AssetRef<TrapsDataPreset>& TrapsPreset() const { return _trapsPreset; }
+    // The kind's catalogue name (empty without an entry): the attacker named by its kills.
+    const std::string& KindName() const { return SelectedTrap().Name; }
 
     // Authoring tools: choose the kind, renaming the object to "<Name> <_nameKey>" if asked.
     virtual void ApplyChanges(int newIndex);

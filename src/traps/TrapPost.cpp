@@ -1,4 +1,5 @@
 #include "traps/TrapPost.h"
+#include "traps/TrapPostRails.h"
 
 #include "enemies/EnemiesSpawner.h"
 #include "enemies/Enemy.h"
@@ -71,6 +72,7 @@ void TrapPost::Gather() {
     Object().FindAllInSubtree<Trap>(traps, true);
     _traps.assign(traps.begin(), traps.end());
     _collider = Object().Get<Collider>();
+    _rails = Object().FindInParents<TrapPostRails>();
     if (SceneObject* post = _post.Get()) {
         _appearedPostPosition = post->GetTransform().LocalPosition();
         _disappearedPostPosition = _appearedPostPosition + glm::vec3(0.0f, _disappearOffset, 0.0f);
@@ -91,14 +93,20 @@ Routine TrapPost::Starting() {
         if (PostPulsator* pulsator = _pulsator.Get()) pulsator->Enable(0.0f);
 }
 
-// Posts on rails would scale their carriage; these posts stand on their own node.
+TrapPostRails* TrapPost::Rails() const { return _rails.Get(); }
+
+// A post on rails grows with its whole carriage.
 SceneObject& TrapPost::ScalableTransform() const {
+    if (const TrapPostRails* rails = _rails.Get()) return rails->Object();
     return Object();
 }
 
 void TrapPost::EnableTrap(int trapIndex, bool fullyUpgraded) {
     Gather();
-    if (PostPulsator* pulsator = _pulsator.Get()) pulsator->Disable();
+    if (PostPulsator* pulsator = _pulsator.Get()) {
+        pulsator->Disable();
+        pulsator->HideRing();
+    }
     for (const Ref<Trap>& ref : _traps) {
         Trap* trap = ref.Get();
         if (!trap || trap->TrapIndex() != trapIndex) continue;
@@ -120,6 +128,8 @@ void TrapPost::EnableTrap(int trapIndex, bool fullyUpgraded) {
     if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::TrapPlaced);
     GetEngine().Events().Emit("trap_placed",
                               {{"post", Object().Name()}, {"trap", trapIndex}, {"upgraded", fullyUpgraded}});
+    // Rails without a trap to carry stay where they are.
+    if (TrapPostRails* rails = _rails.Get(); rails && _enabledTrap) rails->Enable();
 }
 
 void TrapPost::SetPostSolidColor() {
@@ -136,6 +146,7 @@ void TrapPost::SetPostSolidColor() {
 }
 
 void TrapPost::HidePostBase() {
+    if (_rails) return; // a post on rails keeps its base
     _baseScaling->Start(_base, _disappearDuration, _disappearedBaseScale, _disappearDuration * 0.5f,
                         _disappearCurve, true);
 }
@@ -170,7 +181,8 @@ void TrapPost::AppearPost() {
     EnableExplosion();
     _moving2->Start(_post, _appearDuration * 0.5f, _appearedPostPosition, _appearDuration, _appearCurve,
                     false);
-    _baseScaling->Start(_base, 0.0f, _appearedBaseScale, _appearDuration * 0.5f, _appearCurve, false);
+    if (_rails) _moving1->Start(_base, 0.0f, _appearedBasePosition, _appearDuration * 0.5f, _appearCurve, false);
+    else _baseScaling->Start(_base, 0.0f, _appearedBaseScale, _appearDuration * 0.5f, _appearCurve, false);
     if (PostPulsator* pulsator = _pulsator.Get()) pulsator->Enable(_appearDuration);
 }
 
@@ -178,8 +190,12 @@ void TrapPost::DisappearPost() {
     Gather();
     if (_activated) return;
     _moving1->Start(_post, 0.0f, _disappearedPostPosition, _disappearDuration, _disappearCurve, true);
-    _baseScaling->Start(_base, _disappearDuration, _disappearedBaseScale, _disappearDuration * 0.5f,
+    if (_rails)
+        _moving2->Start(_base, _disappearDuration, _disappearedBasePosition, _railsDisappearDuration,
                         _disappearCurve, true);
+    else
+        _baseScaling->Start(_base, _disappearDuration, _disappearedBaseScale, _disappearDuration * 0.5f,
+                            _disappearCurve, true);
     if (PostPulsator* pulsator = _pulsator.Get()) pulsator->Disable();
 }
 

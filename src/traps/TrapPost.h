@@ -25,6 +25,7 @@ class EnemiesSpawner;
 class MeshRenderer;
 class PostPulsator;
 class SceneObject;
+class TrapPostRails;
 
 class TrapPost : public Component {
 public:
@@ -38,6 +39,7 @@ public:
     bool IsActivated() const { return _activated; }
     int CurrentUpgradesLevel() const { return _currentUpgradesLevel; }
     const std::vector<Ref<Trap>>& Traps() const { return _traps; }
+    TrapPostRails* Rails() const;
 
     // Placement and upgrades (called by TrapsManager).
     void EnableTrap(int trapIndex, bool fullyUpgraded);
@@ -95,6 +97,7 @@ private:
     Ref<Trap> _enabledTrap;
     std::vector<Ref<Trap>> _traps;
     Ref<Collider> _collider;
+    Ref<TrapPostRails> _rails;
     std::array<Collider*, CLEAR_BUFFER_SIZE> _hittedEnemies{};
     glm::vec3 _appearedPostPosition{0.0f};
     glm::vec3 _disappearedPostPosition{0.0f};

@@ -1,5 +1,7 @@
 #include "traps/TrapsManager.h"
 
+#include <fmt/format.h>
+
 #include "core/LevelManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -21,7 +23,68 @@ void TrapsManager::Reflect(TypeBuilder<TrapsManager>& t) {
     t.Field("_sizeUpgradePreset", &TrapsManager::_sizeUpgradePreset)
         .Field("_postsCountPreset", &TrapsManager::_postsCountPreset)
         .Field("_trapDetecterLayer", &TrapsManager::_trapDetecterLayer)
-        .Method("EnableTrap", static_cast<void (TrapsManager::*)()>(&TrapsManager::EnableTrap));
+        .Method("EnableTrap", static_cast<void (TrapsManager::*)()>(&TrapsManager::EnableTrap))
+        .Method("PlaceEveryKind", &TrapsManager::PlaceEveryKind);
+}
+
+std::optional<LoadProblem> TrapsManager::CheckLoaded() const {
+    std::vector<TrapInfo*> infos;
+    GetScene().FindAll<TrapInfo>(infos, true);
+    const TrapInfo* first = nullptr;
+    for (const TrapInfo* info : infos)
+        if (info->TrapsPreset()) {
+            first = info;
+            break;
+        }
+    if (!first) return std::nullopt; // no catalogue in this scene: nothing to agree on
+    const TrapsDataPreset& catalogue = *first->TrapsPreset();
+    const int kinds = catalogue.Count();
+    // Checked: the trap cards, and the models on posts; a model standing elsewhere places nothing.
+    for (const TrapInfo* info : infos) {
+        if (dynamic_cast<const Trap*>(info) && !info->Object().FindInParents<TrapPost>()) continue;
+        if (!info->TrapsPreset())
+            return LoadProblem{info, "_trapsPreset", "the trap catalogue (every trap model and card names one)"};
+        if (&*info->TrapsPreset() != &catalogue)
+            return LoadProblem{info, "_trapsPreset", "the same trap catalogue as \"" + first->Object().Path() + "\""};
+        if (info->TrapIndex() < 0 || info->TrapIndex() >= kinds)
+            return LoadProblem{info, "_trapIndex",
+                               fmt::format("a kind of the catalogue, 0 to {} (it has {} kinds)", kinds - 1, kinds)};
+    }
+    std::vector<TrapPost*> posts;
+    GetScene().FindAll<TrapPost>(posts, true);
+    std::vector<Trap*> models;
+    std::vector<const Trap*> byKind;
+    for (const TrapPost* post : posts) {
+        models.clear();
+        post->Object().FindAllInSubtree<Trap>(models, true);
+        byKind.assign(static_cast<size_t>(kinds), nullptr);
+        for (const Trap* model : models) {
+            const Trap*& slot = byKind[static_cast<size_t>(model->TrapIndex())];
+            if (slot)
+                return LoadProblem{model, "_trapIndex",
+                                   fmt::format("one model per kind on a post (\"{}\" is kind {} too)",
+                                               slot->Object().Path(), model->TrapIndex())};
+            slot = model;
+        }
+        for (int k = 0; k < kinds; ++k)
+            if (!byKind[static_cast<size_t>(k)])
+                return LoadProblem{post, "",
+                                   fmt::format("a model of every catalogue kind on the post \"{}\" (kind {} \"{}\" "
+                                               "has none: its card would place nothing)",
+                                               post->Object().Path(), k, catalogue.Traps[static_cast<size_t>(k)].Name)};
+    }
+    return std::nullopt;
+}
+
+void TrapsManager::PlaceEveryKind() {
+    int kind = 0;
+    for (const Ref<TrapPost>& ref : _trapPosts) {
+        TrapPost* post = ref.Get();
+        if (!post || post->IsActivated() || post->Traps().empty()) continue;
+        const int kinds = static_cast<int>(post->Traps().size());
+        if (kind >= kinds) break;
+        post->EnableTrap(kind++, false);
+    }
 }
 
 void TrapsManager::OnCreate() {

@@ -40,11 +40,18 @@ public:
     // The same with the upgrade given directly.
     void UpgradeTraps(UpgradeType type, int level, bool testUpgrade);
 
+    // Test hook (--call): sets catalogue kind i on the i-th free post, for as many kinds as there
+    // are free posts, beyond the level's post count.
+    void PlaceEveryKind();
+
     const std::vector<Ref<TrapPost>>& Posts() const { return _trapPosts; }
     TrapPost* SelectedTrapPost() const { return _selectedTrapPost.Get(); }
     const PostsCountData& CurrentPostsCountData() const { return _currentPostsCountData; }
 
     static void Reflect(TypeBuilder<TrapsManager>& t);
+    // The catalogue, every post's models and the offer's trap cards must agree: every post has one
+    // model of every catalogue kind, and every model and card names a kind of the one catalogue.
+    std::optional<LoadProblem> CheckLoaded() const override;
 
 protected:
     void OnCreate() override;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -68,6 +69,29 @@ TEST_F(Autoplay, CallsNameAnObjectAComponentAndABindableMethod) {
     for (const char* bad : {"Nowhere/SpawnersManager.ActivateAllSpawners", "Spawners/Enemy.Push",
                             "Spawners/SpawnersManager.Explode", "Level/GameStatesManager.Victory"})
         EXPECT_FALSE(CallMethod(*engine, bad)) << bad;
+}
+
+// The arsenal level (level numbers past the last unlock play it, with every kind unlocked): over a
+// set of seeds the bot places every trap kind, and each kind kills.
+TEST_F(Autoplay, OverSomeSeedsTheBotPlacesEveryKindAndEachKills) {
+    std::set<int> placed;
+    std::set<std::string> killers;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        CommandLine o = Options("arsenal" + std::to_string(seed) + ".jsonl", seed);
+        o.level = 20;
+        o.frames = 40000;
+        ASSERT_EQ(RunHeadless(o), 0) << seed;
+        std::istringstream lines(ReadText(o.eventsFile));
+        for (std::string line; std::getline(lines, line);) {
+            const Json e = Json::parse(line);
+            if (e["event"] == "trap_placed") placed.insert(e["trap"].get<int>());
+            if (e["event"] == "kill") killers.insert(e["trap"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(placed.size(), 10u);
+    for (const char* kind : {"Baseball Bat", "Flamethrower", "Lazer Gun", "Bubble Gun", "Poo", "Glove", "Hammer", "Saw",
+                             "Tesla", "Superman"})
+        EXPECT_TRUE(killers.count(kind)) << kind;
 }
 
 } // namespace

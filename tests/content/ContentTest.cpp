@@ -196,12 +196,13 @@ std::vector<std::string> Advance(AnimatorState& state, float seconds) {
 TEST_F(Content, TrapAttackRaisesItsEventsOnceAndReturnsToIdle) {
     struct Case {
         const char* controller;
-        const char* firstEvent;
+        std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"anim/trap_bat.controller.json", "OnAttack"},
-        {"anim/trap_flamethrower.controller.json", "OnEffectStart"},
-        {"anim/trap_lazer_gun.controller.json", "OnEffectStart"},
+        {"anim/trap_bat.controller.json", {"OnAttack", "OnAttackFinished"}},
+        {"anim/trap_flamethrower.controller.json", {"OnEffectStart", "OnAttackFinished"}},
+        // The beam has its own end, before the attack's.
+        {"anim/trap_lazer_gun.controller.json", {"OnEffectStart", "OnEffectFinished", "OnAttackFinished"}},
     };
     for (const Case& c : cases) {
         const AssetRef<AnimatorController> controller = Load<AnimatorController>(c.controller);
@@ -211,8 +212,7 @@ TEST_F(Content, TrapAttackRaisesItsEventsOnceAndReturnsToIdle) {
         EXPECT_TRUE(Advance(state, 1.0f).empty()) << c.controller;
 
         ASSERT_TRUE(state.SetTrigger("Attack")) << c.controller;
-        const std::vector<std::string> expected{c.firstEvent, "OnAttackFinished"};
-        EXPECT_EQ(Advance(state, 2.5f), expected) << c.controller;
+        EXPECT_EQ(Advance(state, 2.5f), c.events) << c.controller;
         EXPECT_EQ(state.CurrentClipInfo().stateName, "Idle") << c.controller;
         EXPECT_FALSE(state.GetBool("Attack")) << c.controller;
     }

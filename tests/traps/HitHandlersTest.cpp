@@ -62,8 +62,8 @@ TEST(HitForces, HorizontalDirectionFromTheTrapScalesPushAndHalfScalesSlice) {
 struct TrackWorld {
     TrackWorld() {
         test::RegisterGameTypes();
-        RegisterTrapsTypes();
-        TypeRegistry::Global().Add<test::FakeSelection>("FakeSelection");
+
+        TypeRegistry::Global().FindOrAdd<test::FakeSelection>("FakeSelection");
         EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
         EXPECT_FALSE(t.engine.LoadBuildList());
         auto error = t.engine.LoadSceneNow(1);

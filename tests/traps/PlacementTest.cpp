@@ -204,11 +204,9 @@ TEST_F(ThreePostLevel, TrapPlacementFlagsMoveTheColumn) {
 }
 
 TEST(TrapFlags, HidingThePostWinsOverLoweringIt) {
-    TrapsWorld w(1, R"(, {"name": "Odd", "components": [{"type": "TrapPost", "_post": {"ref": "Odd/Column"},
-        "_base": {"ref": "Odd/Base"}, "_disappearCurve": "linear"}, {"type": "BoxCollider", "_isTrigger": true}],
-      "layer": "Tap", "position": [0, 0, 8], "children": [{"name": "Column"}, {"name": "Base"},
-        {"name": "Both", "active": false, "components": [{"type": "LazerGunTrap", "_trapIndex": 2,
-          "_hidePostOnEnable": true, "_lowerPost": true, "_lowerPostDepth": -0.5}]}]})");
+    TrapsWorld w(1, R"(, {"prefab": "prefabs/post.json", "name": "Odd", "position": [0, 0, 8],
+      "overrides": {"LazerGun": {"LazerGunTrap": {"_hidePostOnEnable": true, "_lowerPost": true,
+                                                  "_lowerPostDepth": -0.5}}}})");
     SceneObject& column = w.Obj("Odd/Column");
     w.Obj("Odd").Get<TrapPost>()->EnableTrap(2, false);
     w.t.Frames(40);

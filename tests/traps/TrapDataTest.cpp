@@ -94,18 +94,27 @@ TEST(CatalogueChecks, PostCountsAndCurvesThatCannotWorkAreRefused) {
               std::string::npos);
 }
 
-TEST(ShippedData, CatalogueCountsAndCurvesLoadAndDescribeTheThreeKinds) {
+TEST(ShippedData, CatalogueCountsAndCurvesLoadAndDescribeTheTenKinds) {
     AssetCache assets(std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets");
     LoadContext ctx("test", nullptr, &assets);
     auto catalogue = assets.Load<TrapsDataPreset>("data/traps.json", ctx);
     ASSERT_TRUE(catalogue) << ctx.Error()->Message();
-    EXPECT_EQ(catalogue->Names(), (std::vector<std::string>{"Baseball Bat", "Flamethrower", "Lazer Gun"}));
+    EXPECT_EQ(catalogue->Names(), (std::vector<std::string>{"Baseball Bat", "Flamethrower", "Lazer Gun", "Bubble Gun",
+                                                            "Poo", "Glove", "Hammer", "Saw", "Tesla", "Superman"}));
+    // Unlocks spread over the first twenty levels, in catalogue order.
+    for (size_t i = 1; i < catalogue->Traps.size(); ++i)
+        EXPECT_LE(catalogue->Traps[i - 1].UnlockLevel, catalogue->Traps[i].UnlockLevel) << i;
+    EXPECT_LE(catalogue->Traps.back().UnlockLevel, 20);
     EXPECT_TRUE(catalogue->Traps[0].IsUnlocked(1));
     EXPECT_FALSE(catalogue->Traps[2].IsUnlocked(2));
     EXPECT_TRUE(catalogue->Traps[2].IsFullyUpgraded(catalogue->Traps[2].FullUpgradeLevel()));
     ASSERT_TRUE(assets.Load<PostsCountPreset>("data/posts_count.json", ctx)) << ctx.Error()->Message();
     for (const char* curve : {"data/upgrades/size.json", "data/upgrades/speed_baseball_bat.json",
-                              "data/upgrades/speed_flamethrower.json", "data/upgrades/speed_lazer_gun.json"})
+                              "data/upgrades/speed_flamethrower.json", "data/upgrades/speed_lazer_gun.json",
+                              "data/upgrades/speed_bubble_gun.json", "data/upgrades/speed_poo.json",
+                              "data/upgrades/speed_glove.json", "data/upgrades/speed_hammer.json",
+                              "data/upgrades/speed_saw.json", "data/upgrades/speed_tesla.json",
+                              "data/upgrades/speed_superman.json"})
         EXPECT_TRUE(assets.Load<MinMaxUpgradesPreset>(curve, ctx)) << curve;
 }
 

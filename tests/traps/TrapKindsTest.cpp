@@ -91,10 +91,11 @@ TEST(AnimationTraps, TheLazerBeamIsLiveOnlyDuringTheShot) {
     EXPECT_NEAR(w.RunUntil([&] { return beam.Enabled(); }), 0.4f + 1.2f + 0.1f, SLACK + FRAME);
     EXPECT_TRUE(effect.IsEmitting());
     EXPECT_TRUE(gun.IsBeamOn());
-    // The shot clip ends 0.9 s after the beam starts; the beam never outlasts it.
-    EXPECT_NEAR(w.RunUntil([&] { return !beam.Enabled(); }), 0.9f, SLACK);
+    // The beam ends at its own event, 0.5 s after it starts, and the clip 0.4 s later.
+    EXPECT_NEAR(w.RunUntil([&] { return !beam.Enabled(); }), 0.5f, SLACK);
     EXPECT_FALSE(effect.IsEmitting());
-    EXPECT_NEAR(w.RunUntil([&] { return beam.Enabled(); }), 1.2f + 0.1f, SLACK);
+    EXPECT_FALSE(gun.IsBeamOn());
+    EXPECT_NEAR(w.RunUntil([&] { return beam.Enabled(); }), 0.4f + 1.2f + 0.1f, SLACK);
 }
 
 TEST(AnimationTraps, ASecondEndEventRestartsTheRechargeInsteadOfStartingAnother) {

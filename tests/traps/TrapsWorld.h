@@ -44,8 +44,8 @@ inline std::string PostJson(const std::string& name, float x, const std::string&
 struct TrapsWorld {
     explicit TrapsWorld(int level = 1, const std::string& extraObjects = "") {
         RegisterGameTypes();
-        RegisterTrapsTypes();
-        TypeRegistry::Global().Add<FakeSelection>("FakeSelection");
+
+        TypeRegistry::Global().FindOrAdd<FakeSelection>("FakeSelection");
         EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
         const std::string scene = R"({"objects": [
             {"name": "Level", "components": [

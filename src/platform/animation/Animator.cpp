@@ -132,9 +132,9 @@ void Animator::Bind() {
     if (!_state) return;
     const AnimatorController& c = *_controller;
     const size_t count = c.NodePaths().size();
-    // The previous bindings are copied to a kept second vector, so a rebind reuses both.
-    _previousBindings.assign(_bindings.begin(), _bindings.end());
-    const std::vector<Binding>& old = _previousBindings;
+    // The previous bindings move to a kept buffer: rebinding a pooled object allocates nothing.
+    std::swap(_bindings, _previousBindings);
+    std::vector<Binding>& old = _previousBindings;
     _bindings.assign(count, Binding{});
     for (size_t i = 0; i < count; ++i) {
         SceneObject* node = Object().Find(c.NodePaths()[i]);

@@ -100,7 +100,7 @@ private:
 
     std::unique_ptr<AnimatorState> _state;
     std::vector<Binding> _bindings; // one per pose node
-    std::vector<Binding> _previousBindings; // Bind's scratch
+    std::vector<Binding> _previousBindings; // the last ones, while binding again
     bool _bound = false;
     std::vector<const AnimationEvent*> _warnedEvents; // events without a receiver, told once
     size_t _systemIndex = SIZE_MAX;

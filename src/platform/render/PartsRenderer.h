@@ -48,9 +48,9 @@ public:
     Material& GetMaterial(size_t slot = 0);
     const std::vector<Material>& Materials() const { return _materials; }
     void SetMaterials(std::vector<Material> materials) { _materials = std::move(materials); }
-    // Copies a set over this renderer's own, reusing its storage (no heap use once it has held a
-    // set of the same shape).
-    void AssignMaterials(const std::vector<Material>& materials) { _materials = materials; }
+    // The same from a list kept elsewhere, copied into the materials in place (no allocation once
+    // they have had that shape).
+    void CopyMaterials(const std::vector<Material>& materials) { _materials = materials; }
 
     // Drawing: parts whose node is missing or switched off are left out.
     void AppendTo(RenderList& list) const;

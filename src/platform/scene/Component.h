@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace tl {
 
@@ -21,6 +23,16 @@ class Scene;
 class SceneObject;
 class Transform;
 struct TypeInfo;
+class Component;
+
+// What a component found wrong with the data just loaded: the component at fault (its own
+// description is where the error points), the field ("" for the component as a whole) and what
+// was expected there.
+struct LoadProblem {
+    const Component* at = nullptr;
+    std::string field;
+    std::string expected;
+};
 
 class Component : public EngineObject {
 public:
@@ -44,6 +56,10 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineId id) const;
+
+    // Called once a load has made every object and set every field, before anything starts: data
+    // that cannot work together (indices that must agree across objects) fails the load here.
+    virtual std::optional<LoadProblem> CheckLoaded() const { return std::nullopt; }
 
     // App-level notification that the application went to the background or came back.
     virtual void OnAppPause(bool paused) {}

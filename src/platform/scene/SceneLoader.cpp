@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_set>
 
 namespace tl {
 
@@ -65,9 +66,58 @@ public:
             job.ctx->SetPathParts(job.path);
             ReadFields(*job.component->Type(), job.component, *job.fields, *job.ctx);
         }
+        CheckRequired();
+        CheckLoaded();
         for (LoadContext& c : _contexts)
             if (c.Failed()) return c.Error();
         return std::nullopt;
+    }
+
+    // A required reference left unset by the component's description and every override of it.
+    // The error points at the component's own description, where the field belongs.
+    void CheckRequired() {
+        std::unordered_set<const Component*> seen;
+        for (FieldJob& job : _jobs) {
+            if (job.ctx->Failed()) return;
+            if (!seen.insert(job.component).second) continue;
+            const TypeInfo& type = *job.component->Type();
+            for (const FieldInfo& f : type.fields) {
+                if (!f.required || !f.isSet || f.isSet(job.component)) continue;
+                if (type.FindField(f.name) != &f) continue; // hidden by a field of the same name
+                job.ctx->SetPathParts(job.path);
+                auto k = job.ctx->Key(f.name);
+                job.ctx->Fail("a reference that resolves (" + type.name + " cannot work without " + f.name +
+                              ")");
+                return;
+            }
+        }
+    }
+
+    // Each component made by this load checks the loaded data; the first problem fails the load
+    // at the description of the component it names.
+    void CheckLoaded() {
+        for (const FieldJob& job : _jobs)
+            if (job.ctx->Failed()) return;
+        std::unordered_set<const Component*> seen;
+        for (FieldJob& job : _jobs) {
+            if (!seen.insert(job.component).second) continue;
+            std::optional<LoadProblem> problem = job.component->CheckLoaded();
+            if (!problem) continue;
+            const FieldJob* at = &job;
+            for (const FieldJob& other : _jobs)
+                if (other.component == problem->at) {
+                    at = &other;
+                    break;
+                }
+            at->ctx->SetPathParts(at->path);
+            if (problem->field.empty()) {
+                at->ctx->Fail(problem->expected);
+            } else {
+                auto k = at->ctx->Key(problem->field);
+                at->ctx->Fail(problem->expected);
+            }
+            return;
+        }
     }
 
     // Removes what a failed load made; nothing of it was activated.

@@ -39,6 +39,10 @@ struct FieldInfo {
     std::function<void(const void* object, std::vector<double>& values)> numbers;
     bool whole = false, array = false;
     NumberRange range;
+    // References only: whether the field points at something. A required field that does not is
+    // a load error.
+    std::function<bool(const void* object)> isSet;
+    bool required = false;
 };
 
 struct MethodInfo {
@@ -86,6 +90,10 @@ public:
                         out.push_back(static_cast<double>(e));
             };
         }
+        if constexpr (std::is_class_v<F> && std::is_constructible_v<bool, const F&>)
+            f.isSet = [member](const void* o) {
+                return static_cast<bool>(Self<C>(const_cast<void*>(o))->*member);
+            };
         _info.fields.push_back(std::move(f));
         return *this;
     }
@@ -94,6 +102,12 @@ public:
     TypeBuilder& Min(double low) { return Bound(low, false, false, 0); }
     TypeBuilder& Greater(double low) { return Bound(low, true, false, 0); }
     TypeBuilder& Range(double low, double high) { return Bound(low, false, true, high); }
+    // Marks the field just added as a reference the component cannot work without: a load that
+    // leaves it unresolved fails, naming the file and the field.
+    TypeBuilder& Required() {
+        if (!_info.fields.empty()) _info.fields.back().required = true;
+        return *this;
+    }
 
     template <class C> TypeBuilder& Method(std::string name, void (C::*m)()) {
         return AddMethod(std::move(name), [m](Component& c, const MethodArg&) { (Cast<C>(c)->*m)(); });
@@ -157,10 +171,14 @@ class TypeRegistry {
 public:
     static TypeRegistry& Global();
 
-    // Registers component type T under `name`. Base `B` (already registered) passes its fields
-    // and methods on. Registering a type twice keeps the first registration.
+    // Registers component type T under `name`. Base `B` (registered before it) passes its fields
+    // and methods on. A type registered twice keeps its first registration, and that and a
+    // derived type registered before its base are start-up errors (see Errors).
     template <class T, class B = void> const TypeInfo& Add(std::string name) {
-        if (const TypeInfo* existing = Find(std::type_index(typeid(T)))) return *existing;
+        if (const TypeInfo* existing = Find(std::type_index(typeid(T)))) {
+            _errors.push_back(existing->name + " is registered twice");
+            return *existing;
+        }
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->type = typeid(T);
@@ -170,6 +188,8 @@ public:
                 info->base = b;
                 info->fields = b->fields;
                 info->methods = b->methods;
+            } else {
+                _errors.push_back(info->name + " is registered before its base");
             }
         }
         if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
@@ -181,13 +201,24 @@ public:
         return Store(std::move(info));
     }
 
+    // The registration of T, made now if there is none yet: plain records register themselves
+    // the first time a data file reads one, and test-only types once per test program.
+    template <class T, class B = void> const TypeInfo& FindOrAdd(std::string name) {
+        if (const TypeInfo* existing = Find(std::type_index(typeid(T)))) return *existing;
+        return Add<T, B>(std::move(name));
+    }
+
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
     template <class T> const TypeInfo* Find() const { return Find(std::type_index(typeid(T))); }
 
+    // Registration mistakes met so far; the program refuses to start with any.
+    const std::vector<std::string>& Errors() const { return _errors; }
+
 private:
     const TypeInfo& Store(std::unique_ptr<TypeInfo> info);
     std::vector<std::unique_ptr<TypeInfo>> _types;
+    std::vector<std::string> _errors;
 };
 
 // Reads the fields of a registered record or component from a JSON object; unknown keys are an
@@ -207,7 +238,7 @@ struct HasValidate<T,
 template <class T>
 struct FieldIO<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v<Component, T>>> {
     static const TypeInfo& Info() {
-        static const TypeInfo& info = TypeRegistry::Global().Add<T>(typeid(T).name());
+        static const TypeInfo& info = TypeRegistry::Global().FindOrAdd<T>(typeid(T).name());
         return info;
     }
     static bool Read(const Json& v, T& out, LoadContext& ctx) {

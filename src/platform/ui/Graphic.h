@@ -94,6 +94,7 @@ public:
     float Alpha() const { return _alpha; }
     void SetAlpha(float a) { _alpha = a; }
     bool BlocksRaycasts() const { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool on) { _blocksRaycasts = on; }
     bool Interactable() const { return _interactable; }
 
     static void Reflect(TypeBuilder<GroupOpacity>& t) {

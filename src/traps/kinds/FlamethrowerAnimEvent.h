@@ -1,27 +1,23 @@
 #pragma once
 // Relay on the animated flamethrower: the burst clip's end event restarts the trap's cycle.
 
-#include "platform/scene/Component.h"
-#include "platform/scene/TypeRegistry.h"
+#include "traps/kinds/FlamethrowerTrap.h"
+#include "traps/kinds/TrapRelay.h"
 
 namespace tl {
 
-class FlamethrowerTrap;
-
-class FlamethrowerAnimEvent : public Component {
+class FlamethrowerAnimEvent : public TrapRelay<FlamethrowerTrap> {
 public:
-    void OnAttackFinished();
+    void OnAttackFinished() {
+        if (FlamethrowerTrap* trap = FindTrap()) trap->RechargeAttack();
+    }
     // The clip also marks the flame's start; the trap lights the flame itself with the trigger.
     void OnEffectStart() {}
 
-    static void Reflect(TypeBuilder<FlamethrowerAnimEvent>& t);
-
-protected:
-    void OnStart() override;
-
-private:
-    FlamethrowerTrap* FindTrap();
-    Ref<FlamethrowerTrap> _trap;
+    static void Reflect(TypeBuilder<FlamethrowerAnimEvent>& t) {
+        t.Method("OnAttackFinished", &FlamethrowerAnimEvent::OnAttackFinished)
+            .Method("OnEffectStart", &FlamethrowerAnimEvent::OnEffectStart);
+    }
 };
 
 } // namespace tl

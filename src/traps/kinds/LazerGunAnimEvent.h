@@ -1,27 +1,28 @@
 #pragma once
 // Relay on the animated lazer gun: the shot clip's events start and stop the beam and recharge.
 
-#include "platform/scene/Component.h"
-#include "platform/scene/TypeRegistry.h"
+#include "traps/kinds/LazerGunTrap.h"
+#include "traps/kinds/TrapRelay.h"
 
 namespace tl {
 
-class LazerGunTrap;
-
-class LazerGunAnimEvent : public Component {
+class LazerGunAnimEvent : public TrapRelay<LazerGunTrap> {
 public:
-    void OnEffectStart();
-    void OnEffectFinished();
-    void OnAttackFinished();
+    void OnEffectStart() {
+        if (LazerGunTrap* trap = FindTrap()) trap->StartEffect();
+    }
+    void OnEffectFinished() {
+        if (LazerGunTrap* trap = FindTrap()) trap->StopEffect();
+    }
+    void OnAttackFinished() {
+        if (LazerGunTrap* trap = FindTrap()) trap->RechargeAttack();
+    }
 
-    static void Reflect(TypeBuilder<LazerGunAnimEvent>& t);
-
-protected:
-    void OnStart() override;
-
-private:
-    LazerGunTrap* FindTrap();
-    Ref<LazerGunTrap> _trap;
+    static void Reflect(TypeBuilder<LazerGunAnimEvent>& t) {
+        t.Method("OnEffectStart", &LazerGunAnimEvent::OnEffectStart)
+            .Method("OnEffectFinished", &LazerGunAnimEvent::OnEffectFinished)
+            .Method("OnAttackFinished", &LazerGunAnimEvent::OnAttackFinished);
+    }
 };
 
 } // namespace tl

@@ -27,9 +27,6 @@ const std::filesystem::path ASSETS = std::filesystem::path(TRAPLINE_SOURCE_DIR) 
 struct PanelWorld {
     explicit PanelWorld(int level) {
         test::RegisterGameTypes();
-        RegisterWidgetTypes();
-        RegisterTrapsTypes();
-        RegisterCardTypes();
         const Json scene = {
             {"objects",
              {{{"name", "Level"},

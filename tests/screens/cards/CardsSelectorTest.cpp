@@ -51,7 +51,6 @@ struct WorldSetup {
     bool upgradeCards = true;
     int sizeTest = -1; // UpgradesTester.SizeUpgrade
     uint64_t seed = 1;
-    int badTrapIndex = -1; // a trap card pointing outside the catalogue
 };
 
 Json Rect(float x = 0, float y = 0, float w = 100, float h = 100) {
@@ -119,24 +118,18 @@ Json UpgradeCardObject(const char* type, const std::string& cards) {
             {"children", {{{"name", "Level"}, {"components", {Rect(), {{"type", "Text"}}}}}}}};
 }
 
+// (A trap card outside the catalogue is refused when the level loads: see the traps' cross-check.)
+
 // A level with the stage machine, the placement and its posts, the spawning, and a card panel.
 struct CardsWorld {
     explicit CardsWorld(const WorldSetup& s = {}) : t(assets, s.seed) {
         test::RegisterGameTypes();
-        RegisterWidgetTypes();
-        RegisterTrapsTypes();
-        RegisterCardTypes();
-        TypeRegistry::Global().Add<StubTrap, Trap>("StubTrap");
+        TypeRegistry::Global().FindOrAdd<StubTrap, Trap>("StubTrap");
         WriteData(s);
         const std::string cards = "Canvas/Selector/Panel/Cards";
         Json cardList = Json::array();
         for (int i = 0; i < static_cast<int>(s.kinds.size()); ++i)
             cardList.push_back(TrapCardObject(i, cards));
-        if (s.badTrapIndex >= 0) {
-            Json bad = TrapCardObject(static_cast<int>(s.kinds.size()), cards);
-            bad["components"][3]["_trapIndex"] = s.badTrapIndex;
-            cardList.push_back(bad);
-        }
         if (s.upgradeCards)
             for (const char* type : {"Size", "Speed", "Damage", "EnemyCount"})
                 cardList.push_back(UpgradeCardObject(type, cards));
@@ -147,7 +140,10 @@ struct CardsWorld {
             for (int i = 0; i < static_cast<int>(s.kinds.size()); ++i)
                 traps.push_back({{"name", "Model" + std::to_string(i)},
                                  {"active", false},
-                                 {"components", {{{"type", "StubTrap"}, {"_trapIndex", i}}}}});
+                                 {"components",
+                                  {{{"type", "StubTrap"},
+                                    {"_trapIndex", i},
+                                    {"_trapsPreset", {{"asset", "data/traps.json"}}}}}}});
             posts.push_back(
                 {{"name", "Post" + std::to_string(p + 1)},
                  {"position", {2.0f * static_cast<float>(p - 1), 0.0f, 10.0f}},
@@ -194,7 +190,12 @@ struct CardsWorld {
                      {"_appearingDuration", 0.4},
                      {"_disappearingDuration", 0.4}}}},
                   {"children",
-                   {{{"name", "Cards"},
+                   {// The full-screen shade behind the cards, as the shipped panel has.
+                    {{"name", "Shade"},
+                     {"components",
+                      {{{"type", "UiRect"}, {"_anchorMin", {0, 0}}, {"_anchorMax", {1, 1}}, {"_sizeDelta", {0, 0}}},
+                       {{"type", "Image"}, {"_color", {0, 0, 0, 0.5}}, {"_raycastTarget", true}}}}},
+                    {{"name", "Cards"},
                      {"components",
                       {{{"type", "UiRect"}, {"_sizeDelta", {1000, 500}}}, {{"type", "RowLayout"}}}},
                      {"children", cardList}}}}}}}}}}};
@@ -422,6 +423,29 @@ TEST(CardPick, TrapPickedAfterThePostIsPlacedThereAndAfterAClearedWaveWaitsForAP
     EXPECT_EQ(w.Post(2)->EnabledTrap()->TrapIndex(), second->TrapIndex());
 }
 
+// The panel fades out over 0.45 s after a pick; while it does, its shade must not take the post tap
+// the pick asks for.
+TEST(CardPick, APostTappedWhileThePanelFadesOutTakesTheTrap) {
+    WorldSetup s;
+    s.kinds = {{"A"}, {"B"}};
+    CardsWorld w(s);
+    w.TapPost(1);
+    w.t.Frames(30);
+    w.TapCard(w.selector->ShownCards().front());
+    w.t.Frames(30);
+    w.ClearWave();
+    w.t.Frames(30);
+    TrapCard* second = nullptr;
+    for (ICard* c : w.selector->ShownCards())
+        if (auto* trap = dynamic_cast<TrapCard*>(c)) second = trap;
+    ASSERT_NE(second, nullptr);
+    w.TapCard(second);
+    ASSERT_TRUE(w.t.scene().FindObject("Canvas/Selector/Panel")->ActiveInHierarchy()); // still fading
+    w.TapPost(2);
+    ASSERT_NE(w.Post(2)->EnabledTrap(), nullptr);
+    EXPECT_EQ(w.states->Stage(), LevelStages::EnemiesWave);
+}
+
 TEST(CardPick, AnUpgradeCardCountsItsPicksAndShowsTheNextLevel) {
     struct Case {
         const char* type;
@@ -535,12 +559,9 @@ TEST(CardPanelCheck, APanelThatCouldNeverMakeAnOfferIsSwitchedOffWithItsReason) 
     noUpgrades.upgradeCards = false;
     WorldSetup noSlots;
     noSlots.poolSize = 0;
-    WorldSetup badIndex;
-    badIndex.badTrapIndex = 7;
     const Case cases[] = {
         {"no upgrade card", noUpgrades, "has no UpgradeCard"},
         {"pool size 0", noSlots, "_cardsPoolSize is 0"},
-        {"trap index outside the catalogue", badIndex, "_trapIndex 7, outside the catalogue of 3"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();

@@ -1,0 +1,169 @@
+// What the loader refuses before a level starts: a catalogue, posts and trap cards that do not
+// agree, a reference a component cannot work without, a rail without control points; and the
+// registration mistakes the program refuses to start with. Small scenes made for each case.
+
+#include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/scene/SceneLoader.h"
+#include "support/AllTypes.h"
+#include "support/TestEngine.h"
+#include "traps/BezierCurve.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tl {
+namespace {
+
+struct Checked {
+    Checked() {
+        test::RegisterGameTypes();
+        EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
+    }
+    // The loader's message for a scene of the level manager plus `objects`; "" when it loads.
+    std::string Load(const std::string& objects) {
+        const std::string scene =
+            R"({"objects": [{"name": "Level", "components": [{"type": "TrapsManager"}]})" + objects + "]}";
+        auto error =
+            SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(scene), "check.json");
+        return error ? error->Message() : "";
+    }
+    test::TestEngine t{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets"};
+};
+
+constexpr const char* CATALOGUE = R"("_trapsPreset": {"asset": "data/traps.json"})";
+
+TEST(LoadChecks, CataloguePostsAndCardsThatDisagreeStopTheLoad) {
+    const std::string model =
+        std::string(R"({"name": "M", "components": [{"type": "LazerGunTrap", "_trapIndex": 2, )") +
+        CATALOGUE + "}]}";
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::vector<std::string> message; // parts of the message
+    };
+    const Case cases[] = {
+        {"a card whose kind has no model on the posts",
+         std::string(
+             R"(, {"prefab": "prefabs/post.json"}, {"name": "Card", "components": [{"type": "TrapCard", "_trapIndex": 10, )") +
+             CATALOGUE + "}]}",
+         {"check.json: at /objects/2/components/0/_trapIndex", "0 to 9 (it has 10 kinds)"}},
+        {"a post missing a kind",
+         R"(, {"name": "Odd", "components": [{"type": "TrapPost"}], "children": [)" + model + "]}",
+         {"check.json: at /objects/1/components/0", "every catalogue kind on the post \"Odd\"",
+          "kind 0 \"Baseball Bat\" has none"}},
+        {"two models of one kind on a post",
+         R"(, {"name": "Odd", "components": [{"type": "TrapPost"}], "children": [)" + model + ", " + model +
+             "]}",
+         {"at /objects/1/children/1/components/0/_trapIndex", "one model per kind", "\"Odd/M\" is kind 2"}},
+        {"a model without the catalogue",
+         R"(, {"prefab": "prefabs/post.json"}, {"name": "Card", "components": [{"type": "TrapCard", "_trapIndex": 1}]})",
+         {"at /objects/2/components/0/_trapsPreset", "the trap catalogue"}},
+    };
+    for (const Case& c : cases) {
+        Checked w;
+        const std::string message = w.Load(c.objects);
+        for (const std::string& part : c.message)
+            EXPECT_NE(message.find(part), std::string::npos) << c.what << ": " << message;
+    }
+}
+
+TEST(LoadChecks, TheShippedPostAndCardPanelAgreeWithTheCatalogue) {
+    Checked w;
+    EXPECT_EQ(
+        w.Load(R"(, {"prefab": "prefabs/post.json"}, {"name": "Canvas", "components": [{"type": "Canvas"}],
+                          "children": [{"prefab": "prefabs/card_panel.json"}]})"),
+        "");
+}
+
+TEST(LoadChecks, AMissingRequiredReferenceIsALoadErrorNamingTheField) {
+    struct Case {
+        const char* objects;
+        const char* message;
+    };
+    const Case cases[] = {
+        // A coil that could never discharge.
+        {R"(, {"name": "T", "components": [{"type": "TeslaTrap"}]})",
+         "check.json: at /objects/1/components/0/_dischargeController: expected a reference that resolves "
+         "(TeslaTrap cannot work without _dischargeController)"},
+        // Set to nothing explicitly is as missing as not set.
+        {R"(, {"name": "R", "components": [{"type": "LazersController", "_trap": null}]})",
+         "at /objects/1/components/0/_trap: expected a reference that resolves"},
+        // In a prefab the error names the prefab file: here a model whose saw lost its blade.
+        {R"(, {"prefab": "prefabs/post.json", "overrides": {"Saw": {"SawTrap": {"_sawBlade": null}}}})",
+         "_sawBlade: expected a reference that resolves (SawTrap cannot work without _sawBlade)"},
+    };
+    for (const Case& c : cases) {
+        Checked w;
+        const std::string message = w.Load(c.objects);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
+
+TEST(LoadChecks, ARailWithoutControlPointsOrSegmentsIsRefused) {
+    struct Case {
+        const char* objects;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"(, {"name": "Rail", "components": [{"type": "BezierCurve"}]})",
+         "at /objects/1/components/0: expected a rail with at least one control point"},
+        {R"(, {"name": "Rail", "components": [{"type": "BezierCurve", "_bezierSegmentsCount": 0}],
+               "children": [{"name": "P", "components": [{"type": "BezierPoint"}]}]})",
+         "at /objects/1/components/0/_bezierSegmentsCount: expected at least one curve segment"},
+    };
+    for (const Case& c : cases) {
+        Checked w;
+        const std::string message = w.Load(c.objects);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
+
+struct BaseThing : Component {};
+struct DerivedThing : BaseThing {};
+
+TEST(TypeRegistration, ATypeRegisteredTwiceOrBeforeItsBaseIsAStartUpError) {
+    TypeRegistry registry;
+    registry.Add<DerivedThing, BaseThing>("DerivedThing");
+    registry.Add<BaseThing>("BaseThing");
+    registry.Add<BaseThing>("BaseThing");
+    ASSERT_EQ(registry.Errors().size(), 2u);
+    EXPECT_EQ(registry.Errors()[0], "DerivedThing is registered before its base");
+    EXPECT_EQ(registry.Errors()[1], "BaseThing is registered twice");
+}
+
+TEST(TypeRegistration, TheProgramsListRegistersEveryTypeOnceAfterItsBase) {
+    test::RegisterGameTypes();
+    test::RegisterGameTypes(); // the list runs once however often it is asked for
+    for (const std::string& e : TypeRegistry::Global().Errors())
+        ADD_FAILURE() << e;
+}
+
+// The rail's sampling: two control points and 30 segments give 31 samples on the line between
+// them; steps address them, and only a step past the end falls through (with its warning).
+TEST(Rails, StepsAddressTheSampledPath) {
+    Checked w;
+    ASSERT_EQ(w.Load(R"(, {"name": "Rail", "components": [{"type": "BezierCurve"}], "children": [
+        {"name": "A", "components": [{"type": "BezierPoint"}]},
+        {"name": "B", "position": [30, 0, 0], "components": [{"type": "BezierPoint"}]}]})"),
+              "");
+    w.t.Frames(1);
+    const BezierCurve& rail = *w.t.scene().FindObject("Rail")->Get<BezierCurve>();
+    ASSERT_EQ(rail.Path().size(), 31u);
+    EXPECT_EQ(rail.Path().back().Position, glm::vec3(30, 0, 0));
+    struct Case {
+        float step;
+        float x;
+        int fallThroughs;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 0},  {0.5f, 15.0f, 0}, {0.51f, 15.3f, 0},
+                          {-0.3f, 0.0f, 0}, {1.0f, 30.0f, 0}, {1.2f, 30.0f, 1}};
+    for (const Case& c : cases) {
+        const int before = rail.FallThroughs();
+        EXPECT_NEAR(rail.GetPositionByStep(c.step).x, c.x, 1e-4f) << c.step;
+        EXPECT_EQ(rail.FallThroughs() - before, c.fallThroughs) << c.step;
+    }
+}
+
+} // namespace
+} // namespace tl
