@@ -28,7 +28,7 @@ namespace {
 
 using namespace tl;
 
-constexpr const char* ARSENAL_SCENE = "scenes/level4.json";
+constexpr const char* ARSENAL_SCENE = "scenes/level21.json";
 
 int SceneIndex(const Engine& engine, const std::string& scene) {
     const auto& scenes = engine.Builds().scenes;

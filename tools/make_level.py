@@ -86,6 +86,8 @@ def star(name, x):
     ]}
 
 
+ARSENAL_LEVEL = 21  # the level that shows every trap kind, after the twenty described ones
+
 # Each level's layout: the track's centre line from the spawn end to the finish (None: level 1's
 # straight track), and the posts as (name, side, point on the centre line, spawners it may open).
 LAYOUTS = {
@@ -101,15 +103,17 @@ LAYOUTS = {
         "posts": [("Post1", 1, (5.0, 3.0), ["Spawner1", "Spawner2"]), ("Post2", -1, (-4.0, 21.0), ["Spawner3", "Spawner2"]),
                   ("Post3", 1, (-4.0, 21.0), ["Spawner1", "Spawner3"]), ("Post4", -1, (0.0, 33.0), ["Spawner2", "Spawner1"]),
                   ("Post5", 1, (0.0, 33.0), ["Spawner3", "Spawner2"])]},
-    # The arsenal: a post for every trap kind, all of which may carry one (its own post count),
-    # two of them travelling on rails (back and forth, and looping).
-    4: {"path": None, "postsCount": "data/posts_count_arsenal.json",
+    # The arsenal, after the twenty campaign levels: a post for every trap kind, all of which may
+    # carry one (its own post count), two of them travelling on rails (back and forth, and
+    # looping). The posts keep below the HUD and clear of each other, as on every level.
+    ARSENAL_LEVEL: {"path": None, "postsCount": "data/posts_count_arsenal.json",
         "posts": [(f"Post{i + 1}", side, (0.0, z), ["Spawner1", "Spawner2"] if side < 0 else ["Spawner3", "Spawner2"])
-                  for i, (side, z) in enumerate([(-1, 6.0), (1, 6.0), (-1, 12.0), (1, 12.0), (-1, 18.0),
-                                                 (1, 18.0), (-1, 24.0), (1, 24.0)])],
+                  for i, (side, z) in enumerate([(-1, 11.5), (1, 11.5), (-1, 17.0), (1, 17.0), (-1, 22.5),
+                                                 (1, 22.5), (-1, 28.0), (1, 28.0)])],
         # (name, side, control points (x, z), how it travels, clockwise); a loop's rail is closed.
-        "rails": [("Post9", -1, [(-5.3, 27.0), (-6.3, 30.0), (-5.3, 33.0)], "PingPong", True),
-                  ("Post10", 1, [(5.3, 27.5), (8.3, 31.0), (4.9, 34.0), (5.3, 27.5)], "Loop", True)]},
+        # Their rails run out to the side, clear of the posts in front of them.
+        "rails": [("Post9", -1, [(-5.3, 33.5), (-6.3, 34.1), (-7.3, 33.5)], "PingPong", True),
+                  ("Post10", 1, [(5.3, 33.5), (6.6, 32.6), (7.6, 34.0), (5.3, 33.5)], "Loop", True)]},
 }
 
 
@@ -189,7 +193,7 @@ def bent_track(path, finish_z):
 
 
 def level(number):
-    layout = LAYOUTS[number]
+    layout = LAYOUTS.get(number, LAYOUTS[1])
     path = layout["path"]
     finish_z = TRACK_LENGTH - 1.5
     shredder_z = TRACK_LENGTH + 1.6
@@ -356,10 +360,22 @@ def level(number):
 def main():
     import make_menus
     make_menus.main()
-    for number in LAYOUTS:
+    # A level described in tools/levels/ takes its track, posts, theme and scenery from there (see
+    # level_shapes.py); the build list holds the start scene and then the levels in order.
+    import level_shapes
+    numbers = sorted(set(LAYOUTS) | set(level_shapes.described_levels("tools/levels")))
+    for number in numbers:
+        scene = level(number)
+        desc = level_shapes.description_of(number, "tools/levels")
+        if desc:
+            level_shapes.apply_layout(scene, desc)
         with open(f"assets/scenes/level{number}.json", "w") as f:
-            json.dump(level(number), f, indent=1)
+            json.dump(scene, f, indent=1)
             f.write("\n")
+    with open("assets/scenes/build.json", "w") as f:
+        json.dump({"#": "Scene 0 is the start scene; 1 to N-1 are the levels, in order.",
+                   "scenes": ["scenes/start.json"] + [f"scenes/level{n}.json" for n in numbers]}, f, indent=2)
+        f.write("\n")
 
 
 if __name__ == "__main__":

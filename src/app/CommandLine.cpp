@@ -26,6 +26,7 @@ const char* UsageText() {
            "  --record FILE         write the pointer input (and seed, level, build) as JSON lines\n"
            "  --replay FILE         play a recorded input back (headless, in the window or a screenshot)\n"
            "  --verbose             more log lines\n"
+           "  --one-level           headless: stop when the level played has ended and the next scene loads\n"
            "  --call O/C.Method     after the first frame, call a bindable method (a test hook;\n"
            "                        repeatable), e.g. Spawners/SpawnersManager.ActivateAllSpawners\n"
            "  --consent ANSWER      answer the consent screen with its accept or decline button\n"
@@ -56,6 +57,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
         else if (arg == "--autoplay-shop") o.autoplay = o.autoplayShop = true;
         else if (arg == "--autoplay-pause") o.autoplay = o.autoplayPause = true;
         else if (arg == "--verbose") o.verbose = true;
+        else if (arg == "--one-level") o.oneLevel = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return "--frames needs a whole number of 0 or more";

@@ -29,6 +29,8 @@ struct CommandLine {
     std::string recordFile; // --record: the pointer input as JSON lines (InputTape.h)
     std::string replayFile; // --replay: plays a record back
     bool verbose = false;
+    // Headless: stop once the level that was played has ended and its scene has been replaced.
+    bool oneLevel = false;
     // Bindable methods called once the first scene is loaded: "Object/Path/Component.Method".
     std::vector<std::string> calls;
     // Answers the consent screen through its button when it shows: "accept" or "decline".

@@ -8,6 +8,7 @@
 #include "app/DesktopFrontEnd.h"
 #include "app/InputTape.h"
 #include "app/Screenshot.h"
+#include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "platform/log/Log.h"
 #include "platform/outside/DebugConsole.h"
@@ -31,6 +32,18 @@ constexpr int DEFAULT_NON_RANDOMIZABLE_RANGE = 3;
 constexpr float FRAME_DELTA = 1.0f / 60.0f;
 constexpr int DEFAULT_HEADLESS_FRAMES = 600;
 constexpr const char* PHYSICS_SETTINGS = "data/physics.json";
+
+// For --one-level: true from the first check after the level that reached its end was replaced
+// (by the next level, or the same level again after a defeat).
+bool LevelReplaced(Ref<GameStatesManager>& ended, bool& seenEnd) {
+    if (seenEnd) return !ended.Get();
+    GameStatesManager* states = GameStatesManager::Instance();
+    if (states && states->Stage() == LevelStages::Endgame) {
+        ended = states;
+        seenEnd = true;
+    }
+    return false;
+}
 
 bool HasAsset(Engine& engine, const char* name) {
     const auto path = engine.Assets().Resolve(name);
@@ -185,6 +198,8 @@ int RunHeadless(const CommandLine& options) {
     const glm::vec2 screen(options.width, options.height);
     const int frames = options.frames >= 0 ? options.frames : DEFAULT_HEADLESS_FRAMES;
     std::unique_ptr<Bot> bot = MakeBot(*engine, options);
+    Ref<GameStatesManager> endedLevel;
+    bool levelEnded = false;
     std::unique_ptr<InputTape> tape;
     if (!OpenInputTape(options, tape)) return 1;
     for (int i = 0; i < frames; ++i) {
@@ -192,6 +207,7 @@ int RunHeadless(const CommandLine& options) {
         if (bot) bot->BeforeFrame();
         engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA, screen) : FRAME_DELTA);
         if (engine->Fault()) return 1;
+        if (options.oneLevel && LevelReplaced(endedLevel, levelEnded)) break;
     }
     return 0;
 }

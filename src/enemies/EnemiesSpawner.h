@@ -12,6 +12,7 @@ class EnemyDestination;
 class EnemiesSpawner : public Component {
 public:
     bool Activated() const { return _activated; }
+    float SpawnRange() const { return _spawnRange; }
     void EnableSpawner();
     void SpawnEnemy();
 

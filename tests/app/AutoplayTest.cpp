@@ -10,9 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace tl {
 namespace {
@@ -60,6 +61,23 @@ TEST_F(Autoplay, TheBotPlaysLevelOneToTheEndTheSameWayEveryTime) {
     EXPECT_NE(a.find("\"verb\":\"burn\""), std::string::npos); // the flamethrower this seed places kills too
 }
 
+// Over several levels in a row each level end writes its outcome once, in the frame it ends; the
+// finish screen's "result" is a field of its own event, not a second outcome.
+TEST_F(Autoplay, EachLevelEndWritesOneOutcome) {
+    CommandLine o = Options("outcomes.jsonl", 7);
+    o.frames = 20000;
+    ASSERT_EQ(RunHeadless(o), 0);
+    std::vector<int> ends, outcomes;
+    std::istringstream lines(ReadText(o.eventsFile));
+    for (std::string line; std::getline(lines, line);) {
+        const Json e = Json::parse(line);
+        if (e["event"] == "level_end") ends.push_back(e["frame"].get<int>());
+        if (e["event"] == "victory" || e["event"] == "defeat") outcomes.push_back(e["frame"].get<int>());
+    }
+    ASSERT_GE(ends.size(), 2u);
+    EXPECT_EQ(outcomes, ends);
+}
+
 TEST_F(Autoplay, CallsNameAnObjectAComponentAndABindableMethod) {
     CommandLine o = Options("calls.jsonl", 1);
     o.autoplay = false;
@@ -78,7 +96,7 @@ TEST_F(Autoplay, OverSomeSeedsTheBotPlacesEveryKindAndEachKills) {
     std::set<std::string> killers;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         CommandLine o = Options("arsenal" + std::to_string(seed) + ".jsonl", seed);
-        o.level = 20;
+        o.level = 21;
         o.frames = 40000;
         ASSERT_EQ(RunHeadless(o), 0) << seed;
         std::istringstream lines(ReadText(o.eventsFile));
@@ -89,8 +107,8 @@ TEST_F(Autoplay, OverSomeSeedsTheBotPlacesEveryKindAndEachKills) {
         }
     }
     EXPECT_EQ(placed.size(), 10u);
-    for (const char* kind : {"Baseball Bat", "Flamethrower", "Lazer Gun", "Bubble Gun", "Poo", "Glove", "Hammer", "Saw",
-                             "Tesla", "Superman"})
+    for (const char* kind : {"Baseball Bat", "Flamethrower", "Lazer Gun", "Bubble Gun", "Poo", "Glove",
+                             "Hammer", "Saw", "Tesla", "Superman"})
         EXPECT_TRUE(killers.count(kind)) << kind;
 }
 

@@ -42,7 +42,7 @@ TEST_F(LevelOne, TheBarsAndStarGaugesShowFromTheFirstWave) {
     }
     EXPECT_FLOAT_EQ(t.scene().FindObject("Canvas/WaveBar")->Get<GroupOpacity>()->Alpha(), 1.0f);
     EXPECT_EQ(t.scene().FindObject("Canvas/Stars")->GetTransform().LocalScale(), glm::vec3(1.0f));
-    EXPECT_EQ(t.scene().FindObject("Canvas/TotalBar/Label")->Get<Text>()->GetText(), "0/16");
+    EXPECT_EQ(t.scene().FindObject("Canvas/TotalBar/Label")->Get<Text>()->GetText(), "0/22"); // level 1's EnemyTotal
 }
 
 TEST_F(LevelOne, WithoutTrapsEveryStickmanEscapesAndTheLevelIsLost) {

@@ -3,6 +3,7 @@
 // are checked in the same level.
 
 #include "ArsenalWorld.h"
+#include "platform/outside/Audio.h"
 #include "traps/BezierCurve.h"
 #include "traps/TrapPostRails.h"
 #include "traps/kinds/TeslaDischargeController.h"
@@ -49,6 +50,37 @@ TEST(Arsenal, EveryKindKillsWithItsVerbInBothFormsAtEveryGameSpeed) {
                     EXPECT_EQ(kill["verb"], k.verb);
                 EXPECT_EQ(w.Post(k.post).EnabledTrap()->IsFullyUpgraded(), upgraded);
             }
+}
+
+// Each kind on a post the stickmen pass sounds its own attack when it strikes: the shot, the
+// punch, the swing, the discharge, the sweep, the saw's spin-up.
+TEST(Arsenal, EveryKindSoundsItsAttack) {
+    const char* const SOUNDS[] = {"attack_baseball_bat", "attack_flamethrower", "attack_lazer_gun",
+                                  "attack_bubble_gun",   "attack_poo",          "attack_glove",
+                                  "attack_hammer",       "attack_saw",          "attack_tesla",
+                                  "attack_superman"};
+    static_assert(std::size(SOUNDS) == std::size(KINDS));
+    for (const KindCase& k : KINDS) {
+        SCOPED_TRACE(k.name);
+        auto fake = std::make_unique<RecordingAudio>();
+        RecordingAudio* audio = fake.get();
+        Audio::Install(std::move(fake));
+        audio->SetSoundEnabled(true);
+        {
+            test::ArsenalWorld w;
+            w.Post(k.post).EnableTrap(k.index, false);
+            w.StartWave();
+            const std::string sound = SOUNDS[k.index];
+            const auto played = [&] {
+                return std::find(audio->played.begin(), audio->played.end(), sound) != audio->played.end();
+            };
+            EXPECT_TRUE(w.RunUntil(played, 60 * 40)) << sound;
+            for (const std::string& other : audio->played)
+                if (other.rfind("attack_", 0) == 0)
+                    EXPECT_EQ(other, sound) << "only the kind on the post attacks";
+        }
+        Audio::Install(nullptr);
+    }
 }
 
 // One discharge burns the stickman nearest the coil, then jumps on at 0.1 s intervals; the coil

@@ -20,7 +20,7 @@
 namespace tl::test {
 
 struct ArsenalWorld {
-    static constexpr const char* ARSENAL_SCENE = "scenes/level4.json";
+    static constexpr const char* ARSENAL_SCENE = "scenes/level21.json";
 
     explicit ArsenalWorld(uint64_t seed = 1)
         : t(std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", seed) {

@@ -86,6 +86,7 @@ void BubbleGunTrap::LaunchBubbleRight() {
 void BubbleGunTrap::Launch(const Ref<SceneObject>& launcher) {
     BubbleProjectile* bubble = TrapPools::GetBubbleProjectile();
     if (!bubble || !launcher) return;
+    PlayAttackSound();
     const Transform& muzzle = launcher->GetTransform();
     bubble->Launch(muzzle.Position(), muzzle.Forward(), _projectileSpeed, &KindName());
 }

@@ -55,6 +55,7 @@ Routine GloveTrap::Processing() {
     for (;;) {
         co_await GameSeconds{_punchDelay * _delayMult};
         if (Collider* c = _gloveCollider.Get()) c->SetEnabled(true);
+        PlayAttackSound();
         co_await Hitting(_glovePunchPosition, _punchCurve, _punchDuration);
         if (Collider* c = _gloveCollider.Get()) c->SetEnabled(false);
         co_await GameSeconds{_returnDelay * _delayMult};

@@ -87,6 +87,7 @@ Routine HammerTrap::Rotating(Transform& hammer, glm::quat finalRotation, float d
     const glm::quat start = hammer.LocalRotation();
     bool hit = false;
     float elapsed = 0.0f;
+    PlayAttackSound();
     co_await NextFrame{};
     for (;;) {
         elapsed += GetEngine().Time().Delta();

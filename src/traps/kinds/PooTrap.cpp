@@ -60,6 +60,7 @@ Routine PooTrap::StartAttack() {
 }
 
 void PooTrap::Explode() {
+    PlayAttackSound();
     const float scale = TrapsManager::ScaleMult();
     const glm::vec3 position = GetTransform().Position();
     {

@@ -4,7 +4,13 @@
 #include "platform/scene/SceneObject.h"
 #include "traps/KindMotion.h"
 
+#include <cmath>
+
 namespace tl {
+
+namespace {
+constexpr float FULL_TURN = 360.0f;
+}
 
 void SawTrap::Reflect(TypeBuilder<SawTrap>& t) {
     t.Field("_sawHandle", &SawTrap::_sawHandle)
@@ -34,9 +40,11 @@ void SawTrap::OnTrapAppeared() {
     StartRoutine(Accelerating());
 }
 
+// The whirr sounds as the blades spin up, then once per full turn of the handle.
 Routine SawTrap::Accelerating() {
     float elapsed = 0.0f;
     co_await NextFrame{};
+    PlayAttackSound();
     for (;;) {
         elapsed += GetEngine().Time().Delta();
         const float r = KindMotion::Progress(elapsed, _accelerationDuration);
@@ -55,6 +63,11 @@ void SawTrap::OnFrame() {
     const float dt = GetEngine().Time().Delta() * _speedMult;
     if (_currentSawHandleSpeed == 0.0f && _currentSawBladeSpeed == 0.0f) return;
     _sawHandle->GetTransform().Rotate({0.0f, _currentSawHandleSpeed * dt, 0.0f});
+    _handleTurnSinceSound += std::abs(_currentSawHandleSpeed * dt);
+    if (_handleTurnSinceSound >= FULL_TURN) {
+        _handleTurnSinceSound = std::fmod(_handleTurnSinceSound, FULL_TURN);
+        PlayAttackSound();
+    }
     _sawBlade->GetTransform().Rotate({0.0f, _currentSawBladeSpeed * dt, 0.0f});
     if (_fullyUpgraded) _extraSawBlade->GetTransform().Rotate({0.0f, _currentSawBladeSpeed * dt, 0.0f});
 }

@@ -40,6 +40,7 @@ private:
     float _currentSawHandleSpeed = 0.0f;
     float _currentSawBladeSpeed = 0.0f;
     float _speedMult = 1.0f;
+    float _handleTurnSinceSound = 0.0f; // degrees the handle turned since its last whirr
 };
 
 } // namespace tl

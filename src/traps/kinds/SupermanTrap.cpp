@@ -107,6 +107,7 @@ void SupermanTrap::SetAttacking(bool attacking) {
         eyes->SetColor(EMISSION_PROPERTY, attacking ? (_fullyUpgraded ? _eyesUpgradedEmission : _eyesEmission)
                                                     : _defaultEyesEmission);
     _animator->SetBool(ATTACKING_PARAMETER, attacking);
+    if (attacking) PlayAttackSound();
     attacking ? _effect->Play() : _effect->Stop();
 }
 

@@ -51,6 +51,7 @@ Routine TeslaTrap::Discharging() {
             continue;
         }
         coil.Discharge(ScaledDischargeRadius());
+        PlayAttackSound();
         co_await GameSeconds{_reloadingTime * _delayMult};
     }
 }
