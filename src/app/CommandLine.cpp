@@ -69,10 +69,11 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
         } else if (arg == "--level") {
             if (!value(v) || !ParseNumber(v, o.level) || o.level < 1) return "--level needs a level number of 1 or more";
         } else if (arg == "--events") {
-            if (!value(v)) return "--events needs a file name";
+            if (!value(v) || v.empty()) return "--events needs a file name";
             o.eventsFile = v;
         } else if (arg == "--data-dir") {
-            if (!value(v)) return "--data-dir needs a folder";
+            // An empty name would silently fall back to the player's real data folder.
+            if (!value(v) || v.empty()) return "--data-dir needs a folder";
             o.dataDir = std::string(v);
         } else if (arg == "--assets") {
             if (!value(v)) return "--assets needs a folder";

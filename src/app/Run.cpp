@@ -96,6 +96,10 @@ std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
     DeviceInfo::Current().screenWidth = options.width;
     DeviceInfo::Current().screenHeight = options.height;
     if (!StartGame(*engine, options.level)) return nullptr;
+    if (engine->Events().Failed()) {
+        std::fprintf(stderr, "trapline: %s\n", engine->Events().Failure().c_str());
+        return nullptr;
+    }
     for (const std::string& command : options.consoleCommands)
         RunConsoleCommand(command);
     if (!options.calls.empty()) {

@@ -21,6 +21,7 @@ bool ReadInt(const nlohmann::ordered_json& j, const char* key, int32_t& out) {
     auto it = j.find(key);
     if (it == j.end()) return true;
     if (!it->is_number_integer()) return false;
+    if (it->is_number_unsigned() && it->get<unsigned long long>() > INT32_MAX) return false;
     const long long v = it->get<long long>();
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
     out = static_cast<int32_t>(v);
@@ -48,8 +49,10 @@ std::optional<JsonGeneralData> JsonGeneralData::FromJson(const nlohmann::ordered
         if (!it->is_array()) return std::nullopt;
         auto levels = std::make_shared<std::vector<int32_t>>();
         for (const auto& v : *it) {
-            if (!v.is_number_integer()) return std::nullopt;
-            levels->push_back(v.get<int32_t>());
+            if (!v.is_number_integer() || v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX) return std::nullopt;
+            const long long n = v.get<long long>();
+            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return std::nullopt;
+            levels->push_back(static_cast<int32_t>(n));
         }
         d.TrapsUpgradesLevels = std::move(levels);
     }

@@ -1,5 +1,7 @@
 #include "core/LevelManager.h"
 
+#include "platform/math/Saturating.h"
+
 #include "core/SubtractiveRandom.h"
 #include "platform/scene/Engine.h"
 
@@ -54,7 +56,7 @@ void LevelManager::SaveProgress() {
     SaveLoadManager* s = Saves();
     if (!s) return;
     JsonGeneralData data = s->GeneralData();
-    data.CurrentLevel = data.CurrentLevel + 1;
+    data.CurrentLevel = SaturatingAdd(data.CurrentLevel, int32_t{1});
     s->SaveGeneralData(data);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/SafeRead.h"
 
 namespace tl {
 
@@ -18,22 +19,30 @@ void SaveLoadManager::OnCreate() {
 }
 
 void SaveLoadManager::LoadData(SaveLoadInfo<JsonGeneralData>& info) {
-    std::error_code ec;
-    if (!std::filesystem::exists(info.SaveDataPath, ec)) return;
-    const auto text = ReadWholeFile(info.SaveDataPath);
-    std::optional<JsonGeneralData> data;
-    if (text) {
-        const auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
-        if (!json.is_discarded()) data = JsonGeneralData::FromJson(json);
+    FileText file = ReadRegularFile(info.SaveDataPath, SMALL_FILE_LIMIT);
+    if (file.status == ReadStatus::Missing) return;
+    if (file.status == ReadStatus::NoPermission || file.status == ReadStatus::Failed) {
+        // The progress may be fine: keep the file and write nothing over it in this run.
+        _savingStopped = true;
+        Log::Error("cannot read saved progress {}: {}; keeping it and not saving in this run",
+                   info.SaveDataPath.string(), file.reason);
+        GetEngine().Events().Emit("save_unreadable", {{"file", info.SaveDataPath.filename().string()}, {"reason", file.reason}});
+        return;
     }
+    std::optional<JsonGeneralData> data;
+    std::string reason = file.reason;
+    if (file.Ok())
+        if (const auto json = ParseJsonText(file.text, reason)) {
+            data = JsonGeneralData::FromJson(*json);
+            if (!data) reason = "not a record of saved progress";
+        }
     if (!data) {
         // Treated as no file, but nothing is destroyed silently: the damaged file is kept aside.
-        auto corrupt = info.SaveDataPath;
-        corrupt += ".corrupt";
-        std::filesystem::rename(info.SaveDataPath, corrupt, ec);
-        Log::Warning("saved progress {} is unreadable; kept as {} and starting from defaults",
-                     info.SaveDataPath.string(), corrupt.string());
-        GetEngine().Events().Emit("save_corrupt", {{"file", info.SaveDataPath.filename().string()}});
+        const auto copy = KeepDamagedCopy(info.SaveDataPath);
+        if (!copy) _savingStopped = true;
+        Log::Warning("saved progress {} is unreadable ({}); kept as {} and starting from defaults",
+                     info.SaveDataPath.string(), reason, copy ? copy->string() : std::string("it is (could not be moved)"));
+        GetEngine().Events().Emit("save_corrupt", {{"file", info.SaveDataPath.filename().string()}, {"reason", reason}});
         return;
     }
     info.Data = *data;
@@ -41,6 +50,7 @@ void SaveLoadManager::LoadData(SaveLoadInfo<JsonGeneralData>& info) {
 }
 
 void SaveLoadManager::SaveData(SaveLoadInfo<JsonGeneralData>& info) {
+    if (_savingStopped) return;
     std::string error;
     if (!WriteFileAtomically(info.SaveDataPath, info.Data.ToJson().dump(4), &error)) {
         Log::Error("cannot save progress: {}", error);

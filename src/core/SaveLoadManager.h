@@ -1,8 +1,9 @@
 #pragma once
 // Holds the player's saved progress: loads it once when the first manager is created and writes
 // the whole record back on every save. Writes are atomic (temporary file, flush, rename), so a
-// crash mid-write never loses progress; an unreadable file is kept beside as "<file>.corrupt"
-// and the game starts from defaults.
+// crash mid-write never loses progress; a damaged file is kept beside as "<file>.corrupt" (then
+// ".corrupt.1", ...) and the game starts from defaults; a file that cannot be read at all (no
+// permission) is left as it is and the run saves nothing.
 
 #include "core/JsonGeneralData.h"
 #include "core/SaveLoadInfo.h"
@@ -35,6 +36,7 @@ private:
     void SaveData(SaveLoadInfo<JsonGeneralData>& info);
 
     SaveLoadInfo<JsonGeneralData> _generalData;
+    bool _savingStopped = false; // the file exists but could not be read: it is never overwritten
 };
 
 } // namespace tl

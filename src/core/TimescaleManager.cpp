@@ -7,9 +7,9 @@ namespace tl {
 void TimescaleManager::Reflect(TypeBuilder<TimescaleManager>& t) {
     t.Field("_paused", &TimescaleManager::_paused)
         .Field("_slowed", &TimescaleManager::_slowed)
-        .Field("_defaultSpeed", &TimescaleManager::_defaultSpeed)
+        .Field("_defaultSpeed", &TimescaleManager::_defaultSpeed).Min(0)
         .Field("_accelerated", &TimescaleManager::_accelerated)
-        .Field("_maxSpeed", &TimescaleManager::_maxSpeed)
+        .Field("_maxSpeed", &TimescaleManager::_maxSpeed).Min(0)
         .Method("Pause", &TimescaleManager::Pause)
         .Method("Unpause", &TimescaleManager::Unpause);
 }

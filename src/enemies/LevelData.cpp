@@ -7,17 +7,23 @@
 namespace tl {
 
 void LevelData::Reflect(TypeBuilder<LevelData>& t) {
-    t.Field("EnemyTotal", &LevelData::EnemyTotal)
-        .Field("EnemySpawnDelay", &LevelData::EnemySpawnDelay)
-        .Field("SpawnCount", &LevelData::SpawnCount)
-        .Field("KillsToUpgrades", &LevelData::KillsToUpgrades)
-        .Field("Reward", &LevelData::Reward)
-        .Field("Star1", &LevelData::Star1)
-        .Field("Star2", &LevelData::Star2)
-        .Field("Star3", &LevelData::Star3);
+    t.Field("EnemyTotal", &LevelData::EnemyTotal).Min(1)
+        .Field("EnemySpawnDelay", &LevelData::EnemySpawnDelay).Range(0, 3600)
+        .Field("SpawnCount", &LevelData::SpawnCount).Min(1)
+        .Field("KillsToUpgrades", &LevelData::KillsToUpgrades).Min(1)
+        .Field("Reward", &LevelData::Reward).Min(0)
+        .Field("Star1", &LevelData::Star1).Min(1)
+        .Field("Star2", &LevelData::Star2).Min(1)
+        .Field("Star3", &LevelData::Star3).Min(1);
 }
 
 bool LevelData::Validate(const LevelData& d, LoadContext& ctx) {
+    // The ranges check what a row says; a row that leaves the total out keeps the default of 0,
+    // and a wave with no enemies would never end.
+    if (d.EnemyTotal < 1) {
+        auto k = ctx.Key("EnemyTotal");
+        return ctx.Fail("a whole number of at least 1 (the row has no enemies)");
+    }
     if (d.KillsToUpgrades.empty()) {
         auto k = ctx.Key("KillsToUpgrades");
         return ctx.Fail("at least one wave quota");
@@ -49,8 +55,9 @@ bool LevelDataPreset::Validate(const LevelDataPreset& p, LoadContext& ctx) {
 }
 
 const LevelData& LevelDataPreset::ForLevel(int level) const {
-    const int last = static_cast<int>(Data.size()) - 1;
-    return Data[static_cast<size_t>(std::clamp(level - 1, 0, std::max(0, last)))];
+    // In 64 bits: a saved level number may be anything an int holds, INT_MIN included.
+    const long long last = static_cast<long long>(Data.size()) - 1;
+    return Data[static_cast<size_t>(std::clamp(static_cast<long long>(level) - 1, 0LL, std::max(0LL, last)))];
 }
 
 const LevelData& CurrentLevelData(const LevelDataPreset& preset) { return preset.ForLevel(CurrentLevelNumber()); }

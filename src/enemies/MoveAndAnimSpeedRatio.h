@@ -12,7 +12,7 @@ public:
         return _defaultMoveAnimSpeed * (currentMovementSpeed / _movementSpeedRatio);
     }
     static void Reflect(TypeBuilder<MoveAndAnimSpeedRatio>& t) {
-        t.Field("_movementSpeedRatio", &MoveAndAnimSpeedRatio::_movementSpeedRatio);
+        t.Field("_movementSpeedRatio", &MoveAndAnimSpeedRatio::_movementSpeedRatio).Greater(0);
     }
 
 private:

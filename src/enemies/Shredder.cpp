@@ -15,10 +15,10 @@ void Shredder::Reflect(TypeBuilder<Shredder>& t) {
         .Field("_part1", &Shredder::_part1)
         .Field("_part2", &Shredder::_part2)
         .Field("_confettiParent", &Shredder::_confettiParent)
-        .Field("_startPlayDelay", &Shredder::_startPlayDelay)
-        .Field("_effectsDelay", &Shredder::_effectsDelay)
-        .Field("_cyclesDelay", &Shredder::_cyclesDelay)
-        .Field("_extraCyclesCount", &Shredder::_extraCyclesCount)
+        .Field("_startPlayDelay", &Shredder::_startPlayDelay).Min(0)
+        .Field("_effectsDelay", &Shredder::_effectsDelay).Min(0)
+        .Field("_cyclesDelay", &Shredder::_cyclesDelay).Min(0)
+        .Field("_extraCyclesCount", &Shredder::_extraCyclesCount).Min(0)
         .Method("Broke", &Shredder::Broke);
 }
 

@@ -1,5 +1,7 @@
 #include "enemies/SpawnersManager.h"
 
+#include "platform/math/Saturating.h"
+
 #include "core/GameStatesManager.h"
 #include "enemies/EnemiesSpawner.h"
 #include "platform/scene/SceneObject.h"
@@ -12,7 +14,7 @@ namespace tl {
 void SpawnersManager::Reflect(TypeBuilder<SpawnersManager>& t) {
     t.Field("_preset", &SpawnersManager::_preset)
         .Field("_upgradePreset", &SpawnersManager::_upgradePreset)
-        .Field("_startSpawnDelay", &SpawnersManager::_startSpawnDelay)
+        .Field("_startSpawnDelay", &SpawnersManager::_startSpawnDelay).Min(0)
         .Field("_activateAllOnStart", &SpawnersManager::_activateAllOnStart)
         .Method("ActivateAllSpawners", &SpawnersManager::ActivateAllSpawners);
 }
@@ -47,8 +49,8 @@ void SpawnersManager::ActivateAllSpawners() {
 void SpawnersManager::Upgrade(int upgradeLevel) {
     const SpawnUpgradesPreset defaults;
     const SpawnUpgradesPreset& u = _upgradePreset ? *_upgradePreset : defaults;
-    _remainingSpawnCount += u.AdditionalEnemiesPerLevel;
-    _totalEnemiesCount += u.AdditionalEnemiesPerLevel;
+    _remainingSpawnCount = SaturatingAdd(_remainingSpawnCount, u.AdditionalEnemiesPerLevel);
+    _totalEnemiesCount = SaturatingAdd(_totalEnemiesCount, u.AdditionalEnemiesPerLevel);
     _currentSpawnDelay = std::clamp(_defaultSpawnDelay - _defaultSpawnDelay * u.ReduceDelayPerLevel * upgradeLevel,
                                     u.MinSpawnDelay, std::numeric_limits<float>::max());
 }

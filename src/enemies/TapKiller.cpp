@@ -17,7 +17,7 @@ namespace tl {
 void TapKiller::Reflect(TypeBuilder<TapKiller>& t) {
     t.Field("_raycastLayer", &TapKiller::_raycastLayer)
         .Field("_enemiesLayer", &TapKiller::_enemiesLayer)
-        .Field("_pushRadius", &TapKiller::_pushRadius)
+        .Field("_pushRadius", &TapKiller::_pushRadius).Min(0)
         .Field("_pushForce", &TapKiller::_pushForce)
         .Field("_upperMod", &TapKiller::_upperMod);
 }

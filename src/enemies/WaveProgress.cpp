@@ -21,7 +21,7 @@ void WaveProgress::Reflect(TypeBuilder<WaveProgress>& t) {
         .Field("_totalBarAppearer", &WaveProgress::_totalBarAppearer)
         .Field("_totalLine", &WaveProgress::_totalLine)
         .Field("_totalText", &WaveProgress::_totalText)
-        .Field("_barFillDurationPerPercent", &WaveProgress::_barFillDurationPerPercent)
+        .Field("_barFillDurationPerPercent", &WaveProgress::_barFillDurationPerPercent).Min(0)
         .Field("_preset", &WaveProgress::_preset);
 }
 

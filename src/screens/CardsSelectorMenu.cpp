@@ -25,7 +25,7 @@ void CardsSelectorMenu::Reflect(TypeBuilder<CardsSelectorMenu>& t) {
     t.Field("_panelAppearer", &CardsSelectorMenu::_panelAppearer)
         .Field("_panelCG", &CardsSelectorMenu::_panelCG)
         .Field("_upgradeTester", &CardsSelectorMenu::_upgradeTester)
-        .Field("_cardsPoolSize", &CardsSelectorMenu::_cardsPoolSize)
+        .Field("_cardsPoolSize", &CardsSelectorMenu::_cardsPoolSize).Min(0)
         .Field("_delayRatio", &CardsSelectorMenu::_delayRatio)
         .Field("_alphaCurve", &CardsSelectorMenu::_alphaCurve)
         .Method("Enable", &CardsSelectorMenu::Enable)

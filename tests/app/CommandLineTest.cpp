@@ -61,6 +61,8 @@ TEST(CommandLine, BadArgumentsGiveAMessage) {
         {{"--level"}, "--level needs"},
         {{"--events"}, "--events needs"},
         {{"--data-dir"}, "--data-dir needs"},
+        {{"--data-dir", ""}, "--data-dir needs"}, // not the player's real folder by accident
+        {{"--events", ""}, "--events needs"},
         {{"--assets"}, "--assets needs"},
         {{"--screenshot"}, "--screenshot needs"},
         {{"--size"}, "--size needs"},

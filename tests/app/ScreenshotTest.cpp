@@ -95,6 +95,9 @@ long PeakKilobytes() {
 }
 
 TEST_F(Screenshot, MemoryStaysFlatHoweverManyFramesAreDrawn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory in its quarantine: peaks say nothing under it";
+#endif
     options.width = 540;
     options.height = 960;
     options.frames = 60;

@@ -91,6 +91,17 @@ TEST_F(StartSceneTest, ProgressAdvancesOnlyThroughSaveProgress) {
     EXPECT_EQ(t.engine.CurrentSceneIndex(), 2);
 }
 
+TEST_F(StartSceneTest, TheLastLevelNumberStaysAtVictoryInsteadOfWrappingToOne) {
+    ASSERT_TRUE(WriteFileAtomically(SaveFile(), R"({"CurrentLevel": 2147483647})"));
+    ASSERT_FALSE(t.engine.Start(0));
+    t.Frames(1);
+    LevelManager::Instance()->SaveProgress();
+    EXPECT_EQ(nlohmann::ordered_json::parse(*ReadWholeFile(SaveFile()))["CurrentLevel"], 2147483647);
+    LevelManager::Instance()->LoadLevel();
+    t.Frames(1);
+    EXPECT_FALSE(t.engine.Fault());
+}
+
 TEST_F(StartSceneTest, ALevelSceneOnItsOwnUsesTheTestLevel) {
     ASSERT_FALSE(t.engine.LoadBuildList());
     SceneObject& o = t.scene().CreateObject("Test");

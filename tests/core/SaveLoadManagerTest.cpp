@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tl {
 namespace {
 
@@ -83,18 +87,86 @@ TEST_F(SaveFixture, PartialFilesKeepDefaultsForMissingKeysAndIgnoreUnknownOnes) 
 }
 
 TEST_F(SaveFixture, UnreadableFilesAreKeptAsideAndTheGameStartsFromDefaults) {
-    const char* damaged[] = {R"({"MoneyInitialized": tr)", R"([1, 2])", R"({"Money": "lots"})", ""};
-    for (const char* text : damaged) {
+    const std::string damaged[] = {R"({"MoneyInitialized": tr)", R"([1, 2])", R"({"Money": "lots"})", "",
+                                   // numbers that do not fit the record: never wrapped, never an abort
+                                   R"({"CurrentLevel": 4294967297})", R"({"Money": 18446744073709551615})",
+                                   R"({"TrapsUpgradesLevels": [0, 1099511627776]})",
+                                   R"({"TrapsUpgradesLevels": [-1099511627776]})", R"({"Money": 1e400})",
+                                   std::string(100000, '[')};
+    for (const std::string& text : damaged) {
         SaveWorld fresh;
         ASSERT_TRUE(WriteFileAtomically(fresh.File(), text));
         SaveLoadManager& m = fresh.Make();
-        EXPECT_FALSE(m.HasSave()) << text;
-        EXPECT_EQ(m.GeneralData().Money, 0) << text;
+        EXPECT_FALSE(m.HasSave()) << text.substr(0, 60);
+        EXPECT_EQ(m.GeneralData().Money, 0) << text.substr(0, 60);
         auto corrupt = fresh.File();
         corrupt += ".corrupt";
         EXPECT_EQ(ReadWholeFile(corrupt).value_or("<missing>"), text);
         EXPECT_FALSE(std::filesystem::exists(fresh.File()));
     }
+}
+
+TEST_F(SaveFixture, EachDamagedSaveIsKeptBesideTheEarlierOnes) {
+    for (const char* text : {"first", "second"}) {
+        // A new run: the manager of the last one is gone.
+        t.scene().DestroyAllButKeptAlive();
+        t.Frames(1);
+        ASSERT_TRUE(WriteFileAtomically(File(), text));
+        EXPECT_FALSE(Make().HasSave());
+    }
+    EXPECT_EQ(ReadWholeFile(File().string() + ".corrupt").value_or("<missing>"), "first");
+    EXPECT_EQ(ReadWholeFile(File().string() + ".corrupt.1").value_or("<missing>"), "second");
+}
+
+// Files that are not plain files are refused at once: reading them would block or never end.
+TEST_F(SaveFixture, SpecialFilesInPlaceOfTheSaveAreSetAsideWithoutBlocking) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"over 1 MB", [](const auto& p) {
+             ASSERT_TRUE(WriteFileAtomically(p, "{}"));
+             std::filesystem::resize_file(p, (1 << 20) + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SaveWorld fresh;
+        c.make(fresh.File());
+        SaveLoadManager& m = fresh.Make();
+        EXPECT_FALSE(m.HasSave()) << c.name;
+        auto kept = fresh.File();
+        kept += ".corrupt";
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(kept))) << c.name;
+        JsonGeneralData d;
+        d.CurrentLevel = 2;
+        m.SaveGeneralData(d);
+        EXPECT_EQ(fresh.FileJson()["CurrentLevel"], 2) << c.name << ": saving goes on with a plain file";
+    }
+}
+
+TEST_F(SaveFixture, ASaveThatCannotBeReadIsKeptAndTheRunSavesNothing) {
+    ASSERT_TRUE(WriteFileAtomically(File(), R"({"CurrentLevel": 12, "Money": 300})"));
+    ::chmod(File().c_str(), 0);
+    ::chmod(t.dataFolder.c_str(), 0777);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+            SaveLoadManager& m = Make();
+            JsonGeneralData d = m.GeneralData();
+            d.CurrentLevel = 1; // what a reset to defaults would write
+            m.SaveGeneralData(d);
+            const bool kept = !std::filesystem::exists(File().string() + ".corrupt");
+            const bool unread = t.engine.Events().Recorded().size() == 1 &&
+                                t.engine.Events().Recorded()[0]["event"] == "save_unreadable";
+            std::_Exit(kept && unread && !m.HasSave() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::chmod(File().c_str(), 0644);
+    EXPECT_EQ(FileJson()["CurrentLevel"], 12);
+    EXPECT_EQ(FileJson()["Money"], 300);
 }
 
 TEST_F(SaveFixture, WritesLeaveNoTemporaryFilesBehind) {

@@ -18,17 +18,20 @@ namespace tl {
 namespace {
 
 struct Referee {
-    Referee() {
+    explicit Referee(int enemyTotal = 10, const char* upgrades = R"({})") {
         test::RegisterGameTypes();
         std::filesystem::create_directories(assets / "data");
         std::ofstream(assets / "data" / "levels.json")
-            << R"({"Data": [{"EnemyTotal": 10, "KillsToUpgrades": [3, 5], "Star1": 1, "Star2": 1, "Star3": 1}]})";
+            << R"({"Data": [{"EnemyTotal": )" << enemyTotal
+            << R"(, "KillsToUpgrades": [3, 5], "Star1": 1, "Star2": 1, "Star3": 1}]})";
+        std::ofstream(assets / "data" / "upgrades.json") << upgrades;
         auto error = SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(R"({"objects": [
           {"name": "Level", "components": [{"type": "GameStatesManager"}, {"type": "TimescaleManager"},
              {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}},
              {"type": "WaveProgress", "_preset": {"asset": "data/levels.json"},
               "_waveNumberText": {"ref": "Label"}, "_totalText": {"ref": "Total"}}]},
-          {"name": "Spawners", "components": [{"type": "SpawnersManager", "_preset": {"asset": "data/levels.json"}}]},
+          {"name": "Spawners", "components": [{"type": "SpawnersManager", "_preset": {"asset": "data/levels.json"},
+              "_upgradePreset": {"asset": "data/upgrades.json"}}]},
           {"name": "Label", "components": [{"type": "Text"}]}, {"name": "Total", "components": [{"type": "Text"}]},
           {"name": "Stars", "components": [{"type": "ShredderStars", "Star1": {"ref": "Stars/A"},
               "Star2": {"ref": "Stars/B"}, "Star3": {"ref": "Stars/C"}}], "children": [
@@ -109,6 +112,25 @@ TEST(WaveProgress, AnEnemyCountUpgradeGrowsTheTotal) {
     r.progress->IncreaseProgressCounter(true);
     r.t.Frames(60);
     EXPECT_EQ(r.Label("Total"), "1/15");
+}
+
+// Totals near the top of an int stay there instead of wrapping negative (which would end the
+// level at once, or never).
+TEST(WaveProgress, EnemyCountUpgradesNearTheIntLimitSaturate) {
+    struct Case {
+        int enemyTotal;
+        const char* upgrades;
+    };
+    const Case cases[] = {{2147483647, R"({"AdditionalEnemiesPerLevel": 5})"},
+                          {2147483000, R"({"AdditionalEnemiesPerLevel": 2147483647})"}};
+    for (const Case& c : cases) {
+        Referee r(c.enemyTotal, c.upgrades);
+        SpawnersManager* s = r.t.scene().FindObject("Spawners")->Get<SpawnersManager>();
+        s->Upgrade(1);
+        s->Upgrade(2);
+        EXPECT_EQ(s->TotalEnemiesCount(), 2147483647) << c.enemyTotal;
+        EXPECT_GT(s->RemainingSpawnCount(), 0) << c.enemyTotal;
+    }
 }
 
 TEST(SpawnersManager, UpgradeDelaysComeFromTheBaseDelayAndAreClamped) {

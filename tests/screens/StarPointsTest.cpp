@@ -106,9 +106,10 @@ TEST(LevelTable, RejectsZeroQuotasAndWorthlessStarsWhenItLoads) {
         const char* path;
     };
     const Case cases[] = {
-        {R"({"Data": [{"KillsToUpgrades": [3, 0]}]})", "/Data/0/KillsToUpgrades/1"},
-        {R"({"Data": [{"KillsToUpgrades": [3]}, {"KillsToUpgrades": [2], "Star2": 0}]})", "/Data/1/Star2"},
-        {R"({"Data": [{"KillsToUpgrades": []}]})", "/Data/0/KillsToUpgrades"},
+        {R"({"Data": [{"EnemyTotal": 5, "KillsToUpgrades": [3, 0]}]})", "/Data/0/KillsToUpgrades/1"},
+        {R"({"Data": [{"EnemyTotal": 5, "KillsToUpgrades": [3]}, {"EnemyTotal": 5, "KillsToUpgrades": [2], "Star2": 0}]})",
+         "/Data/1/Star2"},
+        {R"({"Data": [{"EnemyTotal": 5, "KillsToUpgrades": []}]})", "/Data/0/KillsToUpgrades"},
         {R"({"Data": []})", "/Data"},
     };
     for (const Case& c : cases) {

@@ -112,7 +112,9 @@ void AnimationClip::Sample(size_t track, float time, NodePose& out, uint8_t skip
 
 glm::vec3 AnimationClip::SampleVec3(const std::vector<Vec3Key>& keys, float time) {
     if (keys.empty()) return glm::vec3(0.0f);
-    if (time <= keys.front().time) return keys.front().value;
+    // Written so a NaN time holds the first key: every comparison with NaN is false, and the
+    // search below would run past the last key.
+    if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     const auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                        [](float t, const Vec3Key& k) { return t < k.time; });
@@ -127,7 +129,7 @@ glm::quat AnimationClip::SampleRotation(size_t track, float time) const {
     const std::vector<Vec3Key>& keys = _tracks[track].rotation;
     const RotationCurve& curve = _rotations[track];
     if (keys.empty()) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    if (time <= keys.front().time) return curve.keys.front();
+    if (!(time > keys.front().time)) return curve.keys.front(); // NaN too, as in SampleVec3
     if (time >= keys.back().time) return curve.keys.back();
     const auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                        [](float t, const Vec3Key& k) { return t < k.time; });
@@ -153,6 +155,7 @@ glm::quat AnimationClip::SampleRotation(size_t track, float time) const {
 
 bool AnimationClip::SampleBool(const std::vector<BoolKey>& keys, float time) {
     if (keys.empty()) return true;
+    if (std::isnan(time)) return keys.front().value; // as the other channels hold it
     const auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                        [](float t, const BoolKey& k) { return t < k.time; });
     if (next == keys.begin()) return keys.front().value;

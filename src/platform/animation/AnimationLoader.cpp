@@ -1,5 +1,7 @@
 #include "platform/animation/AnimationLoader.h"
 
+#include "platform/storage/SafeRead.h"
+
 #include "platform/scene/AssetCache.h"
 
 #include <algorithm>
@@ -32,9 +34,7 @@ bool ReadNumber(const Json& obj, const char* key, float& out, LoadContext& ctx, 
     const auto it = obj.find(key);
     auto k = ctx.Key(key);
     if (it == obj.end()) return required ? ctx.Fail("a number") : true;
-    if (!it->is_number()) return ctx.Fail("a number");
-    out = it->get<float>();
-    return true;
+    return FieldIO<float>::Read(*it, out, ctx);
 }
 
 bool ReadBool(const Json& obj, const char* key, bool& out, LoadContext& ctx) {
@@ -79,7 +79,12 @@ bool ReadVec3Keys(const Json& track, const char* key, std::vector<Vec3Key>& out,
         if (!kj.is_array() || kj.size() != 4) return ctx.Fail("a key [time, x, y, z]");
         for (const Json& n : kj)
             if (!n.is_number()) return ctx.Fail("a key [time, x, y, z] of numbers");
-        const Vec3Key v{kj[0].get<float>(), {kj[1].get<float>(), kj[2].get<float>(), kj[3].get<float>()}};
+        float f[4];
+        for (size_t j = 0; j < 4; ++j) {
+            auto kj2 = ctx.Index(j);
+            if (!FieldIO<float>::Read(kj[j], f[j], ctx)) return false;
+        }
+        const Vec3Key v{f[0], {f[1], f[2], f[3]}};
         auto kt = ctx.Index(0);
         if (v.time < 0.0f) return ctx.Fail("a time >= 0");
         if (!out.empty() && v.time < out.back().time) return ctx.Fail("keys in ascending time order");
@@ -97,8 +102,9 @@ bool ReadBoolKeys(const Json& track, std::vector<BoolKey>& out, LoadContext& ctx
         auto ki = ctx.Index(i);
         if (!kj.is_array() || kj.size() != 2 || !kj[0].is_number() || !kj[1].is_boolean())
             return ctx.Fail("a key [time, true|false]");
-        const BoolKey b{kj[0].get<float>(), kj[1].get<bool>()};
+        BoolKey b{0.0f, kj[1].get<bool>()};
         auto kt = ctx.Index(0);
+        if (!FieldIO<float>::Read(kj[0], b.time, ctx)) return false;
         if (b.time < 0.0f) return ctx.Fail("a time >= 0");
         if (!out.empty() && b.time < out.back().time) return ctx.Fail("keys in ascending time order");
         out.push_back(b);
@@ -144,10 +150,12 @@ bool ReadEvent(const Json& ej, float length, AnimationEvent& e, LoadContext& ctx
     if (arg == ej.end()) return true;
     if (arg->is_number_integer()) {
         e.argType = AnimationEventArgType::Int;
-        e.intArg = arg->get<int>();
+        auto ka = ctx.Key("arg");
+        if (!FieldIO<int>::Read(*arg, e.intArg, ctx)) return false;
     } else if (arg->is_number()) {
         e.argType = AnimationEventArgType::Float;
-        e.floatArg = arg->get<float>();
+        auto ka = ctx.Key("arg");
+        if (!FieldIO<float>::Read(*arg, e.floatArg, ctx)) return false;
     } else if (arg->is_string()) {
         e.argType = AnimationEventArgType::String;
         e.stringArg = arg->get<std::string>();
@@ -191,12 +199,11 @@ bool ReadParameter(const Json& j, const std::vector<AnimatorParameter>& others, 
         p.defaultBool = def->get<bool>();
         break;
     case AnimatorParameterType::Float:
-        if (!def->is_number()) return ctx.Fail("a number");
-        p.defaultFloat = def->get<float>();
+        if (!FieldIO<float>::Read(*def, p.defaultFloat, ctx)) return false;
         break;
     case AnimatorParameterType::Int:
         if (!def->is_number_integer()) return ctx.Fail("an integer");
-        p.defaultInt = def->get<int>();
+        if (!FieldIO<int>::Read(*def, p.defaultInt, ctx)) return false;
         break;
     }
     return true;
@@ -244,7 +251,10 @@ bool ReadCondition(const Json& j, const std::vector<AnimatorParameter>& params, 
         else
             return failOp("\">\" or \"<\" for a float");
         if (value == j.end() || !value->is_number()) return failValue("a number");
-        c.threshold = value->get<float>();
+        {
+            auto kv = ctx.Key("value");
+            if (!FieldIO<float>::Read(*value, c.threshold, ctx)) return false;
+        }
         return true;
     case AnimatorParameterType::Int:
         if (op.empty() || op == "==")
@@ -258,7 +268,10 @@ bool ReadCondition(const Json& j, const std::vector<AnimatorParameter>& params, 
         else
             return failOp("one of ==, !=, >, < for an int");
         if (value == j.end() || !value->is_number_integer()) return failValue("an integer");
-        c.intThreshold = value->get<int>();
+        {
+            auto kv = ctx.Key("value");
+            if (!FieldIO<int>::Read(*value, c.intThreshold, ctx)) return false;
+        }
         return true;
     }
     return false;
@@ -364,11 +377,9 @@ bool ReadState(const Json& sj, size_t index, const Json& states,
 }
 
 bool ReadText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
+    FileText file = ReadRegularFile(path, ASSET_FILE_LIMIT);
+    if (!file.Ok()) return false;
+    out = std::move(file.text);
     return true;
 }
 
@@ -521,16 +532,13 @@ bool AnimationLoader::ReadController(const Json& j, AnimatorController& out, Loa
 }
 
 bool AnimationLoader::ParseJson(std::string_view text, std::string_view file, Json& out, LoadError& error) {
-    out = Json::parse(text.begin(), text.end(), nullptr, false, true);
-    if (!out.is_discarded()) return true;
-    // Parse again with exceptions only for the position and reason; the public API stays nothrow.
-    std::string reason = "valid JSON";
-    try {
-        const Json ignored = Json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        reason = "valid JSON (" + std::string(e.what()) + ")";
+    std::string reason;
+    std::optional<Json> parsed = ParseJsonText(text, reason, true);
+    if (parsed) {
+        out = std::move(*parsed);
+        return true;
     }
-    error = LoadError{std::string(file), "", reason};
+    error = LoadError{std::string(file), "", "valid JSON (" + reason + ")"};
     return false;
 }
 

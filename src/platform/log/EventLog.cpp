@@ -1,5 +1,8 @@
 #include "platform/log/EventLog.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace tl {
 
 EventLog::~EventLog() {
@@ -9,6 +12,8 @@ EventLog::~EventLog() {
 bool EventLog::Open(const std::string& path) {
     if (_file) std::fclose(_file);
     _file = std::fopen(path.c_str(), "wb");
+    _path = path;
+    _failure.clear();
     return _file != nullptr;
 }
 
@@ -17,12 +22,19 @@ void EventLog::Emit(std::string_view event, const Json& fields) {
     Json line = Json::object();
     line["frame"] = _frame;
     line["event"] = std::string(event);
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        line[it.key()] = it.value();
     if (_file) {
         const std::string text = line.dump();
-        std::fwrite(text.data(), 1, text.size(), _file);
-        std::fputc('\n', _file);
-        std::fflush(_file);
+        errno = 0;
+        const bool written = std::fwrite(text.data(), 1, text.size(), _file) == text.size() &&
+                             std::fputc('\n', _file) != EOF && std::fflush(_file) == 0;
+        if (!written) {
+            _failure = "cannot write the events file " + _path + ": " +
+                       (errno ? std::strerror(errno) : "write failed");
+            std::fclose(_file);
+            _file = nullptr;
+        }
     }
     if (_recording) _recorded.push_back(std::move(line));
 }

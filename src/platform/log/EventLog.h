@@ -1,6 +1,8 @@
 #pragma once
 // The game's record of what happened: one JSON object per line, {"frame": F, "event": name,
-// ...fields}. Each line is flushed as it is written, so a crash keeps everything before it.
+// ...fields}. Each line is flushed as it is written, so a crash keeps everything before it. A
+// write that fails (a full disk) closes the file and marks the log failed: the run is then
+// stopped with an error instead of going on as if its record were kept.
 // With no file open, events are only kept in memory when recording is on (tests read them).
 
 #include <nlohmann/json.hpp>
@@ -32,10 +34,15 @@ public:
     void Emit(std::string_view event, const Json& fields = Json::object());
 
     const std::vector<Json>& Recorded() const { return _recorded; }
+    // True once a write to the events file has failed; Failure() says which file and why.
+    bool Failed() const { return !_failure.empty(); }
+    const std::string& Failure() const { return _failure; }
     bool Enabled() const { return _file || _recording; }
 
 private:
     std::FILE* _file = nullptr;
+    std::string _path;
+    std::string _failure;
     bool _recording = false;
     uint64_t _frame = 0;
     std::vector<Json> _recorded;

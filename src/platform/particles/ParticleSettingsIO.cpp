@@ -6,13 +6,21 @@ namespace tl {
 
 namespace {
 
+// One pool's size; the pool is allocated whole when the settings are applied.
+constexpr int MAX_PARTICLES = 100000;
+
 bool ReadRange(const Json& v, ParticleRange& out, LoadContext& ctx) {
     if (v.is_number()) {
-        out = ParticleRange::Constant(v.get<float>());
+        float f = 0.0f;
+        if (!FieldIO<float>::Read(v, f, ctx)) return false;
+        out = ParticleRange::Constant(f);
         return true;
     }
     if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-        out = {v[0].get<float>(), v[1].get<float>()};
+        for (size_t i = 0; i < 2; ++i) {
+            auto k = ctx.Index(i);
+            if (!FieldIO<float>::Read(v[i], i == 0 ? out.min : out.max, ctx)) return false;
+        }
         if (out.min > out.max) return ctx.Fail("[min, max] with min <= max");
         return true;
     }
@@ -47,7 +55,10 @@ bool ReadGradient(const Json& v, ColorGradient& out, LoadContext& ctx) {
         if (!key.is_array() || key.size() != 2 || !key[0].is_number())
             return ctx.Fail("a key [time, colour]");
         ColorGradient::Key gk;
-        gk.time = key[0].get<float>();
+        {
+            auto kt = ctx.Index(0);
+            if (!FieldIO<float>::Read(key[0], gk.time, ctx)) return false;
+        }
         auto kc = ctx.Index(1);
         if (!FieldIO<Color>::Read(key[1], gk.color, ctx)) return false;
         if (!g.keys.empty() && gk.time < g.keys.back().time) return ctx.Fail("keys in ascending time order");
@@ -127,7 +138,8 @@ bool FieldIO<ParticleSystemSettings>::Read(const Json& v, ParticleSystemSettings
             if (ok) s.bursts = std::move(bursts);
         } else if (key == "maxParticles") {
             ok = FieldIO<int>::Read(value, s.maxParticles, ctx);
-            if (ok && s.maxParticles < 0) return ctx.Fail("a count >= 0");
+            if (ok && (s.maxParticles < 0 || s.maxParticles > MAX_PARTICLES))
+                return ctx.Fail("a count from 0 to " + std::to_string(MAX_PARTICLES));
         } else if (key == "lifetime")
             ok = ReadRange(value, s.lifetime, ctx);
         else if (key == "startSpeed")

@@ -98,18 +98,23 @@ void ParticleSimulation::Emit(float dt, const ParticleEmitterPose& emitter, Part
         for (const ParticleBurst& b : _settings.bursts) {
             if (b.time < from || b.time > to || (b.time == to && !includeEnd)) continue;
             int n = b.minCount;
-            if (b.maxCount > b.minCount)
-                n += static_cast<int>(random.Next() % static_cast<uint32_t>(b.maxCount - b.minCount + 1));
+            if (b.maxCount > b.minCount) // unsigned: max - min + 1 may not fit an int
+                n += static_cast<int>(random.Next() % (static_cast<uint32_t>(b.maxCount) - static_cast<uint32_t>(b.minCount) + 1u));
             const float age = dt - (used + (b.time - from));
+            // No more than the pool takes: a burst of millions costs no more than a full pool.
+            n = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(0, n)), _particles.size() - _count));
             for (int k = 0; k < n; ++k)
                 Spawn(age, emitter, random);
         }
 
         if (rate > 0.0f) {
             const float carryBefore = _emitCarry;
-            const float owed = carryBefore + rate * (to - from);
-            const int n = static_cast<int>(std::floor(owed));
-            _emitCarry = owed - static_cast<float>(n);
+            // In double: a huge rate must not overflow the count. Particles the pool has no room
+            // for are dropped, not owed, so a full pool costs nothing per frame.
+            const double owed = carryBefore + static_cast<double>(rate) * static_cast<double>(to - from);
+            const double whole = std::floor(owed);
+            _emitCarry = static_cast<float>(owed - whole);
+            const int n = static_cast<int>(std::min(whole, static_cast<double>(_particles.size() - _count)));
             for (int k = 1; k <= n; ++k) {
                 const float birth = (static_cast<float>(k) - carryBefore) / rate; // after `from`
                 Spawn(std::max(0.0f, dt - (used + birth)), emitter, random);

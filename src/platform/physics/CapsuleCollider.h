@@ -16,7 +16,7 @@ public:
     ShapeDesc Shape() const override { return ShapeDesc::Capsule(_radius, _height); }
 
     static void Reflect(TypeBuilder<CapsuleCollider>& t) {
-        t.Field("_radius", &CapsuleCollider::_radius).Field("_height", &CapsuleCollider::_height);
+        t.Field("_radius", &CapsuleCollider::_radius).Min(0).Field("_height", &CapsuleCollider::_height);
     }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <cmath>
+
 namespace tl {
 
 namespace {
@@ -52,7 +54,12 @@ std::optional<PhysicsSettingsError> PhysicsSettings::Parse(const nlohmann::order
         const Json& g = json["gravity"];
         if (!g.is_array() || g.size() != 3 || !g[0].is_number() || !g[1].is_number() || !g[2].is_number())
             return PhysicsSettingsError{"/gravity", "an array of 3 numbers"};
-        s.gravity = {g[0].get<float>(), g[1].get<float>(), g[2].get<float>()};
+        for (int i = 0; i < 3; ++i) {
+            const double v = g[i].get<double>();
+            if (!(std::fabs(v) <= 1e6)) // far beyond any gravity, and it keeps Bullet's numbers finite
+                return PhysicsSettingsError{"/gravity/" + std::to_string(i), "a number from -1e6 to 1e6"};
+            s.gravity[i] = static_cast<float>(v);
+        }
     }
 
     // Names first, so the pairs below may use them whatever the key order.

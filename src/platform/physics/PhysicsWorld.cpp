@@ -745,9 +745,16 @@ int PhysicsWorld::Layer(ColliderId id) const {
     return s ? s->layer : 0;
 }
 
+namespace {
+// Poses and scales multiplied down a hierarchy can overflow to infinities or NaNs; those never
+// reach the broadphase (its AABB tree breaks on them): the collider keeps its last one.
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+} // namespace
+
 void PhysicsWorld::SetPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
     Impl::Slot* s = _impl->Find(id);
-    if (!s) return;
+    if (!s || !Finite(position) || !Finite(rotation)) return;
     const btTransform pose = ToBt(position, glm::normalize(rotation));
     s->object->setWorldTransform(pose);
     // A kinematic body keeps its last stepped pose as the start of the move; the rest jump.
@@ -757,7 +764,7 @@ void PhysicsWorld::SetPose(ColliderId id, const glm::vec3& position, const glm::
 
 void PhysicsWorld::Teleport(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
     Impl::Slot* s = _impl->Find(id);
-    if (!s) return;
+    if (!s || !Finite(position) || !Finite(rotation)) return;
     const btTransform pose = ToBt(position, glm::normalize(rotation));
     s->object->setWorldTransform(pose);
     s->object->setInterpolationWorldTransform(pose);
@@ -776,7 +783,7 @@ glm::quat PhysicsWorld::Rotation(ColliderId id) const {
 
 void PhysicsWorld::SetScale(ColliderId id, const glm::vec3& scale) {
     Impl::Slot* s = _impl->Find(id);
-    if (!s) return;
+    if (!s || !Finite(scale)) return;
     s->scale = scale;
     if (!SameScale(AbsScale(scale), s->builtScale)) _impl->RebuildShape(*s);
 }

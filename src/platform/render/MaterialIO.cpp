@@ -39,7 +39,9 @@ bool FieldIO<Material>::Read(const Json& v, Material& out, LoadContext& ctx) {
             else return ctx.Fail("one of \"Opaque\", \"Alpha\", \"Additive\"");
         } else if (key.starts_with("_")) {
             if (value.is_number()) {
-                m.SetFloat(key, value.get<float>());
+                float f = 0.0f;
+                if (!FieldIO<float>::Read(value, f, ctx)) return false;
+                m.SetFloat(key, f);
             } else {
                 Color c;
                 if (!FieldIO<Color>::Read(value, c, ctx)) return false;

@@ -1,5 +1,9 @@
 #include "platform/render/SpriteAtlas.h"
 
+#include "platform/storage/SafeRead.h"
+
+#include <cmath>
+
 #include "platform/render/VectorCanvas.h"
 
 #include <fmt/format.h>
@@ -29,6 +33,13 @@ public:
     void Fail(const std::string& path, std::string_view expected) {
         if (_error.empty()) _error = fmt::format("{}: {}: expected {}", _source, path, expected);
     }
+    // Sprite sizes and points: far past any picture, a value would only overflow the rasteriser.
+    float Bounded(const Json& v, const std::string& path) {
+        const double d = v.get<double>();
+        if (std::fabs(d) <= 1e6) return static_cast<float>(d);
+        Fail(path, "a number from -1e6 to 1e6");
+        return 0.0f;
+    }
 
     float Number(const Json& obj, const std::string& path, const char* key, std::optional<float> fallback) {
         const auto it = obj.find(key);
@@ -37,7 +48,7 @@ public:
             return fallback.value_or(0.0f);
         }
         if (!it->is_number()) Fail(path + "." + key, "a number");
-        return it->is_number() ? it->get<float>() : 0.0f;
+        return it->is_number() ? Bounded(*it, path + "." + key) : 0.0f;
     }
 
     std::vector<float> Numbers(const Json& obj, const std::string& path, const char* key, size_t count,
@@ -54,7 +65,7 @@ public:
         }
         for (size_t i = 0; i < count; ++i) {
             if (!(*it)[i].is_number()) Fail(fmt::format("{}.{}[{}]", path, key, i), "a number");
-            else out[i] = (*it)[i].get<float>();
+            else out[i] = Bounded((*it)[i], fmt::format("{}.{}[{}]", path, key, i));
         }
         return out;
     }
@@ -77,7 +88,8 @@ public:
                 Fail(fmt::format("{}.{}[{}]", path, key, i), "[x, y]");
                 return out;
             }
-            out.emplace_back(p[0].get<float>(), p[1].get<float>());
+            const std::string at = fmt::format("{}.{}[{}]", path, key, i);
+            out.emplace_back(Bounded(p[0], at), Bounded(p[1], at));
         }
         return out;
     }
@@ -92,7 +104,7 @@ public:
             bool ok = true;
             for (size_t i = 0; i < it->size(); ++i) {
                 ok = ok && (*it)[i].is_number();
-                if (ok) c[int(i)] = (*it)[i].get<float>();
+                if (ok) c[int(i)] = Bounded((*it)[i], path + ".color");
             }
             if (ok) return c;
         }
@@ -170,17 +182,17 @@ SpriteAtlas::SpriteAtlas() : _image(ATLAS_WIDTH, INITIAL_HEIGHT, 4), _packer(ATL
 }
 
 bool SpriteAtlas::LoadFile(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = fmt::format("{}: cannot open the file", path);
+    FileText file = ReadRegularFile(path, ASSET_FILE_LIMIT);
+    if (!file.Ok()) {
+        if (error) *error = fmt::format("{}: cannot read the file ({})", path, file.reason);
         return false;
     }
-    const Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        if (error) *error = fmt::format("{}: not valid JSON", path);
+    std::string reason;
+    if (!ParseJsonText(file.text, reason)) { // the checked parse: nesting, number overflow
+        if (error) *error = fmt::format("{}: not valid JSON ({})", path, reason);
         return false;
     }
-    return Load(doc, path, error);
+    return Load(Json::parse(file.text, nullptr, false), path, error);
 }
 
 bool SpriteAtlas::Load(const Json& doc, std::string_view source, std::string* error) {

@@ -1,7 +1,6 @@
 #include "platform/scene/AssetCache.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/storage/SafeRead.h"
 
 namespace tl {
 
@@ -14,23 +13,21 @@ std::optional<std::filesystem::path> AssetCache::Resolve(std::string_view name) 
 const Json* AssetCache::LoadJson(std::string_view name, LoadContext& ctx) {
     if (auto it = _json.find(name); it != _json.end()) return &it->second;
     const auto path = Resolve(name);
-    if (!path) return ctx.Fail("a file name inside the assets folder (got \"" + std::string(name) + "\")"), nullptr;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return ctx.Fail("a readable file \"" + path->string() + "\""), nullptr;
-    std::stringstream text;
-    text << in.rdbuf();
-    Json json = Json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) {
-        LoadError e{std::string(name), "", "valid JSON (the file does not parse)"};
-        try {
-            (void)Json::parse(text.str());
-        } catch (const Json::parse_error& err) {
-            e.expected = std::string("valid JSON: ") + err.what();
-        }
-        ctx.Fail(e);
-        return nullptr;
+    if (!path)
+        return ctx.Fail("a file name inside the assets folder (got \"" + std::string(name) + "\")"), nullptr;
+    FileText file = ReadRegularFile(*path, ASSET_FILE_LIMIT);
+    if (file.status == ReadStatus::Missing) {
+        // Named from where it is referred to: the referring file and the key that names it.
+        if (ctx.File() == name)
+            return ctx.Fail(LoadError{std::string(name), "", "no such file", true}), nullptr;
+        return ctx.FailBecause("no such file \"" + std::string(name) + "\""), nullptr;
     }
-    return &_json.emplace(std::string(name), std::move(json)).first->second;
+    if (!file.Ok())
+        return ctx.Fail(LoadError{std::string(name), "", "a readable file: " + file.reason}), nullptr;
+    std::string error;
+    std::optional<Json> json = ParseJsonText(file.text, error);
+    if (!json) return ctx.Fail(LoadError{std::string(name), "", "valid JSON: " + error}), nullptr;
+    return &_json.emplace(std::string(name), std::move(*json)).first->second;
 }
 
 } // namespace tl

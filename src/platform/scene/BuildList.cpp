@@ -13,8 +13,19 @@ std::optional<BuildList> BuildList::Load(AssetCache& assets, std::string_view fi
             ctx.Fail("an object {\"scenes\": [\"scenes/start.json\", ...]}");
         } else {
             auto k = ctx.Key("scenes");
-            if (FieldIO<std::vector<std::string>>::Read((*json)["scenes"], list.scenes, ctx) && list.scenes.empty())
+            if (FieldIO<std::vector<std::string>>::Read((*json)["scenes"], list.scenes, ctx) &&
+                list.scenes.empty())
                 ctx.Fail("at least one scene");
+            // A listed scene that is not there fails here, naming its place in the list.
+            for (size_t i = 0; i < list.scenes.size() && !ctx.Failed(); ++i) {
+                auto ki = ctx.Index(i);
+                const auto path = assets.Resolve(list.scenes[i]);
+                std::error_code ec;
+                if (!path)
+                    ctx.Fail("a file name inside the assets folder");
+                else if (!std::filesystem::is_regular_file(*path, ec))
+                    ctx.FailBecause("no such file");
+            }
         }
     }
     if (ctx.Failed()) {

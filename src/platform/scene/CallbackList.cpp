@@ -25,12 +25,21 @@ Component* FindComponentOfType(SceneObject& o, std::string_view typeName) {
     return nullptr;
 }
 
-bool ReadArg(const Json& v, MethodArg& out) {
-    if (v.is_null()) out = std::monostate{};
-    else if (v.is_number_integer()) out = v.get<int>();
-    else if (v.is_number()) out = v.get<float>();
-    else if (v.is_string()) out = v.get<std::string>();
-    else return false;
+bool ReadArg(const Json& v, MethodArg& out, LoadContext& ctx) {
+    if (v.is_null())
+        out = std::monostate{};
+    else if (v.is_number_integer()) {
+        int n = 0;
+        if (!FieldIO<int>::Read(v, n, ctx)) return false;
+        out = n;
+    } else if (v.is_number()) {
+        float f = 0.0f;
+        if (!FieldIO<float>::Read(v, f, ctx)) return false;
+        out = f;
+    } else if (v.is_string())
+        out = v.get<std::string>();
+    else
+        return ctx.Fail("a number or a string");
     return true;
 }
 
@@ -44,7 +53,8 @@ bool FieldIO<CallbackList>::Read(const Json& v, CallbackList& out, LoadContext& 
         const Json& call = v[i];
         if (!call.is_object() || !call.contains("target") || !call.value("component", Json()).is_string() ||
             !call.value("method", Json()).is_string())
-            return ctx.Fail("a call {\"target\": {\"ref\": ...}, \"component\": \"Type\", \"method\": \"Name\"}");
+            return ctx.Fail(
+                "a call {\"target\": {\"ref\": ...}, \"component\": \"Type\", \"method\": \"Name\"}");
         SceneObject* target;
         {
             auto kt = ctx.Key("target");
@@ -62,12 +72,13 @@ bool FieldIO<CallbackList>::Read(const Json& v, CallbackList& out, LoadContext& 
         const MethodInfo* method = component->Type()->FindMethod(methodName);
         if (!method) {
             auto km = ctx.Key("method");
-            return ctx.Fail("a bindable method of " + component->Type()->name + " (it has no \"" + methodName + "\")");
+            return ctx.Fail("a bindable method of " + component->Type()->name + " (it has no \"" +
+                            methodName + "\")");
         }
         MethodArg arg;
-        if (call.contains("arg") && !ReadArg(call["arg"], arg)) {
+        if (call.contains("arg")) {
             auto ka = ctx.Key("arg");
-            return ctx.Fail("a number or a string");
+            if (!ReadArg(call["arg"], arg, ctx)) return false;
         }
         out.Add(*component, *method, std::move(arg));
     }

@@ -1,5 +1,7 @@
 #include "platform/scene/Engine.h"
 
+#include "platform/storage/AtomicFile.h"
+
 #include "platform/log/Log.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -9,13 +11,16 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-const Clock& EngineClock(const Engine& engine) { return engine.Time(); }
+const Clock& EngineClock(const Engine& engine) {
+    return engine.Time();
+}
 
-Engine::Engine(EngineSettings settings) :
-    _settings(std::move(settings)), _random(_settings.seed), _assets(_settings.assetsFolder) {
+Engine::Engine(EngineSettings settings)
+    : _settings(std::move(settings)), _random(_settings.seed), _assets(_settings.assetsFolder) {
     _previous = g_current;
     g_current = this;
     _scene = std::make_unique<Scene>(*this);
+    if (!_settings.dataFolder.empty()) RemoveStaleTemporaries(_settings.dataFolder);
 }
 
 Engine::~Engine() {
@@ -23,10 +28,13 @@ Engine::~Engine() {
     if (g_current == this) g_current = _previous;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 PreferenceStore& Engine::Preferences() {
-    if (!_preferences) _preferences = std::make_unique<PreferenceStore>(_settings.dataFolder / "preferences.json");
+    if (!_preferences)
+        _preferences = std::make_unique<PreferenceStore>(_settings.dataFolder / "preferences.json");
     return *_preferences;
 }
 
@@ -63,7 +71,8 @@ void Engine::Frame(float realDelta) {
     Scene& s = *_scene;
     s.RunInputSampled();
 
-    while (_clock.NextFixedStep()) s.RunFixedStep(_clock.FixedDelta());
+    while (_clock.NextFixedStep())
+        s.RunFixedStep(_clock.FixedDelta());
     s.RunStarts();
     s.RunFrameHooks();
     s.RunRoutines();
@@ -82,6 +91,10 @@ void Engine::Frame(float realDelta) {
             Log::Error("{}", error->Message());
             if (!_fault) _fault = error;
         }
+    }
+    if (_events.Failed() && !_fault) {
+        Log::Error("{}", _events.Failure());
+        _fault = LoadError{"", "", _events.Failure(), true};
     }
     _input.EndFrame();
 }

@@ -18,10 +18,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
-#include <typeinfo>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -36,11 +37,10 @@ template <class T>
 struct HasReflect<T, std::void_t<decltype(T::Reflect(std::declval<TypeBuilder<T>&>()))>> : std::true_type {};
 
 // Specialise to give an enum's values names in data files:
-//   template <> struct EnumNames<LevelStages> { static constexpr std::array<std::pair<const char*, LevelStages>, 2>
+//   template <> struct EnumNames<LevelStages> { static constexpr std::array<std::pair<const char*,
+//   LevelStages>, 2>
 //       values{{{"Start", LevelStages::Start}, ...}}; };
-template <class E> struct EnumNames {
-    static constexpr std::array<std::pair<const char*, E>, 0> values{};
-};
+template <class E> struct EnumNames { static constexpr std::array<std::pair<const char*, E>, 0> values{}; };
 
 template <class T, class Enable = void> struct FieldIO; // no default: an unsupported type does not compile
 
@@ -56,27 +56,47 @@ template <> struct FieldIO<bool> : PlainCopy<bool> {
     }
 };
 
+// A range a numeric field declares where it is registered (`.Min(1)`, `.Greater(0)`,
+// `.Range(0, 1)`); numbers outside it fail the load with the range in the message.
+struct NumberRange {
+    bool hasLow = false, lowExclusive = false, hasHigh = false;
+    double low = 0, high = 0;
+
+    bool Contains(double v) const {
+        if (hasLow && (lowExclusive ? !(v > low) : !(v >= low))) return false;
+        return !(hasHigh && !(v <= high));
+    }
+    // "a number greater than 0", "a whole number from 1 to 10", ...
+    std::string Describe(bool whole) const;
+};
+
+namespace detail {
+// Reads a JSON number as a finite float. Numbers beyond the float range fail as well: they would
+// become infinities and reach the simulation as NaNs.
+bool ReadFloat(const Json& v, float& out, LoadContext& ctx);
+// Reads a whole number that fits in [lo, hi].
+bool ReadWhole(const Json& v, long long lo, unsigned long long hi, long long& out, LoadContext& ctx);
+// Fails with the range in the message when `v` is outside it.
+bool CheckRange(double v, const NumberRange& range, bool whole, LoadContext& ctx);
+} // namespace detail
+
 template <class T>
 struct FieldIO<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCopy<T> {
     static bool Read(const Json& v, T& out, LoadContext& ctx) {
-        if (!v.is_number_integer()) return ctx.Fail("a whole number");
-        if constexpr (std::is_unsigned_v<T>) {
-            if (v.is_number_unsigned() || v.get<long long>() >= 0) {
-                out = static_cast<T>(v.get<unsigned long long>());
-                return true;
-            }
-            return ctx.Fail("a whole number of at least 0");
-        } else {
-            out = static_cast<T>(v.get<long long>());
-            return true;
-        }
+        long long value = 0;
+        if (!detail::ReadWhole(v, static_cast<long long>(std::numeric_limits<T>::min()),
+                               static_cast<unsigned long long>(std::numeric_limits<T>::max()), value, ctx))
+            return false;
+        out = static_cast<T>(value);
+        return true;
     }
 };
 
 template <class T> struct FieldIO<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
     static bool Read(const Json& v, T& out, LoadContext& ctx) {
-        if (!v.is_number()) return ctx.Fail("a number");
-        out = v.get<T>();
+        float f = 0.0f;
+        if (!detail::ReadFloat(v, f, ctx)) return false;
+        out = f;
         return true;
     }
 };
@@ -93,11 +113,8 @@ namespace detail {
 template <int N> bool ReadFloats(const Json& v, float* out, LoadContext& ctx, const char* what) {
     if (!v.is_array() || v.size() != N) return ctx.Fail(what);
     for (int i = 0; i < N; ++i) {
-        if (!v[i].is_number()) {
-            auto k = ctx.Index(i);
-            return ctx.Fail("a number");
-        }
-        out[i] = v[i].get<float>();
+        auto k = ctx.Index(i);
+        if (!ReadFloat(v[i], out[i], ctx)) return false;
     }
     return true;
 }
@@ -150,7 +167,12 @@ template <> struct FieldIO<EasingCurve> : PlainCopy<EasingCurve> {
 template <class E> struct FieldIO<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
     static bool Read(const Json& v, E& out, LoadContext& ctx) {
         if (v.is_number_integer()) {
-            out = static_cast<E>(v.get<long long>());
+            using U = std::underlying_type_t<E>;
+            long long n = 0;
+            if (!detail::ReadWhole(v, static_cast<long long>(std::numeric_limits<U>::min()),
+                                   static_cast<unsigned long long>(std::numeric_limits<U>::max()), n, ctx))
+                return false;
+            out = static_cast<E>(n);
             return true;
         }
         if (v.is_string()) {
@@ -162,7 +184,8 @@ template <class E> struct FieldIO<E, std::enable_if_t<std::is_enum_v<E>>> : Plai
                 }
         }
         std::string expected = "one of";
-        for (const auto& [name, value] : EnumNames<E>::values) expected += std::string(" \"") + name + "\"";
+        for (const auto& [name, value] : EnumNames<E>::values)
+            expected += std::string(" \"") + name + "\"";
         return ctx.Fail(EnumNames<E>::values.empty() ? "a whole number" : expected + " or a whole number");
     }
 };
@@ -180,7 +203,8 @@ template <class T> struct FieldIO<std::vector<T>> {
     }
     static void Copy(const std::vector<T>& from, std::vector<T>& to, const CloneContext& ctx) {
         to.resize(from.size());
-        for (size_t i = 0; i < from.size(); ++i) FieldIO<T>::Copy(from[i], to[i], ctx);
+        for (size_t i = 0; i < from.size(); ++i)
+            FieldIO<T>::Copy(from[i], to[i], ctx);
     }
 };
 
@@ -193,7 +217,9 @@ std::string TypeNameFor(const std::type_info& type);
 
 template <class T> struct FieldIO<Ref<T>> {
     static bool Read(const Json& v, Ref<T>& out, LoadContext& ctx);
-    static void Copy(const Ref<T>& from, Ref<T>& to, const CloneContext& ctx) { to = Ref<T>(ctx.Map(from.Get())); }
+    static void Copy(const Ref<T>& from, Ref<T>& to, const CloneContext& ctx) {
+        to = Ref<T>(ctx.Map(from.Get()));
+    }
 };
 
 } // namespace tl
@@ -214,7 +240,9 @@ template <class T> bool FieldIO<Ref<T>>::Read(const Json& v, Ref<T>& out, LoadCo
         out = o;
     } else {
         T* c = o->Get<T>();
-        if (!c) return ctx.Fail("an object with a " + detail::TypeNameFor(typeid(T)) + " component at \"" + o->Path() + "\"");
+        if (!c)
+            return ctx.Fail("an object with a " + detail::TypeNameFor(typeid(T)) + " component at \"" +
+                            o->Path() + "\"");
         out = c;
     }
     return true;

@@ -5,7 +5,8 @@
 namespace tl {
 
 std::string LoadError::Message() const {
-    return file + ": at " + (path.empty() ? std::string("/") : path) + ": expected " + expected;
+    return file + ": at " + (path.empty() ? std::string("/") : path) + (plain ? ": " : ": expected ") +
+           expected;
 }
 
 std::string LoadContext::Path() const {
@@ -19,6 +20,11 @@ std::string LoadContext::Path() const {
 
 bool LoadContext::Fail(std::string expected) {
     if (!_error) _error = LoadError{_file, Path(), std::move(expected)};
+    return false;
+}
+
+bool LoadContext::FailBecause(std::string problem) {
+    if (!_error) _error = LoadError{_file, Path(), std::move(problem), true};
     return false;
 }
 

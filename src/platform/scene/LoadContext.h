@@ -23,13 +23,14 @@ struct LoadError {
     std::string file;
     std::string path;     // JSON pointer into the file, e.g. /objects/2/components/0/_speed
     std::string expected; // what should have been there
+    bool plain = false;   // `expected` is a plain statement of what is wrong ("no such file")
     std::string Message() const;
 };
 
 class LoadContext {
 public:
-    LoadContext(std::string file, Scene* scene, AssetCache* assets) :
-        _file(std::move(file)), _scene(scene), _assets(assets) {}
+    LoadContext(std::string file, Scene* scene, AssetCache* assets)
+        : _file(std::move(file)), _scene(scene), _assets(assets) {}
 
     const std::string& File() const { return _file; }
     Scene* GetScene() const { return _scene; }
@@ -54,6 +55,8 @@ public:
 
     // Records the first error (later ones are consequences) and returns false.
     bool Fail(std::string expected);
+    // Records what is wrong at the current path, when "expected ..." does not say it.
+    bool FailBecause(std::string problem);
     // Adopts an error met while loading another file (a prefab, an asset).
     bool Fail(const LoadError& error);
     bool Failed() const { return _error.has_value(); }

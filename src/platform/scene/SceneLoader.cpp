@@ -13,6 +13,9 @@ namespace tl {
 namespace {
 
 constexpr int MAX_PREFAB_DEPTH = 16;
+// Objects inside objects, counted across prefab instances: each level is a recursion here and in
+// the transform code, so the limit keeps hostile files from overflowing the stack.
+constexpr int MAX_CHILD_DEPTH = 100;
 
 // One component (or an override of one) whose fields are read after all objects exist.
 struct FieldJob {
@@ -140,7 +143,7 @@ private:
             } else if (key == "layer") {
                 int layer = -1;
                 if (v.is_number_integer())
-                    layer = v.get<int>();
+                    layer = v.get<long long>() < 0 || v.get<long long>() > 31 ? -1 : v.get<int>();
                 else if (v.is_string())
                     layer = Layers::FromName(v.get<std::string>());
                 if (layer < 0 || layer > 31)
@@ -156,9 +159,11 @@ private:
                 o.GetTransform().SetLocalRotation(q);
             } else if (key == "scale") {
                 glm::vec3 s;
-                if (v.is_number())
-                    s = glm::vec3(v.get<float>());
-                else if (!FieldIO<glm::vec3>::Read(v, s, ctx))
+                if (v.is_number()) {
+                    float f = 1.0f;
+                    if (!detail::ReadFloat(v, f, ctx)) return false;
+                    s = glm::vec3(f);
+                } else if (!FieldIO<glm::vec3>::Read(v, s, ctx))
                     return false;
                 o.GetTransform().SetLocalScale(s);
             } else {
@@ -200,21 +205,30 @@ private:
         auto k = ctx.Key("children");
         const Json& list = j["children"];
         if (!list.is_array()) return ctx.Fail("an array of objects");
-        for (size_t i = 0; i < list.size(); ++i) {
+        if (_childDepth >= MAX_CHILD_DEPTH)
+            return ctx.Fail("children nested less than " + std::to_string(MAX_CHILD_DEPTH) + " deep");
+        ++_childDepth;
+        bool ok = true;
+        for (size_t i = 0; i < list.size() && ok; ++i) {
             auto ki = ctx.Index(i);
-            if (!Object(list[i], &o, ctx, depth)) return false;
+            ok = Object(list[i], &o, ctx, depth) != nullptr;
         }
-        return true;
+        --_childDepth;
+        return ok;
     }
 
     SceneObject* Instance(const Json& j, SceneObject* parent, LoadContext& ctx, int depth) {
-        auto kp = ctx.Key("prefab");
-        if (!j["prefab"].is_string()) return ctx.Fail("the name of a prefab file"), nullptr;
-        if (depth >= MAX_PREFAB_DEPTH)
-            return ctx.Fail("prefabs nested less than 16 deep (a prefab contains itself?)"), nullptr;
-        const std::string file = j["prefab"].get<std::string>();
-        const Json* prefab = _assets.LoadJson(file, ctx);
-        if (!prefab) return nullptr;
+        const Json* prefab = nullptr;
+        std::string file;
+        {
+            auto kp = ctx.Key("prefab");
+            if (!j["prefab"].is_string()) return ctx.Fail("the name of a prefab file"), nullptr;
+            if (depth >= MAX_PREFAB_DEPTH)
+                return ctx.Fail("prefabs nested less than 16 deep (a prefab contains itself?)"), nullptr;
+            file = j["prefab"].get<std::string>();
+            prefab = _assets.LoadJson(file, ctx);
+            if (!prefab) return nullptr;
+        }
         if (!prefab->is_object() || prefab->contains("prefab")) {
             LoadError e{file, "", "a prefab: one object description"};
             return ctx.Fail(e), nullptr;
@@ -287,6 +301,7 @@ private:
     std::deque<LoadContext> _contexts;
     std::vector<FieldJob> _jobs;
     std::vector<SceneObject*> _made;
+    int _childDepth = 0;
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/scene/Component.h"
 
+#include <optional>
+
 namespace tl {
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
@@ -45,6 +47,20 @@ const TypeInfo& TypeRegistry::Store(std::unique_ptr<TypeInfo> info) {
     return *_types.back();
 }
 
+namespace {
+bool CheckRange(const FieldInfo& f, const void* object, LoadContext& ctx) {
+    std::vector<double> values;
+    f.numbers(object, values);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (f.range.Contains(values[i])) continue;
+        std::optional<LoadContext::PathScope> k; // an array names the element
+        if (f.array) k.emplace(ctx, std::to_string(i));
+        return detail::CheckRange(values[i], f.range, f.whole, ctx);
+    }
+    return true;
+}
+} // namespace
+
 bool ReadFields(const TypeInfo& type, void* object, const Json& value, LoadContext& ctx) {
     if (!value.is_object()) return ctx.Fail("an object with the fields of " + type.name);
     for (auto it = value.begin(); it != value.end(); ++it) {
@@ -54,12 +70,14 @@ bool ReadFields(const TypeInfo& type, void* object, const Json& value, LoadConte
         const FieldInfo* f = type.FindField(key);
         if (!f) return ctx.Fail("a field of " + type.name + " (it has no field \"" + key + "\")");
         if (!f->read(object, it.value(), ctx)) return false;
+        if (f->numbers && (f->range.hasLow || f->range.hasHigh) && !CheckRange(*f, object, ctx)) return false;
     }
     return true;
 }
 
 void CopyFields(const TypeInfo& type, const void* from, void* to, const CloneContext& ctx) {
-    for (const FieldInfo& f : type.fields) f.copy(from, to, ctx);
+    for (const FieldInfo& f : type.fields)
+        f.copy(from, to, ctx);
 }
 
 namespace detail {

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <variant>
@@ -34,6 +35,10 @@ struct FieldInfo {
     // `object` is a Component* for component types and the record itself for plain records.
     std::function<bool(void* object, const Json& value, LoadContext& ctx)> read;
     std::function<void(const void* from, void* to, const CloneContext& ctx)> copy;
+    // Numeric fields (and arrays of numbers): the values read, checked against `range`.
+    std::function<void(const void* object, std::vector<double>& values)> numbers;
+    bool whole = false, array = false;
+    NumberRange range;
     // References only: whether the field points at something. A required field that does not is
     // a load error.
     std::function<bool(const void* object)> isSet;
@@ -73,6 +78,18 @@ public:
         f.copy = [member](const void* from, void* to, const CloneContext& ctx) {
             FieldIO<F>::Copy(Self<C>(const_cast<void*>(from))->*member, Self<C>(to)->*member, ctx);
         };
+        if constexpr (IsNumber<F>::value) {
+            f.whole = std::is_integral_v<typename IsNumber<F>::Element>;
+            f.array = !std::is_arithmetic_v<F>;
+            f.numbers = [member](const void* o, std::vector<double>& out) {
+                const F& value = Self<C>(const_cast<void*>(o))->*member;
+                if constexpr (std::is_arithmetic_v<F>)
+                    out.push_back(static_cast<double>(value));
+                else
+                    for (const auto& e : value)
+                        out.push_back(static_cast<double>(e));
+            };
+        }
         if constexpr (std::is_class_v<F> && std::is_constructible_v<bool, const F&>)
             f.isSet = [member](const void* o) {
                 return static_cast<bool>(Self<C>(const_cast<void*>(o))->*member);
@@ -81,6 +98,10 @@ public:
         return *this;
     }
 
+    // Ranges of the numeric field just added, chained: t.Field("_count", &T::_count).Min(1).
+    TypeBuilder& Min(double low) { return Bound(low, false, false, 0); }
+    TypeBuilder& Greater(double low) { return Bound(low, true, false, 0); }
+    TypeBuilder& Range(double low, double high) { return Bound(low, false, true, high); }
     // Marks the field just added as a reference the component cannot work without: a load that
     // leaves it unresolved fails, naming the file and the field.
     TypeBuilder& Required() {
@@ -120,6 +141,25 @@ private:
             return static_cast<C*>(o);
     }
     template <class C> static C* Cast(Component& c) { return static_cast<C*>(&c); }
+    template <class F> struct IsNumber {
+        static constexpr bool value = std::is_arithmetic_v<F> && !std::is_same_v<F, bool>;
+        using Element = F;
+    };
+    template <class E> struct IsNumber<std::vector<E>> {
+        static constexpr bool value = std::is_arithmetic_v<E> && !std::is_same_v<E, bool>;
+        using Element = E;
+    };
+    TypeBuilder& Bound(double low, bool exclusive, bool hasHigh, double high) {
+        FieldInfo& f = _info.fields.back();
+        if (!f.numbers)
+            throw std::logic_error(_info.name + "." + f.name + ": a range on a field that is not a number");
+        f.range.hasLow = true;
+        f.range.low = low;
+        f.range.lowExclusive = exclusive;
+        f.range.hasHigh = hasHigh;
+        f.range.high = high;
+        return *this;
+    }
     TypeBuilder& AddMethod(std::string name, std::function<void(Component&, const MethodArg&)> fn) {
         _info.methods.push_back({std::move(name), std::move(fn)});
         return *this;

@@ -1,11 +1,11 @@
 #include "platform/storage/AtomicFile.h"
 
+#include "platform/storage/SafeRead.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace tl {
@@ -39,15 +39,64 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         std::remove(temp.c_str());
         return fail("cannot replace " + path.string());
     }
+    // The rename lives in the folder: sync it too, or a power cut may bring back the old file.
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    FileText f = ReadRegularFile(path, ASSET_FILE_LIMIT);
+    if (!f.Ok()) return std::nullopt;
+    return std::move(f.text);
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const size_t at = name.rfind(".tmp-");
+        // mkstemp's names: "<file>.tmp-" and six characters.
+        if (at == std::string::npos || at == 0 || name.size() != at + 5 + 6) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        if (std::filesystem::remove(it->path(), typeError)) ++removed;
+    }
+    return removed;
+}
+
+std::optional<std::filesystem::path> KeepDamagedCopy(const std::filesystem::path& path) {
+    constexpr int MAX_COPIES = 5;
+    std::error_code ec;
+    std::optional<std::filesystem::path> slot;
+    std::filesystem::file_time_type oldestTime;
+    std::filesystem::path oldest;
+    for (int i = 0; i < MAX_COPIES && !slot; ++i) {
+        std::filesystem::path copy = path;
+        copy += i == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(i);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(copy, ec))) {
+            slot = copy;
+            break;
+        }
+        const auto t = std::filesystem::last_write_time(copy, ec);
+        if (oldest.empty() || (!ec && t < oldestTime)) {
+            oldest = copy;
+            oldestTime = t;
+        }
+    }
+    if (!slot) {
+        // All five are taken: the oldest copy makes room.
+        std::filesystem::remove(oldest, ec);
+        slot = oldest;
+    }
+    std::filesystem::rename(path, *slot, ec);
+    if (ec) return std::nullopt;
+    return slot;
 }
 
 } // namespace tl

@@ -2,22 +2,47 @@
 
 #include "platform/log/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/SafeRead.h"
+
+#include <climits>
 
 namespace tl {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
-    if (auto text = ReadWholeFile(_file)) {
-        auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-        if (parsed.is_object()) _values = std::move(parsed);
-        else Log::Warning("preferences file {} does not parse; starting from defaults", _file.string());
+    FileText f = ReadRegularFile(_file, SMALL_FILE_LIMIT);
+    if (f.status == ReadStatus::Missing) return;
+    if (f.status == ReadStatus::NoPermission || f.status == ReadStatus::Failed) {
+        _savingEnabled = false;
+        Log::Error("cannot read preferences {}: {}; keeping it and saving no settings in this run",
+                   _file.string(), f.reason);
+        return;
     }
+    std::string reason = f.reason;
+    if (f.Ok()) {
+        auto parsed = ParseJsonText(f.text, reason);
+        if (parsed && parsed->is_object()) {
+            _values = std::move(*parsed);
+            return;
+        }
+        if (parsed) reason = "not a JSON object";
+    }
+    const auto copy = KeepDamagedCopy(_file);
+    Log::Warning("preferences {} are unreadable ({}); kept as {} and starting from defaults", _file.string(),
+                 reason, copy ? copy->string() : std::string("(could not be moved)"));
+    if (!copy) _savingEnabled = false;
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const { return _values.contains(key); }
+bool PreferenceStore::HasKey(const std::string& key) const {
+    return _values.contains(key);
+}
 
 int PreferenceStore::GetInt(const std::string& key, int fallback) const {
     auto it = _values.find(key);
-    return it != _values.end() && it->is_number_integer() ? it->get<int>() : fallback;
+    if (it == _values.end() || !it->is_number_integer()) return fallback;
+    const long long v = it->is_number_unsigned() && it->get<unsigned long long>() > INT_MAX
+                            ? LLONG_MAX
+                            : it->get<long long>();
+    return v < INT_MIN || v > INT_MAX ? fallback : static_cast<int>(v);
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
@@ -40,8 +65,10 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 }
 
 void PreferenceStore::Save() const {
+    if (!_savingEnabled) return;
     std::string error;
-    if (!WriteFileAtomically(_file, _values.dump(2), &error)) Log::Error("cannot save preferences: {}", error);
+    if (!WriteFileAtomically(_file, _values.dump(2), &error))
+        Log::Error("cannot save preferences: {}", error);
 }
 
 } // namespace tl

@@ -1,6 +1,8 @@
 #pragma once
 // Small named settings (int and string values) kept in one JSON file in the data folder and
-// written whole, atomically, on every change.
+// written whole, atomically, on every change. A damaged file is kept aside (see KeepDamagedCopy)
+// and the settings start from defaults; a file that exists but cannot be read is left alone and
+// nothing is written over it for the rest of the run.
 
 #include <nlohmann/json.hpp>
 
@@ -19,10 +21,13 @@ public:
     void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
+    // False once saving has stopped for this run (the file could not be read).
+    bool SavingEnabled() const { return _savingEnabled; }
 
 private:
     void Save() const;
     std::filesystem::path _file;
+    bool _savingEnabled = true;
     nlohmann::ordered_json _values = nlohmann::ordered_json::object();
 };
 

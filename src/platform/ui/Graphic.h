@@ -43,7 +43,7 @@ public:
 
     static void Reflect(TypeBuilder<Image>& t) {
         t.Field("_sprite", &Image::_sprite)
-            .Field("_fillAmount", &Image::_fillAmount)
+            .Field("_fillAmount", &Image::_fillAmount).Range(0, 1)
             .Field("_fillMethod", &Image::_fillMethod)
             .Field("_fillOrigin", &Image::_fillOrigin);
     }
@@ -74,7 +74,7 @@ public:
 
     static void Reflect(TypeBuilder<Text>& t) {
         t.Field("_text", &Text::_text)
-            .Field("_fontSize", &Text::_fontSize)
+            .Field("_fontSize", &Text::_fontSize).Min(0)
             .Field("_alignment", &Text::_alignment)
             .Field("_outlineColor", &Text::_outlineColor)
             .Field("_outlineWidth", &Text::_outlineWidth);

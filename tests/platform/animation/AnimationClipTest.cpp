@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tl {
 namespace {
 
@@ -30,6 +32,21 @@ TEST(AnimationClip, ActiveKeysStepAndHold) {
                                             {0.74f, true}, {0.75f, false}, {9.0f, false}};
     for (auto [time, expected] : cases)
         EXPECT_EQ(AnimationClip::SampleBool(keys, time), expected) << time;
+}
+
+// A NaN clip time (from a speed of 0 dividing somewhere, or an overflowed length) must not send
+// the key search past the last key: it holds the first key.
+TEST(AnimationClip, ANaNTimeHoldsTheFirstKeyOfEveryChannel) {
+    AnimationTrack track;
+    track.position = {{0.0f, {1, 2, 3}}, {1.0f, {4, 5, 6}}};
+    track.rotation = {{0.0f, {0, 10, 0}}, {1.0f, {0, 90, 0}}};
+    track.active = {{0.0f, false}, {1.0f, true}};
+    const AnimationClip clip("A", 1.0f, 30.0f, true, {track}, {});
+    NodePose pose;
+    clip.Sample(0, std::numeric_limits<float>::quiet_NaN(), pose);
+    EXPECT_EQ(pose.position, glm::vec3(1, 2, 3));
+    EXPECT_NEAR(glm::dot(pose.rotation, EulerToQuat({0, 10, 0})), 1.0f, 1e-6f);
+    EXPECT_FALSE(pose.active);
 }
 
 TEST(AnimationClip, RotationSweepsThroughEulerAnglesNotTheShortWay) {

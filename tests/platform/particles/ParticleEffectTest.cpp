@@ -147,6 +147,12 @@ TEST(ParticleEffect, BadSettingsNameTheirPath) {
         {R"({"startColor": {"min": "#ffffff"}})", "/startColor", "\"max\""},
         {R"({"renderMode": "Mesh"})", "/renderMode", "\"StretchedBillboard\""},
         {R"({"speed": 3})", "/speed", "a particle setting"},
+        // Values that would allocate without end, overflow, or turn the simulation into NaNs.
+        {R"({"maxParticles": 2147483647})", "/maxParticles", "a count from 0 to 100000"},
+        {R"({"emissionRate": 1e39})", "/emissionRate", "float range"},
+        {R"({"lifetime": [0, 1e39]})", "/lifetime/1", "float range"},
+        {R"({"colorOverLife": [[1e39, "#ffffff"]]})", "/colorOverLife/0/0", "float range"},
+        {R"({"bursts": [{"time": 0, "count": 4294967297}]})", "/bursts/0/count", "a whole number from"},
     };
     RegisterParticleTypes();
     for (const Case& c : cases) {

@@ -123,6 +123,23 @@ TEST(ParticleSimulation, MaxParticlesCapsTheArray) {
     EXPECT_EQ(sim.Capacity(), 50u);
 }
 
+// The largest rate and burst the data can hold fill the pool and no more; the count they owe
+// is never held in an int (it would overflow) nor kept for later frames.
+TEST(ParticleSimulation, HugeRatesAndBurstsOnlyFillThePool) {
+    ParticleSystemSettings s = Quiet();
+    s.emissionRate = 3.0e38f;
+    s.bursts = {{0.5f, 0, 2147483647}};
+    s.maxParticles = 64;
+    s.lifetime = ParticleRange::Constant(0.05f);
+    ParticleSimulation sim(s);
+    ParticleRandom random(1);
+    sim.Play();
+    for (int frame = 0; frame < 120; ++frame) {
+        sim.Update(1.0f / 60.0f, {}, random);
+        ASSERT_EQ(sim.Count(), 64u) << frame; // particles die every few frames and are replaced
+    }
+}
+
 TEST(ParticleSimulation, StopLetsLiveParticlesFinish) {
     ParticleSystemSettings s = Quiet();
     s.emissionRate = 8.0f;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -275,6 +276,25 @@ TEST(PhysicsBodies, CommandsOnBodilessOrStaleIdsAreIgnored) {
     EXPECT_FALSE(w.world.IsValid(wall)); // the old handle does not come back with the slot
     w.world.SetLayer(wall, 5);
     EXPECT_EQ(w.world.Layer(reused), 0);
+}
+
+// Overflowed transforms (a scale multiplied down a deep hierarchy) would corrupt the broadphase:
+// the collider keeps its last pose and scale, and the world goes on answering queries.
+TEST(PhysicsBodies, NonFinitePosesAndScalesAreIgnored) {
+    World w;
+    ColliderId box = w.Box({0, 0, 5}, {1, 1, 1}, 1);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    w.world.SetPose(box, {nan, 0, 0}, glm::quat(1, 0, 0, 0));
+    w.world.SetPose(box, {0, 0, 0}, glm::quat(nan, 0, 0, 0));
+    w.world.Teleport(box, {inf, 0, 0}, glm::quat(1, 0, 0, 0));
+    w.world.SetScale(box, {inf, 1, 1});
+    w.world.SetScale(box, {1, nan, 1});
+    w.Step();
+    EXPECT_EQ(w.world.Position(box), glm::vec3(0, 0, 5));
+    EXPECT_EQ(w.world.Scale(box), glm::vec3(1));
+    auto hit = w.world.Raycast({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.0f, 1e-3f);
 }
 
 TEST(PhysicsQueries, RaycastFindsTheNearestHitWithPointNormalAndDistance) {

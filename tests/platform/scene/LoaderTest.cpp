@@ -2,6 +2,7 @@
 // lists, clones, and the errors a bad file gives (file, JSON path, what was expected).
 
 #include "platform/scene/AssetCache.h"
+#include "platform/scene/BuildList.h"
 #include "platform/scene/CallbackList.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneLoader.h"
@@ -24,7 +25,9 @@ namespace {
 struct Tuning {
     int count = 0;
     std::vector<float> delays;
-    static void Reflect(TypeBuilder<Tuning>& t) { t.Field("count", &Tuning::count).Field("delays", &Tuning::delays); }
+    static void Reflect(TypeBuilder<Tuning>& t) {
+        t.Field("count", &Tuning::count).Min(1).Field("delays", &Tuning::delays).Range(0, 10);
+    }
 };
 
 struct Target : Component {
@@ -52,6 +55,7 @@ struct Widget : Component {
     AssetRef<Tuning> _tuning;
     static void Reflect(TypeBuilder<Widget>& t) {
         t.Field("_speed", &Widget::_speed)
+            .Greater(0)
             .Field("_count", &Widget::_count)
             .Field("_flag", &Widget::_flag)
             .Field("_label", &Widget::_label)
@@ -183,14 +187,45 @@ TEST_F(LoaderTest, BadFilesNameFilePathAndExpectation) {
             "_onDone": [{"target": {"ref": "A"}, "component": "Target", "method": "Pong"}]}]}]})",
          "scenes/s.json", "/objects/0/components/1/_onDone/0/method", "no \"Pong\""},
         {"missing prefab", R"({"objects": [{"prefab": "prefabs/none.json"}]})", "scenes/s.json", "/objects/0/prefab",
-         "readable file"},
+         "no such file \"prefabs/none.json\""},
+        {"missing asset", R"({"objects": [{"components": [{"type": "Widget", "_tuning": {"asset": "data/none.json"}}]}]})",
+         "scenes/s.json", "/objects/0/components/0/_tuning/asset", "no such file"},
         {"bad asset", R"({"objects": [{"components": [{"type": "Widget", "_tuning": {"asset": "data/bad.json"}}]}]})",
          "data/bad.json", "/count", "a whole number"},
         {"not json", R"({"objects": [)", "scenes/s.json", "", "valid JSON"},
         {"path escape", R"({"objects": [{"prefab": "../../etc/passwd"}]})", "scenes/s.json", "/objects/0/prefab",
          "inside the assets folder"},
+        // Numbers the JSON library cannot hold, or the field's type cannot.
+        {"number beyond double", R"({"objects": [{"components": [{"type": "Widget", "_speed": 1e400}]}]})",
+         "scenes/s.json", "", "valid JSON"},
+        {"float overflow", R"({"objects": [{"components": [{"type": "Widget", "_speed": 3.5e38}]}]})", "scenes/s.json",
+         "/objects/0/components/0/_speed", "float range"},
+        {"float overflow in a vector", R"({"objects": [{"position": [0, 1e39, 0]}]})", "scenes/s.json",
+         "/objects/0/position/1", "float range"},
+        {"non-finite scale", R"({"objects": [{"scale": -1e300}]})", "scenes/s.json", "/objects/0/scale", "float range"},
+        {"int wraps", R"({"objects": [{"components": [{"type": "Widget", "_count": 4294967297}]}]})", "scenes/s.json",
+         "/objects/0/components/0/_count", "from -2147483648 to 2147483647"},
+        {"int beyond 64 bits", R"({"objects": [{"components": [{"type": "Widget", "_count": 18446744073709551615}]}]})",
+         "scenes/s.json", "/objects/0/components/0/_count", "from -2147483648"},
+        {"layer past 31", R"({"objects": [{"layer": 4294967302}]})", "scenes/s.json", "/objects/0/layer", "0 to 31"},
+        {"layer mask of 2^40", R"({"objects": [{"components": [{"type": "Widget", "_mask": 1099511627776}]}]})",
+         "scenes/s.json", "/objects/0/components/0/_mask", "from 0 to 4294967295"},
+        {"callback arg overflow", R"({"objects": [{"name": "A", "components": [{"type": "Target"}, {"type": "Widget",
+            "_onDone": [{"target": {"ref": "A"}, "component": "Target", "method": "PingWith", "arg": 1e39}]}]}]})",
+         "scenes/s.json", "/objects/0/components/1/_onDone/0/arg", "float range"},
+        // Declared ranges.
+        {"greater than 0", R"({"objects": [{"components": [{"type": "Widget", "_speed": 0}]}]})", "scenes/s.json",
+         "/objects/0/components/0/_speed", "a number greater than 0 (got 0)"},
+        {"range in an override", R"({"objects": [{"prefab": "prefabs/thing.json", "overrides": {"": {"Widget": {"_speed": -2}}}}]})",
+         "scenes/s.json", "/objects/0/overrides//Widget/_speed", "greater than 0"},
+        {"at least 1 in an asset", R"({"objects": [{"components": [{"type": "Widget", "_tuning": {"asset": "data/zero.json"}}]}]})",
+         "data/zero.json", "/count", "a whole number of at least 1 (got 0)"},
+        {"array element out of range", R"({"objects": [{"components": [{"type": "Widget", "_tuning": {"asset": "data/far.json"}}]}]})",
+         "data/far.json", "/delays/1", "a number from 0 to 10 (got 11)"},
     };
     Write("data/bad.json", R"({"count": 1.5})");
+    Write("data/zero.json", R"({"count": 0})");
+    Write("data/far.json", R"({"count": 1, "delays": [1, 11]})");
     for (const Case& c : cases) {
         t.engine.Assets().Clear();
         auto error = Load(c.scene);
@@ -200,6 +235,46 @@ TEST_F(LoaderTest, BadFilesNameFilePathAndExpectation) {
         EXPECT_NE(error->Message().find(c.expected), std::string::npos) << c.name << ": " << error->Message();
         EXPECT_EQ(t.scene().ObjectCount(), 0u) << c.name << ": a failed load leaves nothing behind";
     }
+}
+
+// Hostile nesting fails with a message instead of exhausting the stack.
+TEST_F(LoaderTest, DeepNestingIsAnErrorNotAStackOverflow) {
+    auto nested = [](int depth) {
+        std::string s = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i) s += R"({"children": [)";
+        s += "{}";
+        for (int i = 0; i < depth; ++i) s += "]}";
+        return s + "]}";
+    };
+    struct Case {
+        int depth;
+        const char* expected;
+    };
+    const Case cases[] = {{99, nullptr}, {101, "children nested less than 100 deep"}, {30000, "nested at most"}};
+    for (const Case& c : cases) {
+        t.engine.Assets().Clear();
+        auto error = Load(nested(c.depth));
+        if (!c.expected) {
+            EXPECT_FALSE(error) << c.depth << ": " << error->Message();
+            t.scene().DestroyAllButKeptAlive();
+            t.Frames(1);
+            continue;
+        }
+        ASSERT_TRUE(error) << c.depth;
+        EXPECT_NE(error->Message().find(c.expected), std::string::npos) << error->Message();
+        EXPECT_EQ(t.scene().ObjectCount(), 0u);
+    }
+}
+
+TEST_F(LoaderTest, BuildListNamesAMissingSceneByItsPlaceInTheList) {
+    Write("scenes/a.json", R"({"objects": []})");
+    Write("scenes/build.json", R"({"scenes": ["scenes/a.json", "scenes/gone.json"]})");
+    LoadError error;
+    EXPECT_FALSE(BuildList::Load(t.engine.Assets(), "scenes/build.json", error));
+    EXPECT_EQ(error.Message(), "scenes/build.json: at /scenes/1: no such file");
+    t.engine.Assets().Clear();
+    EXPECT_FALSE(BuildList::Load(t.engine.Assets(), "scenes/none.json", error));
+    EXPECT_EQ(error.Message(), "scenes/none.json: at /: no such file");
 }
 
 } // namespace

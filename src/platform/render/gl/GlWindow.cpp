@@ -1,5 +1,7 @@
 #include "platform/render/gl/GlWindow.h"
 
+#include "platform/render/gl/GlDriverPin.h"
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -72,6 +74,7 @@ std::unique_ptr<GlWindow> GlWindow::Create(const WindowOptions& options, std::st
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->_window, window->_context);
+    KeepGlDriverLoaded();
     const int version = epoxy_gl_version();
     if (version < 30 || (!options.gles && version < 33)) {
         Fail(error, fmt::format("OpenGL {}.{} is too old (3.3 core or ES 3.0 needed)", version / 10, version % 10));
