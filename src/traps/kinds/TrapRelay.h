@@ -13,7 +13,7 @@ protected:
     void OnStart() override { FindTrap(); }
 
     T* FindTrap() {
-        if (!_trap) _trap = Object().FindInParents<T>();
+        if (!_trap) _trap = Object().template FindInParents<T>();
         return _trap.Get();
     }
 
