@@ -126,6 +126,7 @@ TEST_F(Autoplay, OverSomeSeedsTheBotPlacesEveryKindAndEachKills) {
         CommandLine o = Options("arsenal" + std::to_string(seed) + ".jsonl", seed);
         o.level = 21;
         o.frames = 40000;
+        o.oneLevel = true; // the arsenal level alone: what follows it is another scene
         ASSERT_EQ(RunHeadless(o), 0) << seed;
         std::istringstream lines(ReadText(o.eventsFile));
         for (std::string line; std::getline(lines, line);) {
