@@ -18,7 +18,8 @@ const char* UsageText() {
            "  --seed S              seed of the gameplay random source (default 1)\n"
            "  --level L             start level L's scene directly (as a level scene started on its own)\n"
            "  --autoplay            the built-in bot plays\n"
-           "  --autoplay-shop       the bot plays and buys the cheapest star it can afford on each shop visit\n"
+           "  --autoplay-shop       the bot plays and buys the cheapest star it can afford on each shop "
+           "visit\n"
            "  --autoplay-pause      the bot plays and pauses once per level (pause, wait, resume)\n"
            "  --bot-player NAME     how the bot taps the ground: exact (default) or casual\n"
            "  --events FILE         write what happens as JSON lines\n"
@@ -55,19 +56,28 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
             return true;
         };
         std::string_view v;
-        if (arg == "--headless") o.headless = true;
-        else if (arg == "--autoplay") o.autoplay = true;
-        else if (arg == "--autoplay-shop") o.autoplay = o.autoplayShop = true;
-        else if (arg == "--autoplay-pause") o.autoplay = o.autoplayPause = true;
-        else if (arg == "--verbose") o.verbose = true;
-        else if (arg == "--one-level") o.oneLevel = true;
-        else if (arg == "--help" || arg == "-h") o.help = true;
+        if (arg == "--headless")
+            o.headless = true;
+        else if (arg == "--autoplay")
+            o.autoplay = true;
+        else if (arg == "--autoplay-shop")
+            o.autoplay = o.autoplayShop = true;
+        else if (arg == "--autoplay-pause")
+            o.autoplay = o.autoplayPause = true;
+        else if (arg == "--verbose")
+            o.verbose = true;
+        else if (arg == "--one-level")
+            o.oneLevel = true;
+        else if (arg == "--help" || arg == "-h")
+            o.help = true;
         else if (arg == "--frames") {
-            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return "--frames needs a whole number of 0 or more";
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
+                return "--frames needs a whole number of 0 or more";
         } else if (arg == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return "--seed needs a whole number";
         } else if (arg == "--level") {
-            if (!value(v) || !ParseNumber(v, o.level) || o.level < 1) return "--level needs a level number of 1 or more";
+            if (!value(v) || !ParseNumber(v, o.level) || o.level < 1)
+                return "--level needs a level number of 1 or more";
         } else if (arg == "--events") {
             if (!value(v) || v.empty()) return "--events needs a file name";
             o.eventsFile = v;
@@ -80,7 +90,8 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
             o.assetsDir = std::string(v);
         } else if (arg == "--call") {
             if (!value(v) || v.find('.') == std::string_view::npos || v.find('/') == 0)
-                return "--call needs Object/Path/Component.Method, for example Spawners/SpawnersManager.ActivateAllSpawners";
+                return "--call needs Object/Path/Component.Method, for example "
+                       "Spawners/SpawnersManager.ActivateAllSpawners";
             o.calls.emplace_back(v);
         } else if (arg == "--record") {
             if (!value(v)) return "--record needs a file name";

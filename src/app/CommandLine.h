@@ -13,13 +13,13 @@ namespace tl {
 struct CommandLine {
     bool headless = false;
     bool autoplay = false;
-    bool autoplayShop = false; // the bot also buys a star in the shop on each visit
+    bool autoplayShop = false;  // the bot also buys a star in the shop on each visit
     bool autoplayPause = false; // the bot also pauses and resumes once per level
     std::string botPlayer;      // --bot-player: how the bot taps the ground (BotPlayer::Named); empty: exact
     bool help = false;
-    int frames = -1;        // -1: run until the window closes (headless: a default)
+    int frames = -1; // -1: run until the window closes (headless: a default)
     uint64_t seed = 1;
-    int level = 0;          // 0: through the start scene
+    int level = 0; // 0: through the start scene
     int width = 540;
     int height = 960;
     bool sizeGiven = false; // --size: the window opens at that size instead of fitting the screen

@@ -3,9 +3,9 @@
 #include "app/Bot.h"
 
 #include "app/DebugConsolePanel.h"
-#include "app/Run.h"
 #include "app/InputTape.h"
 #include "app/MixerAudio.h"
+#include "app/Run.h"
 #include "app/SdlHaptics.h"
 #include "app/TrapIconBaker.h"
 #include "core/GameStatesManager.h"
@@ -59,17 +59,42 @@ bool OnScreen() {
 // The held keys the game reads; everything else is the front end's own.
 bool GameKey(SDL_Keycode code, Key& key) {
     switch (code) {
-        case SDLK_1: case SDLK_KP_1: key = Key::Num1; return true;
-        case SDLK_2: case SDLK_KP_2: key = Key::Num2; return true;
-        case SDLK_3: case SDLK_KP_3: key = Key::Num3; return true;
-        case SDLK_4: case SDLK_KP_4: key = Key::Num4; return true;
-        case SDLK_SPACE: key = Key::Space; return true;
-        case SDLK_ESCAPE: key = Key::Escape; return true;
-        case SDLK_F1: key = Key::F1; return true;
-        case SDLK_F11: key = Key::F11; return true;
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
-        default: return false;
+    case SDLK_1:
+    case SDLK_KP_1:
+        key = Key::Num1;
+        return true;
+    case SDLK_2:
+    case SDLK_KP_2:
+        key = Key::Num2;
+        return true;
+    case SDLK_3:
+    case SDLK_KP_3:
+        key = Key::Num3;
+        return true;
+    case SDLK_4:
+    case SDLK_KP_4:
+        key = Key::Num4;
+        return true;
+    case SDLK_SPACE:
+        key = Key::Space;
+        return true;
+    case SDLK_ESCAPE:
+        key = Key::Escape;
+        return true;
+    case SDLK_F1:
+        key = Key::F1;
+        return true;
+    case SDLK_F11:
+        key = Key::F11;
+        return true;
+    case SDLK_LEFT:
+        key = Key::Left;
+        return true;
+    case SDLK_RIGHT:
+        key = Key::Right;
+        return true;
+    default:
+        return false;
     }
 }
 } // namespace
@@ -150,19 +175,30 @@ void DesktopFrontEnd::Draw(Scene& scene) {
     }
 }
 
-void DesktopFrontEnd::Present() { _window->Swap(); }
+void DesktopFrontEnd::Present() {
+    _window->Swap();
+}
 
-Bitmap DesktopFrontEnd::ReadFrame() const { return _renderer->ReadPixels(_window->DrawableSize()); }
+Bitmap DesktopFrontEnd::ReadFrame() const {
+    return _renderer->ReadPixels(_window->DrawableSize());
+}
 
-const RenderStats& DesktopFrontEnd::Stats() const { return _renderer->Stats(); }
+const RenderStats& DesktopFrontEnd::Stats() const {
+    return _renderer->Stats();
+}
 
-glm::vec2 DesktopFrontEnd::WindowSize() const { return glm::vec2(_window->WindowSize()); }
+glm::vec2 DesktopFrontEnd::WindowSize() const {
+    return glm::vec2(_window->WindowSize());
+}
 
-glm::ivec2 DesktopFrontEnd::DrawableSize() const { return _window->DrawableSize(); }
+glm::ivec2 DesktopFrontEnd::DrawableSize() const {
+    return _window->DrawableSize();
+}
 
 bool DesktopFrontEnd::PumpEvents(Engine& engine) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event, engine);
+    while (SDL_PollEvent(&event))
+        HandleEvent(event, engine);
     ApplyPointerEdges(engine.Input());
     return !_quit;
 }
@@ -171,86 +207,105 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
     if (_overlay && _overlay->ProcessEvent(event)) return;
     InputState& input = engine.Input();
     switch (event.type) {
-        case SDL_QUIT: _quit = true; break;
-        case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event, engine); break;
-        case SDL_APP_DIDENTERBACKGROUND: engine.SetAppPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: engine.SetAppPaused(false); break;
+    case SDL_QUIT:
+        _quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window.event, engine);
+        break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        engine.SetAppPaused(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        engine.SetAppPaused(false);
+        break;
 
-        // Mouse and first finger are the one pointer; the mouse events SDL makes from touches
-        // would press it twice.
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            _pointerEdges.push_back(
-                {event.type == SDL_MOUSEBUTTONDOWN, glm::vec2(float(event.button.x), float(event.button.y))});
-            break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            if (_pointerEdges.empty()) input.SetPointerPosition({float(event.motion.x), float(event.motion.y)});
-            break;
-        case SDL_MOUSEWHEEL:
-            if (event.wheel.which != SDL_TOUCH_MOUSEID)
-                input.AddWheelSteps(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION: {
-            const glm::vec2 p = glm::vec2(event.tfinger.x, event.tfinger.y) * WindowSize(); // touches are 0..1
-            if (event.type == SDL_FINGERDOWN && _finger < 0) {
-                _finger = event.tfinger.fingerId;
-                _pointerEdges.push_back({true, p});
-            } else if (event.tfinger.fingerId == _finger) {
-                if (event.type == SDL_FINGERUP) {
-                    _finger = -1;
-                    _pointerEdges.push_back({false, p});
-                } else if (_pointerEdges.empty()) {
-                    input.SetPointerPosition(p);
-                }
+    // Mouse and first finger are the one pointer; the mouse events SDL makes from touches
+    // would press it twice.
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+        _pointerEdges.push_back(
+            {event.type == SDL_MOUSEBUTTONDOWN, glm::vec2(float(event.button.x), float(event.button.y))});
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (_pointerEdges.empty()) input.SetPointerPosition({float(event.motion.x), float(event.motion.y)});
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID)
+            input.AddWheelSteps(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                                : event.wheel.y);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+        const glm::vec2 p = glm::vec2(event.tfinger.x, event.tfinger.y) * WindowSize(); // touches are 0..1
+        if (event.type == SDL_FINGERDOWN && _finger < 0) {
+            _finger = event.tfinger.fingerId;
+            _pointerEdges.push_back({true, p});
+        } else if (event.tfinger.fingerId == _finger) {
+            if (event.type == SDL_FINGERUP) {
+                _finger = -1;
+                _pointerEdges.push_back({false, p});
+            } else if (_pointerEdges.empty()) {
+                input.SetPointerPosition(p);
             }
-            break;
         }
+        break;
+    }
 
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const bool down = event.type == SDL_KEYDOWN;
-            if (Key key; GameKey(event.key.keysym.sym, key)) input.SetKey(key, down);
-            if (!down || event.key.repeat) break;
-            if (event.key.keysym.sym == SDLK_ESCAPE) engine.SetAppPaused(true); // the pause menu, never quit
-            if (event.key.keysym.sym == SDLK_F1 && _overlay) _overlay->SetVisible(!_overlay->Visible());
-            if (event.key.keysym.sym == SDLK_BACKQUOTE && _overlay && DebugConsole::Current().Enabled())
-                DebugConsole::Current().SetVisible(!DebugConsole::Current().Visible());
-            if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
-            break;
-        }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const bool down = event.type == SDL_KEYDOWN;
+        if (Key key; GameKey(event.key.keysym.sym, key)) input.SetKey(key, down);
+        if (!down || event.key.repeat) break;
+        if (event.key.keysym.sym == SDLK_ESCAPE) engine.SetAppPaused(true); // the pause menu, never quit
+        if (event.key.keysym.sym == SDLK_F1 && _overlay) _overlay->SetVisible(!_overlay->Visible());
+        if (event.key.keysym.sym == SDLK_BACKQUOTE && _overlay && DebugConsole::Current().Enabled())
+            DebugConsole::Current().SetVisible(!DebugConsole::Current().Visible());
+        if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
+        break;
+    }
 
-        case SDL_CONTROLLERDEVICEADDED:
-            if (_controllers && !_rumble) OpenControllerHaptics();
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED: CloseControllerHaptics(event.cdevice.which); break;
-        default: break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (_controllers && !_rumble) OpenControllerHaptics();
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        CloseControllerHaptics(event.cdevice.which);
+        break;
+    default:
+        break;
     }
 }
 
 void DesktopFrontEnd::HandleWindowEvent(uint8_t what, Engine& engine) {
     switch (what) {
-        case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            _minimised = true;
-            engine.SetAppPaused(true);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetAppPaused(true); break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN:
-            if (!_minimised) break;
-            _minimised = false;
-            engine.SetAppPaused(false);
-            break;
-        default: break;
+    case SDL_WINDOWEVENT_CLOSE:
+        _quit = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        _minimised = true;
+        engine.SetAppPaused(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        engine.SetAppPaused(true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+        if (!_minimised) break;
+        _minimised = false;
+        engine.SetAppPaused(false);
+        break;
+    default:
+        break;
     }
 }
 
-bool DesktopFrontEnd::Fullscreen() const { return _window->Fullscreen(); }
+bool DesktopFrontEnd::Fullscreen() const {
+    return _window->Fullscreen();
+}
 
 ScreenRect DesktopFrontEnd::Placement() const {
     ScreenRect r;
@@ -263,8 +318,10 @@ void DesktopFrontEnd::ApplyPointerEdges(InputState& input) {
     if (_pointerEdges.empty()) return;
     const PointerEdge edge = _pointerEdges.front();
     _pointerEdges.pop_front();
-    if (edge.press) input.PressPointer(edge.position);
-    else input.ReleasePointer(edge.position);
+    if (edge.press)
+        input.PressPointer(edge.position);
+    else
+        input.ReleasePointer(edge.position);
 }
 
 void DesktopFrontEnd::StartControllerHaptics() {
@@ -340,8 +397,10 @@ void SaveOnQuit(Engine& engine, const DesktopFrontEnd& frontEnd) {
 int RunWindow(const CommandLine& options) {
     std::string error;
     std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(&error);
-    if (mixer) Audio::Install(std::move(mixer));
-    else Log::Info("no sound: {}", error);
+    if (mixer)
+        Audio::Install(std::move(mixer));
+    else
+        Log::Info("no sound: {}", error);
     struct SilenceAtExit { // the device closes after the engine and the window are gone
         ~SilenceAtExit() { Audio::Install(nullptr); }
     } silenceAtExit;

@@ -106,8 +106,8 @@ private:
     int64_t _finger = -1; // the touch that drives the pointer, -1 when none is down
     bool _quit = false;
     bool _minimised = false;
-    bool _controllers = false;      // the game-controller subsystem is ours to quit
-    SdlHaptics* _rumble = nullptr;  // the installed haptics service while it is ours
+    bool _controllers = false;     // the game-controller subsystem is ours to quit
+    SdlHaptics* _rumble = nullptr; // the installed haptics service while it is ours
     float _frameMilliseconds = 0.0f;
 };
 

@@ -11,11 +11,14 @@ void GameStatesManager::Reflect(TypeBuilder<GameStatesManager>& t) {
         .Method("CallEnemiesWaveStart", &GameStatesManager::CallEnemiesWaveStart);
 }
 
-void GameStatesManager::OnCreate() { SetInstance(this); }
+void GameStatesManager::OnCreate() {
+    SetInstance(this);
+}
 
 void GameStatesManager::OnStart() {
     // The guided first level waits for the tutorial to open the post selection.
-    if (SaveLoadManager* saves = SaveLoadManager::Instance(); saves && !saves->GeneralData().TutorialPassed) return;
+    if (SaveLoadManager* saves = SaveLoadManager::Instance(); saves && !saves->GeneralData().TutorialPassed)
+        return;
     SetStage(LevelStages::TrapPostSelection);
     _selectionCounter += 1;
 }
@@ -47,7 +50,9 @@ void GameStatesManager::CallEnemiesWaveStart() {
     }
 }
 
-void GameStatesManager::CallEnemiesWaveCleared() { EnemiesWaveCleared.Raise(); }
+void GameStatesManager::CallEnemiesWaveCleared() {
+    EnemiesWaveCleared.Raise();
+}
 
 void GameStatesManager::CallVictory() {
     // The report goes out before the stage changes and before any Victory handler runs.

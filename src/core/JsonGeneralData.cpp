@@ -41,17 +41,19 @@ bool ReadBool(const nlohmann::ordered_json& j, const char* key, bool& out) {
 std::optional<JsonGeneralData> JsonGeneralData::FromJson(const nlohmann::ordered_json& j) {
     if (!j.is_object()) return std::nullopt;
     JsonGeneralData d;
-    if (!ReadBool(j, "MoneyInitialized", d.MoneyInitialized) || !ReadBool(j, "TutorialPassed", d.TutorialPassed) ||
-        !ReadInt(j, "CurrentLevel", d.CurrentLevel) || !ReadInt(j, "ShopIndex", d.ShopIndex) ||
-        !ReadInt(j, "Money", d.Money))
+    if (!ReadBool(j, "MoneyInitialized", d.MoneyInitialized) ||
+        !ReadBool(j, "TutorialPassed", d.TutorialPassed) || !ReadInt(j, "CurrentLevel", d.CurrentLevel) ||
+        !ReadInt(j, "ShopIndex", d.ShopIndex) || !ReadInt(j, "Money", d.Money))
         return std::nullopt;
     if (auto it = j.find("TrapsUpgradesLevels"); it != j.end() && !it->is_null()) {
         if (!it->is_array()) return std::nullopt;
         auto levels = std::make_shared<std::vector<int32_t>>();
         for (const auto& v : *it) {
-            if (!v.is_number_integer() || v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX) return std::nullopt;
+            if (!v.is_number_integer() || v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX)
+                return std::nullopt;
             const long long n = v.get<long long>();
-            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return std::nullopt;
+            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+                return std::nullopt;
             levels->push_back(static_cast<int32_t>(n));
         }
         d.TrapsUpgradesLevels = std::move(levels);

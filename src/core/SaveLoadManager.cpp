@@ -8,7 +8,8 @@
 namespace tl {
 
 void SaveLoadManager::Reflect(TypeBuilder<SaveLoadManager>& t) {
-    t.Field("_generalData", &SaveLoadManager::_generalData).Method("ResetSaves", &SaveLoadManager::ResetSaves);
+    t.Field("_generalData", &SaveLoadManager::_generalData)
+        .Method("ResetSaves", &SaveLoadManager::ResetSaves);
 }
 
 void SaveLoadManager::OnCreate() {
@@ -26,7 +27,8 @@ void SaveLoadManager::LoadData(SaveLoadInfo<JsonGeneralData>& info) {
         _savingStopped = true;
         Log::Error("cannot read saved progress {}: {}; keeping it and not saving in this run",
                    info.SaveDataPath.string(), file.reason);
-        GetEngine().Events().Emit("save_unreadable", {{"file", info.SaveDataPath.filename().string()}, {"reason", file.reason}});
+        GetEngine().Events().Emit("save_unreadable",
+                                  {{"file", info.SaveDataPath.filename().string()}, {"reason", file.reason}});
         return;
     }
     std::optional<JsonGeneralData> data;
@@ -41,8 +43,10 @@ void SaveLoadManager::LoadData(SaveLoadInfo<JsonGeneralData>& info) {
         const auto copy = KeepDamagedCopy(info.SaveDataPath);
         if (!copy) _savingStopped = true;
         Log::Warning("saved progress {} is unreadable ({}); kept as {} and starting from defaults",
-                     info.SaveDataPath.string(), reason, copy ? copy->string() : std::string("it is (could not be moved)"));
-        GetEngine().Events().Emit("save_corrupt", {{"file", info.SaveDataPath.filename().string()}, {"reason", reason}});
+                     info.SaveDataPath.string(), reason,
+                     copy ? copy->string() : std::string("it is (could not be moved)"));
+        GetEngine().Events().Emit("save_corrupt",
+                                  {{"file", info.SaveDataPath.filename().string()}, {"reason", reason}});
         return;
     }
     info.Data = *data;

@@ -7,14 +7,18 @@ namespace tl {
 void TimescaleManager::Reflect(TypeBuilder<TimescaleManager>& t) {
     t.Field("_paused", &TimescaleManager::_paused)
         .Field("_slowed", &TimescaleManager::_slowed)
-        .Field("_defaultSpeed", &TimescaleManager::_defaultSpeed).Min(0)
+        .Field("_defaultSpeed", &TimescaleManager::_defaultSpeed)
+        .Min(0)
         .Field("_accelerated", &TimescaleManager::_accelerated)
-        .Field("_maxSpeed", &TimescaleManager::_maxSpeed).Min(0)
+        .Field("_maxSpeed", &TimescaleManager::_maxSpeed)
+        .Min(0)
         .Method("Pause", &TimescaleManager::Pause)
         .Method("Unpause", &TimescaleManager::Unpause);
 }
 
-void TimescaleManager::SetTimeScale(float scale) { GetEngine().Time().SetTimeScale(scale); }
+void TimescaleManager::SetTimeScale(float scale) {
+    GetEngine().Time().SetTimeScale(scale);
+}
 
 void TimescaleManager::OnCreate() {
     SetInstance(this);
@@ -35,10 +39,14 @@ void TimescaleManager::Unpause() {
 
 void TimescaleManager::OnFrame() {
     const InputState& input = GetEngine().Input();
-    if (input.KeyHeld(Key::Num1)) _currentSpeed = _slowed;
-    else if (input.KeyHeld(Key::Num2)) _currentSpeed = _defaultSpeed;
-    else if (input.KeyHeld(Key::Num3)) _currentSpeed = _accelerated;
-    else if (input.KeyHeld(Key::Num4)) _currentSpeed = _maxSpeed;
+    if (input.KeyHeld(Key::Num1))
+        _currentSpeed = _slowed;
+    else if (input.KeyHeld(Key::Num2))
+        _currentSpeed = _defaultSpeed;
+    else if (input.KeyHeld(Key::Num3))
+        _currentSpeed = _accelerated;
+    else if (input.KeyHeld(Key::Num4))
+        _currentSpeed = _maxSpeed;
     if (!_isPaused) SetTimeScale(_currentSpeed);
 }
 

@@ -5,12 +5,15 @@ namespace tl {
 std::map<std::string, std::vector<Material>> ColorsManager::_greyscaledMaterials;
 std::map<std::string, std::vector<Material>> ColorsManager::_coloredMaterials;
 
-void ColorsManager::CopyMaterials(const std::vector<Material>& originMaterials, std::vector<Material>& targetMaterials) {
+void ColorsManager::CopyMaterials(const std::vector<Material>& originMaterials,
+                                  std::vector<Material>& targetMaterials) {
     targetMaterials.resize(originMaterials.size());
-    for (size_t i = 0; i < originMaterials.size(); ++i) targetMaterials[i] = originMaterials[i];
+    for (size_t i = 0; i < originMaterials.size(); ++i)
+        targetMaterials[i] = originMaterials[i];
 }
 
-std::vector<Material> ColorsManager::GetGreyscaledMaterials(const std::string& ID, const std::vector<Material>& materials,
+std::vector<Material> ColorsManager::GetGreyscaledMaterials(const std::string& ID,
+                                                            const std::vector<Material>& materials,
                                                             Color emission, float whiteMult) {
     std::vector<Material> result;
     if (auto it = _greyscaledMaterials.find(ID); it != _greyscaledMaterials.end()) {
@@ -52,15 +55,16 @@ std::vector<Material> ColorsManager::GetColoredMaterials(const std::string& ID, 
 }
 
 const std::vector<Material>& ColorsManager::GreyscaledMaterials(const std::string& ID,
-                                                               const std::vector<Material>& materials, Color emission,
-                                                               float whiteMult) {
+                                                                const std::vector<Material>& materials,
+                                                                Color emission, float whiteMult) {
     if (auto it = _greyscaledMaterials.find(ID); it != _greyscaledMaterials.end()) return it->second;
     GetGreyscaledMaterials(ID, materials, emission, whiteMult);
     return _greyscaledMaterials.find(ID)->second;
 }
 
-const std::vector<Material>& ColorsManager::ColoredMaterials(const std::string& ID, Color color, Color emission,
-                                                            const std::vector<Material>& materials) {
+const std::vector<Material>& ColorsManager::ColoredMaterials(const std::string& ID, Color color,
+                                                             Color emission,
+                                                             const std::vector<Material>& materials) {
     if (auto it = _coloredMaterials.find(ID); it != _coloredMaterials.end()) return it->second;
     GetColoredMaterials(ID, color, emission, materials);
     return _coloredMaterials.find(ID)->second;

@@ -16,17 +16,20 @@ public:
     static constexpr const char* COLOR_PROP_NAME = "_Color";
     static constexpr const char* EMISSION_PROP_NAME = "_Emission";
 
-    static std::vector<Material> GetGreyscaledMaterials(const std::string& ID, const std::vector<Material>& materials,
+    static std::vector<Material> GetGreyscaledMaterials(const std::string& ID,
+                                                        const std::vector<Material>& materials,
                                                         Color emission, float whiteMult);
     static std::vector<Material> GetColoredMaterials(const std::string& ID, Color color, Color emission,
                                                      const std::vector<Material>& materials);
     // The stored sets themselves (made from `materials` the first time an ID is asked for): copy
     // them into a renderer's own materials, which then allocates nothing once it has their shape.
-    static const std::vector<Material>& GreyscaledMaterials(const std::string& ID, const std::vector<Material>& materials,
+    static const std::vector<Material>& GreyscaledMaterials(const std::string& ID,
+                                                            const std::vector<Material>& materials,
                                                             Color emission, float whiteMult);
     static const std::vector<Material>& ColoredMaterials(const std::string& ID, Color color, Color emission,
                                                          const std::vector<Material>& materials);
-    static void CopyMaterials(const std::vector<Material>& originMaterials, std::vector<Material>& targetMaterials);
+    static void CopyMaterials(const std::vector<Material>& originMaterials,
+                              std::vector<Material>& targetMaterials);
     static void Clear(); // for tests
 
 private:

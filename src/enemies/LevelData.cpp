@@ -7,14 +7,22 @@
 namespace tl {
 
 void LevelData::Reflect(TypeBuilder<LevelData>& t) {
-    t.Field("EnemyTotal", &LevelData::EnemyTotal).Min(1)
-        .Field("EnemySpawnDelay", &LevelData::EnemySpawnDelay).Range(0, 3600)
-        .Field("SpawnCount", &LevelData::SpawnCount).Min(1)
-        .Field("KillsToUpgrades", &LevelData::KillsToUpgrades).Min(1)
-        .Field("Reward", &LevelData::Reward).Min(0)
-        .Field("Star1", &LevelData::Star1).Min(1)
-        .Field("Star2", &LevelData::Star2).Min(1)
-        .Field("Star3", &LevelData::Star3).Min(1);
+    t.Field("EnemyTotal", &LevelData::EnemyTotal)
+        .Min(1)
+        .Field("EnemySpawnDelay", &LevelData::EnemySpawnDelay)
+        .Range(0, 3600)
+        .Field("SpawnCount", &LevelData::SpawnCount)
+        .Min(1)
+        .Field("KillsToUpgrades", &LevelData::KillsToUpgrades)
+        .Min(1)
+        .Field("Reward", &LevelData::Reward)
+        .Min(0)
+        .Field("Star1", &LevelData::Star1)
+        .Min(1)
+        .Field("Star2", &LevelData::Star2)
+        .Min(1)
+        .Field("Star3", &LevelData::Star3)
+        .Min(1);
 }
 
 bool LevelData::Validate(const LevelData& d, LoadContext& ctx) {
@@ -60,6 +68,8 @@ const LevelData& LevelDataPreset::ForLevel(int level) const {
     return Data[static_cast<size_t>(std::clamp(static_cast<long long>(level) - 1, 0LL, std::max(0LL, last)))];
 }
 
-const LevelData& CurrentLevelData(const LevelDataPreset& preset) { return preset.ForLevel(CurrentLevelNumber()); }
+const LevelData& CurrentLevelData(const LevelDataPreset& preset) {
+    return preset.ForLevel(CurrentLevelNumber());
+}
 
 } // namespace tl

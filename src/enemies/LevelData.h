@@ -40,9 +40,12 @@ struct SpawnUpgradesPreset {
     int32_t AdditionalEnemiesPerLevel = 5;
 
     static void Reflect(TypeBuilder<SpawnUpgradesPreset>& t) {
-        t.Field("ReduceDelayPerLevel", &SpawnUpgradesPreset::ReduceDelayPerLevel).Range(0, 1)
-            .Field("MinSpawnDelay", &SpawnUpgradesPreset::MinSpawnDelay).Range(0, 3600)
-            .Field("AdditionalEnemiesPerLevel", &SpawnUpgradesPreset::AdditionalEnemiesPerLevel).Min(0);
+        t.Field("ReduceDelayPerLevel", &SpawnUpgradesPreset::ReduceDelayPerLevel)
+            .Range(0, 1)
+            .Field("MinSpawnDelay", &SpawnUpgradesPreset::MinSpawnDelay)
+            .Range(0, 3600)
+            .Field("AdditionalEnemiesPerLevel", &SpawnUpgradesPreset::AdditionalEnemiesPerLevel)
+            .Min(0);
     }
 };
 

@@ -33,14 +33,32 @@ ParticleEffect* PoolManager::OnGameTime(ParticleEffect* effect) {
     return effect;
 }
 
-Enemy* PoolManager::GetStickman() { return Take(_stickmanPool); }
-EnemyHalfBody* PoolManager::GetStickmanHalfBody() { return Take(_stickmanHalfBodyPool); }
-ParticleEffect* PoolManager::GetScatteringEffect() { return OnGameTime(Take(_scatteringEffectsPool)); }
-ParticleEffect* PoolManager::GetSplashEffect() { return OnGameTime(Take(_splashEffectsPool)); }
-ParticleEffect* PoolManager::GetHammerEffect() { return Take(_hammerEffectsPool); }
-ParticleEffect* PoolManager::GetPooEffect() { return Take(_pooEffectsPool); }
-ParticleEffect* PoolManager::GetBubbleExplosionEffect() { return Take(_bubbleExplosionsPool); }
-ParticleEffect* PoolManager::GetLightningDischargeEffect() { return Take(_lightningDischargeEffectPool); }
-ParticleEffect* PoolManager::GetLightningHitEffect() { return Take(_lightningHitEffectPool); }
+Enemy* PoolManager::GetStickman() {
+    return Take(_stickmanPool);
+}
+EnemyHalfBody* PoolManager::GetStickmanHalfBody() {
+    return Take(_stickmanHalfBodyPool);
+}
+ParticleEffect* PoolManager::GetScatteringEffect() {
+    return OnGameTime(Take(_scatteringEffectsPool));
+}
+ParticleEffect* PoolManager::GetSplashEffect() {
+    return OnGameTime(Take(_splashEffectsPool));
+}
+ParticleEffect* PoolManager::GetHammerEffect() {
+    return Take(_hammerEffectsPool);
+}
+ParticleEffect* PoolManager::GetPooEffect() {
+    return Take(_pooEffectsPool);
+}
+ParticleEffect* PoolManager::GetBubbleExplosionEffect() {
+    return Take(_bubbleExplosionsPool);
+}
+ParticleEffect* PoolManager::GetLightningDischargeEffect() {
+    return Take(_lightningDischargeEffectPool);
+}
+ParticleEffect* PoolManager::GetLightningHitEffect() {
+    return Take(_lightningHitEffectPool);
+}
 
 } // namespace tl

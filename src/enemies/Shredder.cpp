@@ -15,10 +15,14 @@ void Shredder::Reflect(TypeBuilder<Shredder>& t) {
         .Field("_part1", &Shredder::_part1)
         .Field("_part2", &Shredder::_part2)
         .Field("_confettiParent", &Shredder::_confettiParent)
-        .Field("_startPlayDelay", &Shredder::_startPlayDelay).Min(0)
-        .Field("_effectsDelay", &Shredder::_effectsDelay).Min(0)
-        .Field("_cyclesDelay", &Shredder::_cyclesDelay).Min(0)
-        .Field("_extraCyclesCount", &Shredder::_extraCyclesCount).Min(0)
+        .Field("_startPlayDelay", &Shredder::_startPlayDelay)
+        .Min(0)
+        .Field("_effectsDelay", &Shredder::_effectsDelay)
+        .Min(0)
+        .Field("_cyclesDelay", &Shredder::_cyclesDelay)
+        .Min(0)
+        .Field("_extraCyclesCount", &Shredder::_extraCyclesCount)
+        .Min(0)
         .Method("Broke", &Shredder::Broke);
 }
 
@@ -28,11 +32,13 @@ void Shredder::OnStart() {
         parent->FindAllInSubtree<ParticleEffect>(found, true);
         _confetti.assign(found.begin(), found.end());
     }
-    if (GameStatesManager* states = GameStatesManager::Instance()) states->Victory.Add(this, &Shredder::OnVictory);
+    if (GameStatesManager* states = GameStatesManager::Instance())
+        states->Victory.Add(this, &Shredder::OnVictory);
 }
 
 void Shredder::OnDestroy() {
-    if (GameStatesManager* states = GameStatesManager::Instance()) states->Victory.Remove(this, &Shredder::OnVictory);
+    if (GameStatesManager* states = GameStatesManager::Instance())
+        states->Victory.Remove(this, &Shredder::OnVictory);
 }
 
 void Shredder::OnFrame() {
@@ -45,7 +51,9 @@ void Shredder::OnTriggerEnter(Collider& other) {
     if (Enemy* enemy = other.Object().Get<Enemy>()) enemy->ReachFinish();
 }
 
-void Shredder::OnVictory() { StartRoutine(Confetti()); }
+void Shredder::OnVictory() {
+    StartRoutine(Confetti());
+}
 
 Routine Shredder::Confetti() {
     co_await RealSeconds{_startPlayDelay};

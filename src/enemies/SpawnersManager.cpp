@@ -14,7 +14,8 @@ namespace tl {
 void SpawnersManager::Reflect(TypeBuilder<SpawnersManager>& t) {
     t.Field("_preset", &SpawnersManager::_preset)
         .Field("_upgradePreset", &SpawnersManager::_upgradePreset)
-        .Field("_startSpawnDelay", &SpawnersManager::_startSpawnDelay).Min(0)
+        .Field("_startSpawnDelay", &SpawnersManager::_startSpawnDelay)
+        .Min(0)
         .Field("_activateAllOnStart", &SpawnersManager::_activateAllOnStart)
         .Method("ActivateAllSpawners", &SpawnersManager::ActivateAllSpawners);
 }
@@ -51,11 +52,14 @@ void SpawnersManager::Upgrade(int upgradeLevel) {
     const SpawnUpgradesPreset& u = _upgradePreset ? *_upgradePreset : defaults;
     _remainingSpawnCount = SaturatingAdd(_remainingSpawnCount, u.AdditionalEnemiesPerLevel);
     _totalEnemiesCount = SaturatingAdd(_totalEnemiesCount, u.AdditionalEnemiesPerLevel);
-    _currentSpawnDelay = std::clamp(_defaultSpawnDelay - _defaultSpawnDelay * u.ReduceDelayPerLevel * upgradeLevel,
-                                    u.MinSpawnDelay, std::numeric_limits<float>::max());
+    _currentSpawnDelay =
+        std::clamp(_defaultSpawnDelay - _defaultSpawnDelay * u.ReduceDelayPerLevel * upgradeLevel,
+                   u.MinSpawnDelay, std::numeric_limits<float>::max());
 }
 
-void SpawnersManager::OnEnemiesWaveStart() { StartSpawning(); }
+void SpawnersManager::OnEnemiesWaveStart() {
+    StartSpawning();
+}
 
 void SpawnersManager::StartSpawning() {
     if (_isSpawning) return;
@@ -72,7 +76,8 @@ Routine SpawnersManager::Spawning() {
         }
         for (auto& ref : _spawners) {
             EnemiesSpawner* spawner = ref.Get();
-            if (!spawner || !spawner->Activated() || _remainingSpawnCount < 1 || _spawnCountPerTick < 1) continue;
+            if (!spawner || !spawner->Activated() || _remainingSpawnCount < 1 || _spawnCountPerTick < 1)
+                continue;
             for (int i = 0; i < _spawnCountPerTick; ++i)
                 if (_remainingSpawnCount >= 1) {
                     spawner->SpawnEnemy();

@@ -17,7 +17,8 @@ namespace tl {
 void TapKiller::Reflect(TypeBuilder<TapKiller>& t) {
     t.Field("_raycastLayer", &TapKiller::_raycastLayer)
         .Field("_enemiesLayer", &TapKiller::_enemiesLayer)
-        .Field("_pushRadius", &TapKiller::_pushRadius).Min(0)
+        .Field("_pushRadius", &TapKiller::_pushRadius)
+        .Min(0)
         .Field("_pushForce", &TapKiller::_pushForce)
         .Field("_upperMod", &TapKiller::_upperMod);
 }
@@ -63,8 +64,8 @@ bool TapKiller::HitEnemies(glm::vec2 screenPosition) {
     return true;
 }
 
-void EnemyExploder::Explode(Scene& scene, LayerMask layer, const glm::vec3& epicenter, float radius, float pushPower,
-                            float upMod) {
+void EnemyExploder::Explode(Scene& scene, LayerMask layer, const glm::vec3& epicenter, float radius,
+                            float pushPower, float upMod) {
     static std::array<Collider*, MAX_HITS> hits{};
     const int count = PhysicsSystem::Of(scene).OverlapSphere(epicenter, radius, layer, hits, true);
     for (int i = 0; i < count; ++i) {

@@ -21,7 +21,8 @@ void WaveProgress::Reflect(TypeBuilder<WaveProgress>& t) {
         .Field("_totalBarAppearer", &WaveProgress::_totalBarAppearer)
         .Field("_totalLine", &WaveProgress::_totalLine)
         .Field("_totalText", &WaveProgress::_totalText)
-        .Field("_barFillDurationPerPercent", &WaveProgress::_barFillDurationPerPercent).Min(0)
+        .Field("_barFillDurationPerPercent", &WaveProgress::_barFillDurationPerPercent)
+        .Min(0)
         .Field("_preset", &WaveProgress::_preset);
 }
 
@@ -94,7 +95,8 @@ void WaveProgress::IncreaseProgressCounter(bool killed) {
 
 void WaveProgress::IncreaseWave() {
     _waveNumber += 1;
-    if (Text* text = _waveNumberText.Get()) text->SetText(_waveNumberPrefix + " " + std::to_string(_waveNumber));
+    if (Text* text = _waveNumberText.Get())
+        text->SetText(_waveNumberPrefix + " " + std::to_string(_waveNumber));
     _currentKillToUpgrade = QuotaOfWave(_waveNumber);
     if (TimescaleManager* speed = TimescaleManager::Instance()) speed->Pause();
     GetEngine().Events().Emit("wave_cleared", {{"wave", _waveNumber}});
@@ -108,13 +110,15 @@ void WaveProgress::UpdateBars() {
 
 Routine WaveProgress::TotalBarFilling() {
     const int total = TotalEnemies();
-    if (Text* text = _totalText.Get()) text->SetText(std::to_string(_totalKillCounter) + "/" + std::to_string(total));
+    if (Text* text = _totalText.Get())
+        text->SetText(std::to_string(_totalKillCounter) + "/" + std::to_string(total));
     const float final = total > 0 ? static_cast<float>(_totalKillCounter) / static_cast<float>(total) : 1.0f;
     co_await Fill(_totalLine.Get(), final, false);
 }
 
 Routine WaveProgress::WaveBarFilling() {
-    const float final = static_cast<float>(_waveKillCounter) / static_cast<float>(std::max(1, _currentKillToUpgrade));
+    const float final =
+        static_cast<float>(_waveKillCounter) / static_cast<float>(std::max(1, _currentKillToUpgrade));
     co_await Fill(_waveLine.Get(), final, true);
 }
 

@@ -2,8 +2,6 @@
 
 #include "screens/EndgameMenu.h"
 #include "screens/FinishMenu.h"
-#include "screens/ShopCard.h"
-#include "screens/ShopMenu.h"
 #include "screens/GamePause.h"
 #include "screens/LevelNumberText.h"
 #include "screens/MenuManager.h"
@@ -11,6 +9,8 @@
 #include "screens/PauseButton.h"
 #include "screens/PostStatusController.h"
 #include "screens/PullableMoney.h"
+#include "screens/ShopCard.h"
+#include "screens/ShopMenu.h"
 #include "screens/ShredderStars.h"
 #include "screens/SwipeSelector.h"
 #include "screens/Tutorial.h"

@@ -9,7 +9,8 @@ void ShredderStars::Reflect(TypeBuilder<ShredderStars>& t) {
         .Field("Star2", &ShredderStars::_star2)
         .Field("Star3", &ShredderStars::_star3)
         .Field("_shredderStarsAppearer", &ShredderStars::_shredderStarsAppearer)
-        .Field("_starFillingDurationPerPercent", &ShredderStars::_starFillingDurationPerPercent).Min(0);
+        .Field("_starFillingDurationPerPercent", &ShredderStars::_starFillingDurationPerPercent)
+        .Min(0);
 }
 
 void ShredderStars::Initialize(const LevelData& data) {

@@ -103,7 +103,8 @@ Routine WalletController::ChangingValue(double finalValue) {
         const float p = _changingValueDuration > 0.0f ? t / _changingValueDuration : 1.0f;
         _currentMoney = start + (finalValue - start) * std::clamp(p, 0.0f, 1.0f);
         ShowValue(_currentMoney);
-        if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::CountUp); // ticks, spaced by its gap
+        if (GameSounds* sounds = GameSounds::Instance())
+            sounds->Play(SoundCue::CountUp); // ticks, spaced by its gap
         if (p >= 1.0f) break;
         co_await NextFrame{};
     }

@@ -34,7 +34,8 @@ protected:
 
 private:
     Routine Pulsating(float delay);
-    Routine Scaling(glm::vec3 finalModelScale, glm::vec3 finalSpriteScale, float duration, const EasingCurve& curve);
+    Routine Scaling(glm::vec3 finalModelScale, glm::vec3 finalSpriteScale, float duration,
+                    const EasingCurve& curve);
     void Capture();
 
     Ref<SceneObject> _pulsatingModel;

@@ -13,7 +13,8 @@ struct PostsCountData {
     bool Contains(int level) const { return MinLevel <= level && level < MaxLevel; }
 
     static void Reflect(TypeBuilder<PostsCountData>& t) {
-        t.Field("PostCount", &PostsCountData::PostCount).Min(0)
+        t.Field("PostCount", &PostsCountData::PostCount)
+            .Min(0)
             .Field("MinLevel", &PostsCountData::MinLevel)
             .Field("MaxLevel", &PostsCountData::MaxLevel);
     }

@@ -29,7 +29,8 @@ void Trap::PlayAttackSound() {
     if (!sounds) return;
     if (_attackSound.empty()) {
         _attackSound = "attack_";
-        for (char c : SelectedTrap().Name) _attackSound += c == ' ' ? '_' : char(std::tolower((unsigned char)c));
+        for (char c : SelectedTrap().Name)
+            _attackSound += c == ' ' ? '_' : char(std::tolower((unsigned char)c));
     }
     sounds->Play(_attackSound);
 }

@@ -93,7 +93,9 @@ Routine TrapPost::Starting() {
         if (PostPulsator* pulsator = _pulsator.Get()) pulsator->Enable(0.0f);
 }
 
-TrapPostRails* TrapPost::Rails() const { return _rails.Get(); }
+TrapPostRails* TrapPost::Rails() const {
+    return _rails.Get();
+}
 
 // A post on rails grows with its whole carriage.
 SceneObject& TrapPost::ScalableTransform() const {
@@ -181,8 +183,10 @@ void TrapPost::AppearPost() {
     EnableExplosion();
     _moving2->Start(_post, _appearDuration * 0.5f, _appearedPostPosition, _appearDuration, _appearCurve,
                     false);
-    if (_rails) _moving1->Start(_base, 0.0f, _appearedBasePosition, _appearDuration * 0.5f, _appearCurve, false);
-    else _baseScaling->Start(_base, 0.0f, _appearedBaseScale, _appearDuration * 0.5f, _appearCurve, false);
+    if (_rails)
+        _moving1->Start(_base, 0.0f, _appearedBasePosition, _appearDuration * 0.5f, _appearCurve, false);
+    else
+        _baseScaling->Start(_base, 0.0f, _appearedBaseScale, _appearDuration * 0.5f, _appearCurve, false);
     if (PostPulsator* pulsator = _pulsator.Get()) pulsator->Enable(_appearDuration);
 }
 

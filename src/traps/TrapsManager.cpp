@@ -43,12 +43,15 @@ std::optional<LoadProblem> TrapsManager::CheckLoaded() const {
     for (const TrapInfo* info : infos) {
         if (dynamic_cast<const Trap*>(info) && !info->Object().FindInParents<TrapPost>()) continue;
         if (!info->TrapsPreset())
-            return LoadProblem{info, "_trapsPreset", "the trap catalogue (every trap model and card names one)"};
+            return LoadProblem{info, "_trapsPreset",
+                               "the trap catalogue (every trap model and card names one)"};
         if (&*info->TrapsPreset() != &catalogue)
-            return LoadProblem{info, "_trapsPreset", "the same trap catalogue as \"" + first->Object().Path() + "\""};
+            return LoadProblem{info, "_trapsPreset",
+                               "the same trap catalogue as \"" + first->Object().Path() + "\""};
         if (info->TrapIndex() < 0 || info->TrapIndex() >= kinds)
-            return LoadProblem{info, "_trapIndex",
-                               fmt::format("a kind of the catalogue, 0 to {} (it has {} kinds)", kinds - 1, kinds)};
+            return LoadProblem{
+                info, "_trapIndex",
+                fmt::format("a kind of the catalogue, 0 to {} (it has {} kinds)", kinds - 1, kinds)};
     }
     std::vector<TrapPost*> posts;
     GetScene().FindAll<TrapPost>(posts, true);
@@ -68,10 +71,11 @@ std::optional<LoadProblem> TrapsManager::CheckLoaded() const {
         }
         for (int k = 0; k < kinds; ++k)
             if (!byKind[static_cast<size_t>(k)])
-                return LoadProblem{post, "",
-                                   fmt::format("a model of every catalogue kind on the post \"{}\" (kind {} \"{}\" "
-                                               "has none: its card would place nothing)",
-                                               post->Object().Path(), k, catalogue.Traps[static_cast<size_t>(k)].Name)};
+                return LoadProblem{
+                    post, "",
+                    fmt::format("a model of every catalogue kind on the post \"{}\" (kind {} \"{}\" "
+                                "has none: its card would place nothing)",
+                                post->Object().Path(), k, catalogue.Traps[static_cast<size_t>(k)].Name)};
     }
     return std::nullopt;
 }

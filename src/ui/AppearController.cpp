@@ -9,9 +9,11 @@ void AppearController::Reflect(TypeBuilder<AppearController>& t) {
         .Field("_onDisabled", &AppearController::_onDisabled)
         .Field("TimescaleType", &AppearController::TimescaleType)
         .Field("_appearingCurve", &AppearController::_appearingCurve)
-        .Field("_appearingDuration", &AppearController::_appearingDuration).Min(0)
+        .Field("_appearingDuration", &AppearController::_appearingDuration)
+        .Min(0)
         .Field("_disappearingCurve", &AppearController::_disappearingCurve)
-        .Field("_disappearingDuration", &AppearController::_disappearingDuration).Min(0)
+        .Field("_disappearingDuration", &AppearController::_disappearingDuration)
+        .Min(0)
         .Field("_disableWhenDisappear", &AppearController::_disableWhenDisappear)
         .Method("Enable", &AppearController::Enable)
         .Method("Disable", &AppearController::Disable)
@@ -65,13 +67,19 @@ float AppearController::DeltaTime() const {
 }
 
 Routine AppearController::Waiting(float time) {
-    if (TimescaleType == Timescale::Unscaled) co_await RealSeconds{time};
-    else co_await GameSeconds{time};
+    if (TimescaleType == Timescale::Unscaled)
+        co_await RealSeconds{time};
+    else
+        co_await GameSeconds{time};
 }
 
-Routine AppearController::Appearing(float delay) { return Animate(true, delay, false); }
+Routine AppearController::Appearing(float delay) {
+    return Animate(true, delay, false);
+}
 
-Routine AppearController::Disappearing(float delay, bool disableWhenFinish) { return Animate(false, delay, disableWhenFinish); }
+Routine AppearController::Disappearing(float delay, bool disableWhenFinish) {
+    return Animate(false, delay, disableWhenFinish);
+}
 
 Routine AppearController::Animate(bool appear, float delay, bool disableWhenFinish) {
     co_await Waiting(delay);

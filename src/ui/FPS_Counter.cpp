@@ -10,7 +10,8 @@ namespace tl {
 
 void FPS_Counter::Reflect(TypeBuilder<FPS_Counter>& t) {
     t.Field("_frameRateText", &FPS_Counter::_frameRateText)
-        .Field("_refreshRate", &FPS_Counter::_refreshRate).Greater(0)
+        .Field("_refreshRate", &FPS_Counter::_refreshRate)
+        .Greater(0)
         .Field("_useFrameLimit", &FPS_Counter::_useFrameLimit)
         .Field("_frameLimit", &FPS_Counter::_frameLimit);
 }

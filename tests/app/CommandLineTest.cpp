@@ -17,9 +17,9 @@ std::variant<CommandLine, std::string> Parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-    const auto parsed = Parse({"--headless", "--autoplay", "--verbose", "--frames", "120", "--seed", "42", "--level",
-                               "3", "--events", "e.jsonl", "--data-dir", "d", "--assets", "a", "--screenshot",
-                               "out.png", "--size", "360x640"});
+    const auto parsed = Parse({"--headless", "--autoplay", "--verbose", "--frames", "120", "--seed", "42",
+                               "--level", "3", "--events", "e.jsonl", "--data-dir", "d", "--assets", "a",
+                               "--screenshot", "out.png", "--size", "360x640"});
     ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << std::get<std::string>(parsed);
     const CommandLine& o = std::get<CommandLine>(parsed);
     EXPECT_TRUE(o.headless && o.autoplay && o.verbose);
@@ -79,7 +79,8 @@ TEST(CommandLine, BadArgumentsGiveAMessage) {
     };
     for (const Case& c : cases) {
         std::string line;
-        for (const char* a : c.args) line += std::string(a) + " ";
+        for (const char* a : c.args)
+            line += std::string(a) + " ";
         const auto parsed = Parse(c.args);
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << line;
         EXPECT_NE(std::get<std::string>(parsed).find(c.message), std::string::npos)

@@ -1,7 +1,8 @@
 // The desktop front end turns SDL events into the engine's input: one pointer edge per frame
 // (a click quicker than a frame still gives a press frame, then a release frame), touches
 // scaled from SDL's 0..1 to window pixels, only the first finger followed, the mouse events SDL
-// makes up from touches ignored, the number keys held while down; Escape, focus loss and minimising pause, closing quits.
+// makes up from touches ignored, the number keys held while down; Escape, focus loss and minimising pause,
+// closing quits.
 
 #include "app/DesktopFrontEnd.h"
 #include "support/TestEngine.h"
@@ -86,7 +87,7 @@ TEST_F(FrontEndInput, ClickQuickerThanAFrameSpansTwoFrames) {
 
 TEST_F(FrontEndInput, FirstFingerIsThePointerInWindowPixels) {
     Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
-    Mouse(true, 1, 1, SDL_TOUCH_MOUSEID); // SDL's copy of the touch
+    Mouse(true, 1, 1, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
     Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f); // a second finger
     const InputState& down = Pump();
     EXPECT_TRUE(down.PointerDown());

@@ -2,8 +2,8 @@
 // PNG is written at the asked size and shows a drawn frame. Bad data and an unwritable file fail
 // with exit code 1 and leave no picture. Memory stays flat however many frames are drawn.
 
-#include "app/CommandLine.h"
 #include "app/Screenshot.h"
+#include "app/CommandLine.h"
 #include "platform/render/Bitmap.h"
 #include "support/TestEngine.h"
 

@@ -79,7 +79,8 @@ TEST_F(ServicesLaunch, AcceptedFirstLaunchWritesTheFilesInitAndTheLevelAndNoSecr
     std::erase_if(names, [](const std::string& n) { return n.rfind("opt_", 0) == 0; });
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(names[0], "Init");
-    for (size_t i = 1; i < names.size(); ++i) EXPECT_EQ(names[i], i % 2 ? "level_start" : "level_end") << i;
+    for (size_t i = 1; i < names.size(); ++i)
+        EXPECT_EQ(names[i], i % 2 ? "level_start" : "level_end") << i;
     const std::string firstLine = ReadText(folder / "data" / "analytics.jsonl").substr(0, 200);
     EXPECT_NE(firstLine.find(R"("parameters":{"GPU":)"), std::string::npos) << firstLine;
 

@@ -72,12 +72,14 @@ TEST_F(StagesFixture, SelectionLoopCountsChoicesBeforeEachWave) {
         bool finalSelection;
     };
     const Step steps[] = {
-        {&GameStatesManager::CallTrapTypeSelectionStart, LevelStages::TrapTypeSelection, 2, true}, // post tapped
-        {&GameStatesManager::CallEnemiesWaveStart, LevelStages::EnemiesWave, 0, false},            // trap picked
+        {&GameStatesManager::CallTrapTypeSelectionStart, LevelStages::TrapTypeSelection, 2,
+         true},                                                                         // post tapped
+        {&GameStatesManager::CallEnemiesWaveStart, LevelStages::EnemiesWave, 0, false}, // trap picked
         {&GameStatesManager::CallEnemiesWaveCleared, LevelStages::EnemiesWave, 0, false},
         {&GameStatesManager::CallTrapTypeSelectionStart, LevelStages::TrapTypeSelection, 1, false},
-        {&GameStatesManager::CallTrapPostSelectionStart, LevelStages::TrapPostSelection, 2, true}, // trap card
-        {&GameStatesManager::CallEnemiesWaveStart, LevelStages::EnemiesWave, 0, false},            // post tapped
+        {&GameStatesManager::CallTrapPostSelectionStart, LevelStages::TrapPostSelection, 2,
+         true},                                                                         // trap card
+        {&GameStatesManager::CallEnemiesWaveStart, LevelStages::EnemiesWave, 0, false}, // post tapped
     };
     for (const Step& s : steps) {
         (g.*s.call)();
@@ -109,7 +111,8 @@ TEST_F(StagesFixture, VictoryReportsBeforeHandlersDefeatAfter) {
     g.CallVictory();
     EXPECT_EQ(seen, LevelStages::Endgame);
     auto e = Events();
-    EXPECT_LT(std::find(e.begin(), e.end(), "level_end:win"), std::find(e.begin(), e.end(), "victory handler"));
+    EXPECT_LT(std::find(e.begin(), e.end(), "level_end:win"),
+              std::find(e.begin(), e.end(), "victory handler"));
 
     GameStatesManager& h = Make();
     h.Defeat.Add(nullptr, [&] {
@@ -120,7 +123,8 @@ TEST_F(StagesFixture, VictoryReportsBeforeHandlersDefeatAfter) {
     h.CallDefeat();
     EXPECT_EQ(seen, LevelStages::Endgame);
     e = Events();
-    EXPECT_GT(std::find(e.begin(), e.end(), "level_end:lose"), std::find(e.begin(), e.end(), "defeat handler"));
+    EXPECT_GT(std::find(e.begin(), e.end(), "level_end:lose"),
+              std::find(e.begin(), e.end(), "defeat handler"));
 }
 
 TEST_F(StagesFixture, HandlersRunInSubscriptionOrderAndMayUnsubscribeWhileRaised) {

@@ -34,8 +34,8 @@ TEST(LevelManager, SelectLevelMapsLevelNumbersToScenes) {
         int level, scenes, range, expected;
     };
     const Case cases[] = {
-        {1, 21, 3, 1},   {20, 21, 3, 20}, {21, 21, 3, 8}, {22, 21, 3, 17},
-        {23, 21, 3, 8},  {24, 21, 3, 17}, {25, 21, 3, 9}, {9, 10, 3, 9},
+        {1, 21, 3, 1},  {20, 21, 3, 20}, {21, 21, 3, 8}, {22, 21, 3, 17},
+        {23, 21, 3, 8}, {24, 21, 3, 17}, {25, 21, 3, 9}, {9, 10, 3, 9},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LevelManager::SelectLevel(c.level, c.scenes, c.range), c.expected) << "level " << c.level;

@@ -1,7 +1,7 @@
 // Saved progress: first run, copies sharing the array, a second manager, reset, damaged files.
 
-#include "core/RegisterCoreTypes.h"
 #include "core/SaveLoadManager.h"
+#include "core/RegisterCoreTypes.h"
 #include "platform/storage/AtomicFile.h"
 #include "support/TestEngine.h"
 
@@ -36,9 +36,10 @@ TEST_F(SaveFixture, NoFileGivesDefaultsAndTheFirstWriteCreatesIt) {
     EXPECT_TRUE(m.HasSave());
     const auto j = FileJson();
     std::vector<std::string> keys;
-    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"MoneyInitialized", "TutorialPassed", "CurrentLevel", "ShopIndex",
-                                              "Money", "TrapsUpgradesLevels"}));
+    for (auto it = j.begin(); it != j.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"MoneyInitialized", "TutorialPassed", "CurrentLevel",
+                                              "ShopIndex", "Money", "TrapsUpgradesLevels"}));
     EXPECT_EQ(j["CurrentLevel"], 1);
 }
 
@@ -127,7 +128,8 @@ TEST_F(SaveFixture, SpecialFilesInPlaceOfTheSaveAreSetAsideWithoutBlocking) {
     const Case cases[] = {
         {"fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
         {"link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
-        {"over 1 MB", [](const auto& p) {
+        {"over 1 MB",
+         [](const auto& p) {
              ASSERT_TRUE(WriteFileAtomically(p, "{}"));
              std::filesystem::resize_file(p, (1 << 20) + 1);
          }},

@@ -23,7 +23,8 @@ struct LevelOne : ::testing::Test {
     }
     int Count(const std::string& event) {
         int n = 0;
-        for (const auto& e : t.engine.Events().Recorded()) n += e["event"] == event;
+        for (const auto& e : t.engine.Events().Recorded())
+            n += e["event"] == event;
         return n;
     }
     test::TestEngine t{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets"};
@@ -42,7 +43,8 @@ TEST_F(LevelOne, TheBarsAndStarGaugesShowFromTheFirstWave) {
     }
     EXPECT_FLOAT_EQ(t.scene().FindObject("Canvas/WaveBar")->Get<GroupOpacity>()->Alpha(), 1.0f);
     EXPECT_EQ(t.scene().FindObject("Canvas/Stars")->GetTransform().LocalScale(), glm::vec3(1.0f));
-    EXPECT_EQ(t.scene().FindObject("Canvas/TotalBar/Label")->Get<Text>()->GetText(), "0/22"); // level 1's EnemyTotal
+    EXPECT_EQ(t.scene().FindObject("Canvas/TotalBar/Label")->Get<Text>()->GetText(),
+              "0/22"); // level 1's EnemyTotal
 }
 
 TEST_F(LevelOne, WithoutTrapsEveryStickmanEscapesAndTheLevelIsLost) {
@@ -51,7 +53,8 @@ TEST_F(LevelOne, WithoutTrapsEveryStickmanEscapesAndTheLevelIsLost) {
     ASSERT_NE(states, nullptr);
     t.scene().FindObject("Spawners")->Get<SpawnersManager>()->ActivateAllSpawners();
     states->CallEnemiesWaveStart();
-    for (int i = 0; i < 60 * 120 && states->Stage() != LevelStages::Endgame; ++i) t.Frames(1);
+    for (int i = 0; i < 60 * 120 && states->Stage() != LevelStages::Endgame; ++i)
+        t.Frames(1);
     EXPECT_EQ(states->Stage(), LevelStages::Endgame);
     EXPECT_GT(Count("spawn"), 8);
     EXPECT_EQ(Count("escape"), 9); // three stars of three points
@@ -59,7 +62,8 @@ TEST_F(LevelOne, WithoutTrapsEveryStickmanEscapesAndTheLevelIsLost) {
     EXPECT_EQ(Count("kill"), 0);
     EXPECT_EQ(t.engine.Events().Recorded().back()["event"], "level_end");
     if (std::getenv("TRAPLINE_DUMP_EVENTS"))
-        for (const auto& e : t.engine.Events().Recorded()) std::printf("%s\n", e.dump().c_str());
+        for (const auto& e : t.engine.Events().Recorded())
+            std::printf("%s\n", e.dump().c_str());
 }
 
 } // namespace

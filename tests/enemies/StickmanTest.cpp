@@ -11,8 +11,8 @@
 #include "enemies/SpawnersManager.h"
 #include "enemies/TapKiller.h"
 #include "enemies/WaveProgress.h"
-#include "platform/outside/Haptics.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/outside/Haptics.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/Camera.h"
@@ -46,7 +46,8 @@ struct TrackWorld {
     }
     int Count(const std::string& event) {
         int n = 0;
-        for (const auto& e : t.engine.Events().Recorded()) n += e["event"] == event;
+        for (const auto& e : t.engine.Events().Recorded())
+            n += e["event"] == event;
         return n;
     }
     std::vector<std::string> KillVerbs() {
@@ -93,7 +94,7 @@ TEST_F(Track, PushReportsAfterAFifthOfASecondFallsAndFadesBackToThePool) {
     EXPECT_EQ(Count("kill"), 1);
     t.Frames(30);
     EXPECT_GT(e.GetTransform().Position().z, 5.5f); // thrown forward by the physics body
-    t.Frames(60 * 3 + 10); // 2 s delay + 1 s fade
+    t.Frames(60 * 3 + 10);                          // 2 s delay + 1 s fade
     EXPECT_FALSE(e.Object().ActiveSelf());
     // Its next life starts whole, upright, alive and kinematic.
     Enemy& again = SpawnAt({0, 0, 3});
@@ -120,7 +121,7 @@ TEST_F(Track, SliceLeavesALowerHalfThatRunsCollapsesAndFades) {
     const float z0 = half.GetTransform().Position().z;
     t.Frames(10);
     EXPECT_GT(half.GetTransform().Position().z, z0); // runs on
-    t.Frames(60 * 3);                                 // collapse 0.7 s, 0.2 s, fade 1 s
+    t.Frames(60 * 3);                                // collapse 0.7 s, 0.2 s, fade 1 s
     EXPECT_FALSE(half.ActiveSelf());
     EXPECT_EQ(KillVerbs(), (std::vector<std::string>{"slice"}));
 }
@@ -166,7 +167,8 @@ TEST_F(Track, AGreyedCopyNeverWritesIntoTheStoredSet) {
 TEST_F(Track, TheFinishThrowsThemIntoTheShredderWhichCountsTheEscape) {
     const glm::vec3 finish = t.scene().FindObject("Finish")->GetTransform().Position();
     Enemy& e = SpawnAt(finish - glm::vec3(0, 0, 3));
-    for (int i = 0; i < 600 && e.Object().ActiveSelf(); ++i) t.Frames(1);
+    for (int i = 0; i < 600 && e.Object().ActiveSelf(); ++i)
+        t.Frames(1);
     EXPECT_FALSE(e.Object().ActiveSelf());
     EXPECT_EQ(Count("escape"), 1);
     EXPECT_EQ(progress->TotalKillCounter(), 1);
@@ -181,8 +183,10 @@ TEST_F(Track, ABodyThatFallsOutOfTheWorldLeavesTheGameOnce) {
         TrackWorld fresh;
         Enemy& e = fresh.SpawnAt({0, 0, 5});
         fresh.t.Frames(2);
-        if (c.killedFirst) e.Push({0, 0, 0});
-        else e.Jump({0, 0, 0});
+        if (c.killedFirst)
+            e.Push({0, 0, 0});
+        else
+            e.Jump({0, 0, 0});
         e.GetTransform().SetPosition({30, -30, 5}); // thrown clear of everything
         fresh.t.Frames(30);
         EXPECT_FALSE(e.Object().ActiveSelf());
@@ -198,7 +202,8 @@ TEST_F(Track, ATapPushesAtMostTenAndPlaysOneHaptic) {
     RecordingHaptics* haptics = fake.get();
     Haptics::Install(std::move(fake));
     haptics->SetEnabled(true);
-    for (int i = 0; i < 12; ++i) SpawnAt({-1.2f + 0.2f * (i % 6), 0, 10.0f + 0.4f * (i / 6)});
+    for (int i = 0; i < 12; ++i)
+        SpawnAt({-1.2f + 0.2f * (i % 6), 0, 10.0f + 0.4f * (i / 6)});
     t.Frames(2);
     Camera* camera = Camera::Main(t.scene());
     ASSERT_NE(camera, nullptr);

@@ -1,10 +1,10 @@
 // The referee of a level: wave quotas freeze the game speed, the total decides victory, the last
 // star point decides defeat, and nothing counts after the end.
 
+#include "enemies/WaveProgress.h"
 #include "core/GameStatesManager.h"
 #include "core/TimescaleManager.h"
 #include "enemies/SpawnersManager.h"
-#include "enemies/WaveProgress.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Graphic.h"
 #include "support/AllTypes.h"
@@ -25,7 +25,8 @@ struct Referee {
             << R"({"Data": [{"EnemyTotal": )" << enemyTotal
             << R"(, "KillsToUpgrades": [3, 5], "Star1": 1, "Star2": 1, "Star3": 1}]})";
         std::ofstream(assets / "data" / "upgrades.json") << upgrades;
-        auto error = SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(R"({"objects": [
+        auto error = SceneLoader(t.scene(), t.engine.Assets())
+                         .LoadSceneJson(Json::parse(R"({"objects": [
           {"name": "Level", "components": [{"type": "GameStatesManager"}, {"type": "TimescaleManager"},
              {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}},
              {"type": "WaveProgress", "_preset": {"asset": "data/levels.json"},
@@ -36,7 +37,8 @@ struct Referee {
           {"name": "Stars", "components": [{"type": "ShredderStars", "Star1": {"ref": "Stars/A"},
               "Star2": {"ref": "Stars/B"}, "Star3": {"ref": "Stars/C"}}], "children": [
             {"name": "A", "components": [{"type": "FinishStar"}]}, {"name": "B", "components": [{"type": "FinishStar"}]},
-            {"name": "C", "components": [{"type": "FinishStar"}]}]}]})"), "level.json");
+            {"name": "C", "components": [{"type": "FinishStar"}]}]}]})"),
+                                        "level.json");
         EXPECT_FALSE(error) << error->Message();
         t.Frames(1);
         states = GameStatesManager::Instance();
@@ -55,7 +57,8 @@ TEST(WaveProgress, AQuotaEndsTheWaveFreezesTheGameAndTheNextWaveRestoresIt) {
     Referee r;
     int cleared = 0;
     r.states->EnemiesWaveCleared.Add(nullptr, [&] { ++cleared; });
-    for (int i = 0; i < 2; ++i) r.progress->IncreaseProgressCounter(true);
+    for (int i = 0; i < 2; ++i)
+        r.progress->IncreaseProgressCounter(true);
     EXPECT_EQ(cleared, 0);
     r.progress->IncreaseProgressCounter(true);
     EXPECT_EQ(cleared, 1);
@@ -79,7 +82,8 @@ TEST(WaveProgress, EscapesCountTowardsTheTotalOnlyAndTheTotalWins) {
     r.progress->IncreaseProgressCounter(false);
     EXPECT_EQ(r.progress->WaveKillCounter(), 0);
     EXPECT_EQ(r.progress->TotalKillCounter(), 2);
-    for (int i = 0; i < 7; ++i) r.progress->IncreaseProgressCounter(true); // waves of 3, then 4 of 5
+    for (int i = 0; i < 7; ++i)
+        r.progress->IncreaseProgressCounter(true); // waves of 3, then 4 of 5
     EXPECT_EQ(cleared, 1);
     r.states->CallEnemiesWaveStart();
     r.progress->IncreaseProgressCounter(true); // the tenth: also a quota of 5, but the level is won
@@ -95,9 +99,11 @@ TEST(WaveProgress, TheEscapeThatTakesTheLastPointLosesAndNothingFollows) {
     int victories = 0, defeats = 0;
     r.states->Victory.Add(nullptr, [&] { ++victories; });
     r.states->Defeat.Add(nullptr, [&] { ++defeats; });
-    for (int i = 0; i < 7; ++i) r.progress->IncreaseProgressCounter(true);
+    for (int i = 0; i < 7; ++i)
+        r.progress->IncreaseProgressCounter(true);
     r.states->CallEnemiesWaveStart();
-    for (int i = 0; i < 3; ++i) r.progress->IncreaseProgressCounter(false); // the tenth takes the last point
+    for (int i = 0; i < 3; ++i)
+        r.progress->IncreaseProgressCounter(false); // the tenth takes the last point
     EXPECT_EQ(defeats, 1);
     EXPECT_EQ(victories, 0);
     r.progress->IncreaseProgressCounter(true);

@@ -24,9 +24,12 @@ struct StarsWorld {
         RegisterGameUiTypes();
         RegisterScreensTypes();
         std::filesystem::create_directories(assets / "data");
-        std::ofstream(assets / "data" / "levels.json") << R"({"Data": [{"EnemyTotal": 10, "KillsToUpgrades": [3],
-            "Star1": )" << points << R"(, "Star2": )" << points << R"(, "Star3": )" << points << "}]}";
-        auto error = SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(R"({"objects": [
+        std::ofstream(assets / "data" / "levels.json")
+            << R"({"Data": [{"EnemyTotal": 10, "KillsToUpgrades": [3],
+            "Star1": )"
+            << points << R"(, "Star2": )" << points << R"(, "Star3": )" << points << "}]}";
+        auto error = SceneLoader(t.scene(), t.engine.Assets())
+                         .LoadSceneJson(Json::parse(R"({"objects": [
             {"name": "Level", "components": [{"type": "GameStatesManager"},
                {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}}]},
             {"name": "Stars", "active": false, "components": [
@@ -38,7 +41,8 @@ struct StarsWorld {
                {"name": "S1", "components": [{"type": "Image"}, {"type": "FinishStar", "_fullStar": {"ref": "Stars/S1"}}]},
                {"name": "S2", "components": [{"type": "Image"}, {"type": "FinishStar", "_fullStar": {"ref": "Stars/S2"}}]},
                {"name": "S3", "components": [{"type": "Image"}, {"type": "FinishStar", "_fullStar": {"ref": "Stars/S3"}}]}]}
-        ]})"), "stars.json");
+        ]})"),
+                                        "stars.json");
         EXPECT_FALSE(error) << error->Message();
         t.Frames(1);
         menu = t.scene().FindObject("Level")->Get<FinishMenu>();

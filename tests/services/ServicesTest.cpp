@@ -154,7 +154,9 @@ TEST_F(Layer, ADamagedIdentityFileIsKeptAsCorruptAndTreatedAsMissing) {
         {"not Base64", WriteLengthPrefixedString("%%%%")},
         {"not JSON", WriteLengthPrefixedString(Base64Encode("{oops"))},
         {"a field of the wrong kind", WriteLengthPrefixedString(Base64Encode(R"({"m_uuid":7})"))},
-        {"shorter than its length", std::string("\x40" "abc", 4)}, // "\x40abc" would be one escape
+        {"shorter than its length", std::string("\x40"
+                                                "abc",
+                                                4)}, // "\x40abc" would be one escape
     };
     for (const Case& c : cases) {
         ExternalData::Reset();

@@ -64,7 +64,8 @@ TEST(CatalogueChecks, DataThatWouldEmptyAnOfferIsRefusedWhenItLoads) {
     };
     const Case bad[] = {
         {"no trap kind", R"({"Traps": []})", "at least two trap kinds"},
-        {"one trap kind", R"({"Traps": [)" + trap("Bat", 1) + "]}", "at least two trap kinds in the catalogue (it has 1;"},
+        {"one trap kind", R"({"Traps": [)" + trap("Bat", 1) + "]}",
+         "at least two trap kinds in the catalogue (it has 1;"},
         {"nothing unlocked on level 1", R"({"Traps": [)" + trap("Saw", 2) + ", " + trap("Bat", 3) + "]}",
          "\"Saw\" unlocks on level 2"},
         {"out of unlock order",
@@ -99,8 +100,9 @@ TEST(ShippedData, CatalogueCountsAndCurvesLoadAndDescribeTheTenKinds) {
     LoadContext ctx("test", nullptr, &assets);
     auto catalogue = assets.Load<TrapsDataPreset>("data/traps.json", ctx);
     ASSERT_TRUE(catalogue) << ctx.Error()->Message();
-    EXPECT_EQ(catalogue->Names(), (std::vector<std::string>{"Baseball Bat", "Flamethrower", "Lazer Gun", "Bubble Gun",
-                                                            "Poo", "Glove", "Hammer", "Saw", "Tesla", "Superman"}));
+    EXPECT_EQ(catalogue->Names(),
+              (std::vector<std::string>{"Baseball Bat", "Flamethrower", "Lazer Gun", "Bubble Gun", "Poo",
+                                        "Glove", "Hammer", "Saw", "Tesla", "Superman"}));
     // Unlocks spread over the first twenty levels, in catalogue order.
     for (size_t i = 1; i < catalogue->Traps.size(); ++i)
         EXPECT_LE(catalogue->Traps[i - 1].UnlockLevel, catalogue->Traps[i].UnlockLevel) << i;
@@ -109,12 +111,12 @@ TEST(ShippedData, CatalogueCountsAndCurvesLoadAndDescribeTheTenKinds) {
     EXPECT_FALSE(catalogue->Traps[2].IsUnlocked(2));
     EXPECT_TRUE(catalogue->Traps[2].IsFullyUpgraded(catalogue->Traps[2].FullUpgradeLevel()));
     ASSERT_TRUE(assets.Load<PostsCountPreset>("data/posts_count.json", ctx)) << ctx.Error()->Message();
-    for (const char* curve : {"data/upgrades/size.json", "data/upgrades/speed_baseball_bat.json",
-                              "data/upgrades/speed_flamethrower.json", "data/upgrades/speed_lazer_gun.json",
-                              "data/upgrades/speed_bubble_gun.json", "data/upgrades/speed_poo.json",
-                              "data/upgrades/speed_glove.json", "data/upgrades/speed_hammer.json",
-                              "data/upgrades/speed_saw.json", "data/upgrades/speed_tesla.json",
-                              "data/upgrades/speed_superman.json"})
+    for (const char* curve :
+         {"data/upgrades/size.json", "data/upgrades/speed_baseball_bat.json",
+          "data/upgrades/speed_flamethrower.json", "data/upgrades/speed_lazer_gun.json",
+          "data/upgrades/speed_bubble_gun.json", "data/upgrades/speed_poo.json",
+          "data/upgrades/speed_glove.json", "data/upgrades/speed_hammer.json", "data/upgrades/speed_saw.json",
+          "data/upgrades/speed_tesla.json", "data/upgrades/speed_superman.json"})
         EXPECT_TRUE(assets.Load<MinMaxUpgradesPreset>(curve, ctx)) << curve;
 }
 

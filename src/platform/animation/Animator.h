@@ -99,7 +99,7 @@ private:
     bool _thinWhenFar = false;
 
     std::unique_ptr<AnimatorState> _state;
-    std::vector<Binding> _bindings; // one per pose node
+    std::vector<Binding> _bindings;         // one per pose node
     std::vector<Binding> _previousBindings; // the last ones, while binding again
     bool _bound = false;
     std::vector<const AnimationEvent*> _warnedEvents; // events without a receiver, told once

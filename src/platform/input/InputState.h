@@ -9,15 +9,13 @@
 
 namespace tl {
 
-enum class Key : uint8_t {
-    Num1, Num2, Num3, Num4, Escape, Space, F1, F11, Left, Right, Count
-};
+enum class Key : uint8_t { Num1, Num2, Num3, Num4, Escape, Space, F1, F11, Left, Right, Count };
 
 class InputState {
 public:
     // Pointer (mouse button or first touch).
-    bool PointerDown() const { return _pointerDown; }         // went down this frame
-    bool PointerUp() const { return _pointerUp; }             // went up this frame
+    bool PointerDown() const { return _pointerDown; } // went down this frame
+    bool PointerUp() const { return _pointerUp; }     // went up this frame
     bool PointerHeld() const { return _pointerHeld; }
     glm::vec2 PointerPosition() const { return _pointerPosition; }
 

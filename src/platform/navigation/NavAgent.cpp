@@ -33,11 +33,14 @@ float WrapDegrees(float degrees) {
 } // namespace
 
 void NavAgent::Reflect(TypeBuilder<NavAgent>& t) {
-    t.Field("_speed", &NavAgent::_speed).Min(0)
-        .Field("_angularSpeed", &NavAgent::_angularSpeed).Min(0)
+    t.Field("_speed", &NavAgent::_speed)
+        .Min(0)
+        .Field("_angularSpeed", &NavAgent::_angularSpeed)
+        .Min(0)
         .Field("_acceleration", &NavAgent::_acceleration)
         .Field("_stoppingDistance", &NavAgent::_stoppingDistance)
-        .Field("_radius", &NavAgent::_radius).Greater(0)
+        .Field("_radius", &NavAgent::_radius)
+        .Greater(0)
         .Field("_height", &NavAgent::_height)
         .Field("_avoidancePriority", &NavAgent::_avoidancePriority)
         .Field("_updateRotation", &NavAgent::_updateRotation);

@@ -41,7 +41,8 @@ void ParticleEffect::SetClockInSubtree(SceneObject& root, ParticleClock clock) {
     // Walked in place, switched-off objects too: pooled effects call it for every use.
     for (const auto& c : root.Components())
         if (auto* e = dynamic_cast<ParticleEffect*>(c.get())) e->SetClock(clock);
-    for (Transform* child : root.GetTransform().Children()) SetClockInSubtree(child->Object(), clock);
+    for (Transform* child : root.GetTransform().Children())
+        SetClockInSubtree(child->Object(), clock);
 }
 
 void ParticleEffect::SetSettings(ParticleSystemSettings settings) {

@@ -99,10 +99,12 @@ void ParticleSimulation::Emit(float dt, const ParticleEmitterPose& emitter, Part
             if (b.time < from || b.time > to || (b.time == to && !includeEnd)) continue;
             int n = b.minCount;
             if (b.maxCount > b.minCount) // unsigned: max - min + 1 may not fit an int
-                n += static_cast<int>(random.Next() % (static_cast<uint32_t>(b.maxCount) - static_cast<uint32_t>(b.minCount) + 1u));
+                n += static_cast<int>(random.Next() % (static_cast<uint32_t>(b.maxCount) -
+                                                       static_cast<uint32_t>(b.minCount) + 1u));
             const float age = dt - (used + (b.time - from));
             // No more than the pool takes: a burst of millions costs no more than a full pool.
-            n = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(0, n)), _particles.size() - _count));
+            n = static_cast<int>(
+                std::min<size_t>(static_cast<size_t>(std::max(0, n)), _particles.size() - _count));
             for (int k = 0; k < n; ++k)
                 Spawn(age, emitter, random);
         }

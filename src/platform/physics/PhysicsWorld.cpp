@@ -99,7 +99,7 @@ struct PhysicsWorld::Impl {
         bool grounded = false;
         int layer = 0;
         uint64_t userValue = 0;
-        ShapeDesc shape; // mesh triangles live in `mesh`, not here
+        ShapeDesc shape;            // mesh triangles live in `mesh`, not here
         glm::vec3 scale{1.0f};      // as last set
         glm::vec3 builtScale{1.0f}; // the absolute scale the shape was built for
         BodyDesc body;
@@ -748,8 +748,12 @@ int PhysicsWorld::Layer(ColliderId id) const {
 namespace {
 // Poses and scales multiplied down a hierarchy can overflow to infinities or NaNs; those never
 // reach the broadphase (its AABB tree breaks on them): the collider keeps its last one.
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 } // namespace
 
 void PhysicsWorld::SetPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {

@@ -12,7 +12,9 @@ public:
 
     ShapeDesc Shape() const override { return ShapeDesc::Sphere(_radius); }
 
-    static void Reflect(TypeBuilder<SphereCollider>& t) { t.Field("_radius", &SphereCollider::_radius).Min(0); }
+    static void Reflect(TypeBuilder<SphereCollider>& t) {
+        t.Field("_radius", &SphereCollider::_radius).Min(0);
+    }
 
 private:
     float _radius = 0.5f;

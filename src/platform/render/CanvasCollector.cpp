@@ -31,26 +31,36 @@ bool HasCanvasAbove(const SceneObject& object) {
 
 QuadFill ToQuadFill(FillMethod m) {
     switch (m) {
-    case FillMethod::Horizontal: return QuadFill::Horizontal;
-    case FillMethod::Vertical: return QuadFill::Vertical;
-    case FillMethod::Radial360: return QuadFill::Radial;
-    default: return QuadFill::None;
+    case FillMethod::Horizontal:
+        return QuadFill::Horizontal;
+    case FillMethod::Vertical:
+        return QuadFill::Vertical;
+    case FillMethod::Radial360:
+        return QuadFill::Radial;
+    default:
+        return QuadFill::None;
     }
 }
 
 TextAlign ToTextAlign(TextAlignment a) {
     switch (a) {
-    case TextAlignment::Left: return TextAlign::MiddleLeft;
-    case TextAlignment::Right: return TextAlign::MiddleRight;
-    default: return TextAlign::MiddleCenter;
+    case TextAlignment::Left:
+        return TextAlign::MiddleLeft;
+    case TextAlignment::Right:
+        return TextAlign::MiddleRight;
+    default:
+        return TextAlign::MiddleCenter;
     }
 }
 
-Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Color Faded(Color c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 
 } // namespace
 
-void CanvasCollector::Collect(Scene& scene, RenderList& list, glm::vec2 viewport, const SpriteAtlas& sprites) {
+void CanvasCollector::Collect(Scene& scene, RenderList& list, glm::vec2 viewport,
+                              const SpriteAtlas& sprites) {
     _canvases.clear();
     scene.FindAll<Canvas>(_canvases);
     std::erase_if(_canvases, [](const Canvas* c) { return !c->Enabled() || HasCanvasAbove(c->Object()); });
@@ -98,7 +108,8 @@ void CanvasCollector::Walk(const Frame& f, const SceneObject& object, const UiBo
                 UiQuadItem& q = f.list->AddUiQuad();
                 q.rect = pixels;
                 q.color = Faded(image->GetColor(), alpha);
-                q.sprite = image->Sprite().empty() ? SpriteAtlas::WHITE_SPRITE : f.sprites->Find(image->Sprite());
+                q.sprite =
+                    image->Sprite().empty() ? SpriteAtlas::WHITE_SPRITE : f.sprites->Find(image->Sprite());
                 q.fill = ToQuadFill(image->GetFillMethod());
                 q.fillAmount = image->FillAmount();
                 q.fillOrigin = image->FillOrigin();

@@ -33,10 +33,14 @@ bool FieldIO<Material>::Read(const Json& v, Material& out, LoadContext& ctx) {
             m.SetShader(value.get<std::string>());
         } else if (key == "blend") {
             const std::string b = value.is_string() ? value.get<std::string>() : "";
-            if (b == "Opaque") m.SetBlend(BlendMode::Opaque);
-            else if (b == "Alpha") m.SetBlend(BlendMode::Alpha);
-            else if (b == "Additive") m.SetBlend(BlendMode::Additive);
-            else return ctx.Fail("one of \"Opaque\", \"Alpha\", \"Additive\"");
+            if (b == "Opaque")
+                m.SetBlend(BlendMode::Opaque);
+            else if (b == "Alpha")
+                m.SetBlend(BlendMode::Alpha);
+            else if (b == "Additive")
+                m.SetBlend(BlendMode::Additive);
+            else
+                return ctx.Fail("one of \"Opaque\", \"Alpha\", \"Additive\"");
         } else if (key.starts_with("_")) {
             if (value.is_number()) {
                 float f = 0.0f;

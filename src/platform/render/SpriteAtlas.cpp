@@ -64,8 +64,10 @@ public:
             return out;
         }
         for (size_t i = 0; i < count; ++i) {
-            if (!(*it)[i].is_number()) Fail(fmt::format("{}.{}[{}]", path, key, i), "a number");
-            else out[i] = Bounded((*it)[i], fmt::format("{}.{}[{}]", path, key, i));
+            if (!(*it)[i].is_number())
+                Fail(fmt::format("{}.{}[{}]", path, key, i), "a number");
+            else
+                out[i] = Bounded((*it)[i], fmt::format("{}.{}[{}]", path, key, i));
         }
         return out;
     }
@@ -115,7 +117,8 @@ public:
     // One shape, scaled by `scale` from drawing units to atlas pixels.
     std::optional<VectorShape> Shape(const Json& s, const std::string& path, float scale) {
         if (!s.is_object() || !s.contains("type") || !s["type"].is_string()) {
-            Fail(path + ".type", "one of \"circle\", \"ring\", \"roundrect\", \"polygon\", \"star\", \"line\"");
+            Fail(path + ".type",
+                 "one of \"circle\", \"ring\", \"roundrect\", \"polygon\", \"star\", \"line\"");
             return std::nullopt;
         }
         const std::string type = s["type"].get<std::string>();
@@ -141,21 +144,24 @@ public:
         } else if (type == "polygon") {
             shape.kind = VectorShape::Kind::Polygon;
             shape.points = Points(s, path, "points", 3);
-            for (glm::vec2& p : shape.points) p *= scale;
+            for (glm::vec2& p : shape.points)
+                p *= scale;
             shape.radius = Number(s, path, "round", 0.0f) * scale;
         } else if (type == "star") {
             const float tips = Number(s, path, "tips", 5.0f);
-            shape = VectorShape::Star(Vec2(s, path, "center") * scale, int(tips),
-                                      Number(s, path, "outer", std::nullopt) * scale,
-                                      Number(s, path, "inner", std::nullopt) * scale, Number(s, path, "rotation", 0.0f));
+            shape = VectorShape::Star(
+                Vec2(s, path, "center") * scale, int(tips), Number(s, path, "outer", std::nullopt) * scale,
+                Number(s, path, "inner", std::nullopt) * scale, Number(s, path, "rotation", 0.0f));
             shape.radius = Number(s, path, "round", 0.0f) * scale;
         } else if (type == "line") {
             shape.kind = VectorShape::Kind::Line;
             shape.points = Points(s, path, "points", 1);
-            for (glm::vec2& p : shape.points) p *= scale;
+            for (glm::vec2& p : shape.points)
+                p *= scale;
             shape.width = Number(s, path, "width", std::nullopt) * scale;
         } else {
-            Fail(path + ".type", "one of \"circle\", \"ring\", \"roundrect\", \"polygon\", \"star\", \"line\"");
+            Fail(path + ".type",
+                 "one of \"circle\", \"ring\", \"roundrect\", \"polygon\", \"star\", \"line\"");
             return std::nullopt;
         }
         if (Failed()) return std::nullopt;
@@ -239,8 +245,10 @@ bool SpriteAtlas::Load(const Json& doc, std::string_view source, std::string* er
                 const Color color = reader.ReadColor(js, shapePath);
                 auto op = VectorCanvas::Op::Over;
                 if (js.is_object() && js.contains("op")) {
-                    if (js["op"] == "cut") op = VectorCanvas::Op::Cut;
-                    else if (js["op"] != "over") reader.Fail(shapePath + ".op", "\"over\" or \"cut\"");
+                    if (js["op"] == "cut")
+                        op = VectorCanvas::Op::Cut;
+                    else if (js["op"] != "over")
+                        reader.Fail(shapePath + ".op", "\"over\" or \"cut\"");
                 }
                 if (shape && !reader.Failed()) canvas.Fill(*shape, color, op);
             }

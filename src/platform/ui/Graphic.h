@@ -28,8 +28,11 @@ protected:
 enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
 
 template <> struct EnumNames<FillMethod> {
-    static constexpr std::array<std::pair<const char*, FillMethod>, 4> values{{{"None", FillMethod::None},
-        {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}}};
+    static constexpr std::array<std::pair<const char*, FillMethod>, 4> values{
+        {{"None", FillMethod::None},
+         {"Horizontal", FillMethod::Horizontal},
+         {"Vertical", FillMethod::Vertical},
+         {"Radial360", FillMethod::Radial360}}};
 };
 
 class Image : public Graphic {
@@ -43,7 +46,8 @@ public:
 
     static void Reflect(TypeBuilder<Image>& t) {
         t.Field("_sprite", &Image::_sprite)
-            .Field("_fillAmount", &Image::_fillAmount).Range(0, 1)
+            .Field("_fillAmount", &Image::_fillAmount)
+            .Range(0, 1)
             .Field("_fillMethod", &Image::_fillMethod)
             .Field("_fillOrigin", &Image::_fillOrigin);
     }
@@ -74,7 +78,8 @@ public:
 
     static void Reflect(TypeBuilder<Text>& t) {
         t.Field("_text", &Text::_text)
-            .Field("_fontSize", &Text::_fontSize).Min(0)
+            .Field("_fontSize", &Text::_fontSize)
+            .Min(0)
             .Field("_alignment", &Text::_alignment)
             .Field("_outlineColor", &Text::_outlineColor)
             .Field("_outlineWidth", &Text::_outlineWidth);

@@ -17,11 +17,14 @@ bool HierarchyBefore(const Scene& scene, const SceneObject* a, const SceneObject
     constexpr size_t MAX_DEPTH = 64;
     std::array<const SceneObject*, MAX_DEPTH> pa{}, pb{};
     size_t na = 0, nb = 0;
-    for (const SceneObject* o = a; o && na < MAX_DEPTH; o = o->Parent()) pa[na++] = o;
-    for (const SceneObject* o = b; o && nb < MAX_DEPTH; o = o->Parent()) pb[nb++] = o;
+    for (const SceneObject* o = a; o && na < MAX_DEPTH; o = o->Parent())
+        pa[na++] = o;
+    for (const SceneObject* o = b; o && nb < MAX_DEPTH; o = o->Parent())
+        pb[nb++] = o;
     // Walk down from the roots while the chains agree.
     size_t i = 0;
-    while (i < na && i < nb && pa[na - 1 - i] == pb[nb - 1 - i]) ++i;
+    while (i < na && i < nb && pa[na - 1 - i] == pb[nb - 1 - i])
+        ++i;
     if (i == na) return i < nb; // `a` is an ancestor of `b` (or the same object)
     if (i == nb) return false;
     const SceneObject* x = pa[na - 1 - i];
@@ -42,7 +45,9 @@ bool HierarchyBefore(const Scene& scene, const SceneObject* a, const SceneObject
 
 } // namespace
 
-void UiSystem::AddCanvas(Canvas& canvas) { _known.emplace_back(&canvas); }
+void UiSystem::AddCanvas(Canvas& canvas) {
+    _known.emplace_back(&canvas);
+}
 
 const std::vector<Canvas*>& UiSystem::CanvasesInOrder() const {
     // Kept between calls so that routing pointers does not reach the heap every event; the
@@ -63,8 +68,10 @@ const std::vector<Canvas*>& UiSystem::CanvasesInOrder() const {
         return HierarchyBefore(GetScene(), &a->Object(), &b->Object());
     };
     for (size_t i = 1; i < canvases.size(); ++i)
-        for (size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) std::swap(canvases[j], canvases[j - 1]);
-    for (Canvas* c : canvases) c->SetViewport(_viewport);
+        for (size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j)
+            std::swap(canvases[j], canvases[j - 1]);
+    for (Canvas* c : canvases)
+        c->SetViewport(_viewport);
     return canvases;
 }
 
@@ -76,8 +83,10 @@ void HitWalk(SceneObject& o, glm::vec2 point, bool blocked, Graphic*& hit) {
     if (const GroupOpacity* g = o.Get<GroupOpacity>(); g && !g->BlocksRaycasts()) blocked = true;
     if (!blocked)
         if (Graphic* graphic = o.Get<Graphic>(); graphic && graphic->Enabled() && graphic->RaycastTarget())
-            if (const UiRect* rect = o.Get<UiRect>(); rect && rect->CanvasBox().Contains(point)) hit = graphic;
-    for (Transform* c : o.GetTransform().Children()) HitWalk(c->Object(), point, blocked, hit);
+            if (const UiRect* rect = o.Get<UiRect>(); rect && rect->CanvasBox().Contains(point))
+                hit = graphic;
+    for (Transform* c : o.GetTransform().Children())
+        HitWalk(c->Object(), point, blocked, hit);
 }
 
 } // namespace
@@ -87,7 +96,8 @@ Graphic* UiSystem::HitTest(glm::vec2 pixel) const {
     for (Canvas* canvas : CanvasesInOrder()) {
         Graphic* inCanvas = nullptr;
         const glm::vec2 point = canvas->FromPixels(pixel);
-        for (Transform* c : canvas->GetTransform().Children()) HitWalk(c->Object(), point, false, inCanvas);
+        for (Transform* c : canvas->GetTransform().Children())
+            HitWalk(c->Object(), point, false, inCanvas);
         if (inCanvas) hit = inCanvas; // a later canvas is drawn on top
     }
     return hit;
@@ -105,7 +115,8 @@ glm::vec2 UiSystem::WidgetCenterPixels(const UiRect& rect) const {
 PointerHandler* UiSystem::HandlerFor(SceneObject* from, bool drag) const {
     for (SceneObject* o = from; o; o = o->Parent()) {
         for (const auto& c : o->Components())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->IsActiveAndEnabled() && (!drag || h->WantsDrag()))
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get());
+                h && h->IsActiveAndEnabled() && (!drag || h->WantsDrag()))
                 return h;
         if (o->Get<Canvas>()) break;
     }
@@ -178,5 +189,7 @@ void UiSystem::Ui() {
 } // namespace tl
 
 namespace tl {
-UiSystem& UiSystem::Of(Scene& scene) { return scene.System<UiSystem>(); }
+UiSystem& UiSystem::Of(Scene& scene) {
+    return scene.System<UiSystem>();
+}
 } // namespace tl

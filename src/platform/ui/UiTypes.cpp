@@ -41,7 +41,9 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.Field("_referenceResolution", &Canvas::_referenceResolution).Field("_sortOrder", &Canvas::_sortOrder);
 }
 
-void Canvas::OnCreate() { UiSystem::Of(GetScene()).AddCanvas(*this); }
+void Canvas::OnCreate() {
+    UiSystem::Of(GetScene()).AddCanvas(*this);
+}
 
 float Canvas::ScaleFor(glm::vec2 viewport) const {
     return std::min(viewport.x / _referenceResolution.x, viewport.y / _referenceResolution.y);

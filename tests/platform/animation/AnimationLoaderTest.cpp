@@ -42,9 +42,11 @@ TEST(AnimationLoader, ClipErrorsNameThePathAndWhatWasExpected) {
          "number or a string"},
         // Numbers a float cannot hold: they would make animation time and poses NaN.
         {R"({"name": "A", "length": 1e308})", "/length", "float range"},
-        {R"({"name": "A", "tracks": [{"position": [[0, 3.5e38, 0, 0]]}]})", "/tracks/0/position/0/1", "float range"},
+        {R"({"name": "A", "tracks": [{"position": [[0, 3.5e38, 0, 0]]}]})", "/tracks/0/position/0/1",
+         "float range"},
         {R"({"name": "A", "tracks": [{"active": [[1e39, true]]}]})", "/tracks/0/active/0/0", "float range"},
-        {R"({"name": "A", "events": [{"time": 0, "method": "M", "arg": 1e39}]})", "/events/0/arg", "float range"},
+        {R"({"name": "A", "events": [{"time": 0, "method": "M", "arg": 1e39}]})", "/events/0/arg",
+         "float range"},
         {R"({"name": "A", "events": [{"time": 0, "method": "M", "arg": 4294967297}]})", "/events/0/arg",
          "a whole number from"},
     };

@@ -17,7 +17,8 @@ namespace tl {
 
 enum class Mood { Calm = 0, Angry = 1 };
 template <> struct EnumNames<Mood> {
-    static constexpr std::array<std::pair<const char*, Mood>, 2> values{{{"Calm", Mood::Calm}, {"Angry", Mood::Angry}}};
+    static constexpr std::array<std::pair<const char*, Mood>, 2> values{
+        {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}}};
 };
 
 namespace {
@@ -35,7 +36,9 @@ struct Target : Component {
     float lastArg = 0;
     void Ping() { ++calls; }
     void PingWith(float v) { lastArg = v; }
-    static void Reflect(TypeBuilder<Target>& t) { t.Method("Ping", &Target::Ping).Method("PingWith", &Target::PingWith); }
+    static void Reflect(TypeBuilder<Target>& t) {
+        t.Method("Ping", &Target::Ping).Method("PingWith", &Target::PingWith);
+    }
 };
 
 struct Widget : Component {
@@ -171,56 +174,69 @@ TEST_F(LoaderTest, BadFilesNameFilePathAndExpectation) {
         const char* expected; // a part of the message
     };
     const Case cases[] = {
-        {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Widget", "_speed": "fast"}]}]})",
+        {"wrong type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Widget", "_speed": "fast"}]}]})",
          "scenes/s.json", "/objects/0/components/0/_speed", "a number"},
-        {"unknown field", R"({"objects": [{"components": [{"type": "Widget", "_sped": 1}]}]})", "scenes/s.json",
-         "/objects/0/components/0/_sped", "no field \"_sped\""},
+        {"unknown field", R"({"objects": [{"components": [{"type": "Widget", "_sped": 1}]}]})",
+         "scenes/s.json", "/objects/0/components/0/_sped", "no field \"_sped\""},
         {"unknown type", R"({"objects": [{"components": [{"type": "Nope"}]}]})", "scenes/s.json",
          "/objects/0/components/0/type", "registered component type"},
-        {"dangling ref", R"({"objects": [{"components": [{"type": "Widget", "_other": {"ref": "Missing"}}]}]})",
+        {"dangling ref",
+         R"({"objects": [{"components": [{"type": "Widget", "_other": {"ref": "Missing"}}]}]})",
          "scenes/s.json", "/objects/0/components/0/_other/ref", "nothing at \"Missing\""},
-        {"ref without component", R"({"objects": [{"name": "A", "components": [{"type": "Widget", "_target": {"ref": "A"}}]}]})",
+        {"ref without component",
+         R"({"objects": [{"name": "A", "components": [{"type": "Widget", "_target": {"ref": "A"}}]}]})",
          "scenes/s.json", "/objects/0/components/0/_target", "Target component"},
-        {"bad enum", R"({"objects": [{"components": [{"type": "Widget", "_mood": "Sad"}]}]})", "scenes/s.json",
-         "/objects/0/components/0/_mood", "\"Calm\""},
+        {"bad enum", R"({"objects": [{"components": [{"type": "Widget", "_mood": "Sad"}]}]})",
+         "scenes/s.json", "/objects/0/components/0/_mood", "\"Calm\""},
         {"bad method", R"({"objects": [{"name": "A", "components": [{"type": "Target"}, {"type": "Widget",
             "_onDone": [{"target": {"ref": "A"}, "component": "Target", "method": "Pong"}]}]}]})",
          "scenes/s.json", "/objects/0/components/1/_onDone/0/method", "no \"Pong\""},
-        {"missing prefab", R"({"objects": [{"prefab": "prefabs/none.json"}]})", "scenes/s.json", "/objects/0/prefab",
-         "no such file \"prefabs/none.json\""},
-        {"missing asset", R"({"objects": [{"components": [{"type": "Widget", "_tuning": {"asset": "data/none.json"}}]}]})",
+        {"missing prefab", R"({"objects": [{"prefab": "prefabs/none.json"}]})", "scenes/s.json",
+         "/objects/0/prefab", "no such file \"prefabs/none.json\""},
+        {"missing asset",
+         R"({"objects": [{"components": [{"type": "Widget", "_tuning": {"asset": "data/none.json"}}]}]})",
          "scenes/s.json", "/objects/0/components/0/_tuning/asset", "no such file"},
-        {"bad asset", R"({"objects": [{"components": [{"type": "Widget", "_tuning": {"asset": "data/bad.json"}}]}]})",
+        {"bad asset",
+         R"({"objects": [{"components": [{"type": "Widget", "_tuning": {"asset": "data/bad.json"}}]}]})",
          "data/bad.json", "/count", "a whole number"},
         {"not json", R"({"objects": [)", "scenes/s.json", "", "valid JSON"},
-        {"path escape", R"({"objects": [{"prefab": "../../etc/passwd"}]})", "scenes/s.json", "/objects/0/prefab",
-         "inside the assets folder"},
+        {"path escape", R"({"objects": [{"prefab": "../../etc/passwd"}]})", "scenes/s.json",
+         "/objects/0/prefab", "inside the assets folder"},
         // Numbers the JSON library cannot hold, or the field's type cannot.
         {"number beyond double", R"({"objects": [{"components": [{"type": "Widget", "_speed": 1e400}]}]})",
          "scenes/s.json", "", "valid JSON"},
-        {"float overflow", R"({"objects": [{"components": [{"type": "Widget", "_speed": 3.5e38}]}]})", "scenes/s.json",
-         "/objects/0/components/0/_speed", "float range"},
+        {"float overflow", R"({"objects": [{"components": [{"type": "Widget", "_speed": 3.5e38}]}]})",
+         "scenes/s.json", "/objects/0/components/0/_speed", "float range"},
         {"float overflow in a vector", R"({"objects": [{"position": [0, 1e39, 0]}]})", "scenes/s.json",
          "/objects/0/position/1", "float range"},
-        {"non-finite scale", R"({"objects": [{"scale": -1e300}]})", "scenes/s.json", "/objects/0/scale", "float range"},
-        {"int wraps", R"({"objects": [{"components": [{"type": "Widget", "_count": 4294967297}]}]})", "scenes/s.json",
-         "/objects/0/components/0/_count", "from -2147483648 to 2147483647"},
-        {"int beyond 64 bits", R"({"objects": [{"components": [{"type": "Widget", "_count": 18446744073709551615}]}]})",
+        {"non-finite scale", R"({"objects": [{"scale": -1e300}]})", "scenes/s.json", "/objects/0/scale",
+         "float range"},
+        {"int wraps", R"({"objects": [{"components": [{"type": "Widget", "_count": 4294967297}]}]})",
+         "scenes/s.json", "/objects/0/components/0/_count", "from -2147483648 to 2147483647"},
+        {"int beyond 64 bits",
+         R"({"objects": [{"components": [{"type": "Widget", "_count": 18446744073709551615}]}]})",
          "scenes/s.json", "/objects/0/components/0/_count", "from -2147483648"},
-        {"layer past 31", R"({"objects": [{"layer": 4294967302}]})", "scenes/s.json", "/objects/0/layer", "0 to 31"},
-        {"layer mask of 2^40", R"({"objects": [{"components": [{"type": "Widget", "_mask": 1099511627776}]}]})",
-         "scenes/s.json", "/objects/0/components/0/_mask", "from 0 to 4294967295"},
-        {"callback arg overflow", R"({"objects": [{"name": "A", "components": [{"type": "Target"}, {"type": "Widget",
+        {"layer past 31", R"({"objects": [{"layer": 4294967302}]})", "scenes/s.json", "/objects/0/layer",
+         "0 to 31"},
+        {"layer mask of 2^40",
+         R"({"objects": [{"components": [{"type": "Widget", "_mask": 1099511627776}]}]})", "scenes/s.json",
+         "/objects/0/components/0/_mask", "from 0 to 4294967295"},
+        {"callback arg overflow",
+         R"({"objects": [{"name": "A", "components": [{"type": "Target"}, {"type": "Widget",
             "_onDone": [{"target": {"ref": "A"}, "component": "Target", "method": "PingWith", "arg": 1e39}]}]}]})",
          "scenes/s.json", "/objects/0/components/1/_onDone/0/arg", "float range"},
         // Declared ranges.
-        {"greater than 0", R"({"objects": [{"components": [{"type": "Widget", "_speed": 0}]}]})", "scenes/s.json",
-         "/objects/0/components/0/_speed", "a number greater than 0 (got 0)"},
-        {"range in an override", R"({"objects": [{"prefab": "prefabs/thing.json", "overrides": {"": {"Widget": {"_speed": -2}}}}]})",
+        {"greater than 0", R"({"objects": [{"components": [{"type": "Widget", "_speed": 0}]}]})",
+         "scenes/s.json", "/objects/0/components/0/_speed", "a number greater than 0 (got 0)"},
+        {"range in an override",
+         R"({"objects": [{"prefab": "prefabs/thing.json", "overrides": {"": {"Widget": {"_speed": -2}}}}]})",
          "scenes/s.json", "/objects/0/overrides//Widget/_speed", "greater than 0"},
-        {"at least 1 in an asset", R"({"objects": [{"components": [{"type": "Widget", "_tuning": {"asset": "data/zero.json"}}]}]})",
+        {"at least 1 in an asset",
+         R"({"objects": [{"components": [{"type": "Widget", "_tuning": {"asset": "data/zero.json"}}]}]})",
          "data/zero.json", "/count", "a whole number of at least 1 (got 0)"},
-        {"array element out of range", R"({"objects": [{"components": [{"type": "Widget", "_tuning": {"asset": "data/far.json"}}]}]})",
+        {"array element out of range",
+         R"({"objects": [{"components": [{"type": "Widget", "_tuning": {"asset": "data/far.json"}}]}]})",
          "data/far.json", "/delays/1", "a number from 0 to 10 (got 11)"},
     };
     Write("data/bad.json", R"({"count": 1.5})");
@@ -241,16 +257,19 @@ TEST_F(LoaderTest, BadFilesNameFilePathAndExpectation) {
 TEST_F(LoaderTest, DeepNestingIsAnErrorNotAStackOverflow) {
     auto nested = [](int depth) {
         std::string s = R"({"objects": [)";
-        for (int i = 0; i < depth; ++i) s += R"({"children": [)";
+        for (int i = 0; i < depth; ++i)
+            s += R"({"children": [)";
         s += "{}";
-        for (int i = 0; i < depth; ++i) s += "]}";
+        for (int i = 0; i < depth; ++i)
+            s += "]}";
         return s + "]}";
     };
     struct Case {
         int depth;
         const char* expected;
     };
-    const Case cases[] = {{99, nullptr}, {101, "children nested less than 100 deep"}, {30000, "nested at most"}};
+    const Case cases[] = {
+        {99, nullptr}, {101, "children nested less than 100 deep"}, {30000, "nested at most"}};
     for (const Case& c : cases) {
         t.engine.Assets().Clear();
         auto error = Load(nested(c.depth));

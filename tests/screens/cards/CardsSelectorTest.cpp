@@ -193,7 +193,10 @@ struct CardsWorld {
                    {// The full-screen shade behind the cards, as the shipped panel has.
                     {{"name", "Shade"},
                      {"components",
-                      {{{"type", "UiRect"}, {"_anchorMin", {0, 0}}, {"_anchorMax", {1, 1}}, {"_sizeDelta", {0, 0}}},
+                      {{{"type", "UiRect"},
+                        {"_anchorMin", {0, 0}},
+                        {"_anchorMax", {1, 1}},
+                        {"_sizeDelta", {0, 0}}},
                        {{"type", "Image"}, {"_color", {0, 0, 0, 0.5}}, {"_raycastTarget", true}}}}},
                     {{"name", "Cards"},
                      {"components",

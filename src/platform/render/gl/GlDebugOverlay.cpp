@@ -3,10 +3,10 @@
 #include "platform/render/gl/GlWindow.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
 
 namespace tl {
 

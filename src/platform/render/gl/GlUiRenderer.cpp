@@ -78,7 +78,7 @@ bool GlUiRenderer::Initialize(std::string* error) {
         size_t offset;
     };
     const Attribute attributes[] = {
-        {2, offsetof(Vertex, x)},      {2, offsetof(Vertex, u)},    {2, offsetof(Vertex, localX)},
+        {2, offsetof(Vertex, x)},      {2, offsetof(Vertex, u)},       {2, offsetof(Vertex, localX)},
         {4, offsetof(Vertex, color)},  {4, offsetof(Vertex, outline)}, {4, offsetof(Vertex, clip)},
         {4, offsetof(Vertex, params)},
     };
@@ -172,8 +172,8 @@ void GlUiRenderer::AddQuad(const UiQuadItem& q) {
     const float vs[4] = {atlas.y, atlas.y + b.y * dv, atlas.w - b.w * dv, atlas.w};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            PushRect({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1], vs[j + 1]}, r,
-                     style);
+            PushRect({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                     {us[i], vs[j], us[i + 1], vs[j + 1]}, r, style);
     ++_stats->uiQuads;
 }
 
@@ -190,7 +190,8 @@ void GlUiRenderer::AddText(const UiTextItem& t) {
     style.params[0] = 1.0f;
     style.params[1] = t.pixelSize / Font::BAKE_SIZE;
     // The distance field reaches SDF_PADDING baked pixels out; wider outlines would be cut off.
-    style.params[2] = outlined ? std::min(t.outlineWidth, float(Font::SDF_PADDING - 1) * style.params[1]) : 0.0f;
+    style.params[2] =
+        outlined ? std::min(t.outlineWidth, float(Font::SDF_PADDING - 1) * style.params[1]) : 0.0f;
     for (const GlyphQuad& g : _glyphs) {
         if (!Overlaps(g.rect, t.clip)) continue;
         PushRect(g.rect, g.uv, g.rect, style);
@@ -204,8 +205,10 @@ void GlUiRenderer::BuildVertices(const RenderList& list, RenderStats& stats) {
     const auto& quads = list.UiQuads(); // a copy would allocate every frame
     const auto& texts = list.UiTexts();
     for (const RenderList::UiEntry& e : list.UiOrder()) {
-        if (e.kind == RenderList::UiKind::Quad) AddQuad(quads[e.index]);
-        else AddText(texts[e.index]);
+        if (e.kind == RenderList::UiKind::Quad)
+            AddQuad(quads[e.index]);
+        else
+            AddText(texts[e.index]);
     }
 }
 

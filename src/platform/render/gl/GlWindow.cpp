@@ -69,15 +69,16 @@ std::unique_ptr<GlWindow> GlWindow::Create(const WindowOptions& options, std::st
     }
     window->_context = SDL_GL_CreateContext(window->_window);
     if (!window->_context) {
-        Fail(error, fmt::format("cannot create an OpenGL {} context: {}", options.gles ? "ES 3.0" : "3.3 core",
-                                SDL_GetError()));
+        Fail(error, fmt::format("cannot create an OpenGL {} context: {}",
+                                options.gles ? "ES 3.0" : "3.3 core", SDL_GetError()));
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->_window, window->_context);
     KeepGlDriverLoaded();
     const int version = epoxy_gl_version();
     if (version < 30 || (!options.gles && version < 33)) {
-        Fail(error, fmt::format("OpenGL {}.{} is too old (3.3 core or ES 3.0 needed)", version / 10, version % 10));
+        Fail(error,
+             fmt::format("OpenGL {}.{} is too old (3.3 core or ES 3.0 needed)", version / 10, version % 10));
         return nullptr;
     }
     if (!options.offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
@@ -107,9 +108,13 @@ float GlWindow::PixelRatio() const {
     return window.x > 0 ? float(DrawableSize().x) / float(window.x) : 1.0f;
 }
 
-void GlWindow::MakeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
+void GlWindow::MakeCurrent() {
+    SDL_GL_MakeCurrent(_window, _context);
+}
 
-void GlWindow::Swap() { SDL_GL_SwapWindow(_window); }
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(_window);
+}
 
 void GlWindow::SetFullscreen(bool fullscreen) {
     SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
