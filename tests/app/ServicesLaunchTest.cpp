@@ -19,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadText;
 
 struct ServicesLaunch : ::testing::Test {
     ServicesLaunch() : folder(test::MakeTempFolder("services")) {

@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/storage/AtomicFile.h"
 
 #include <filesystem>
 #include <memory>
@@ -19,10 +20,16 @@ inline std::filesystem::path MakeTempFolder(const std::string& tag) {
     return dir;
 }
 
+// The whole text of a file a run wrote, or "" when there is none.
+inline std::string ReadText(const std::filesystem::path& file) {
+    return ReadWholeFile(file).value_or(std::string());
+}
+
 struct TestEngine {
-    explicit TestEngine(std::filesystem::path assets = std::filesystem::path(TRAPLINE_FIXTURES), uint64_t seed = 1) :
-        dataFolder(MakeTempFolder("data")),
-        engine(EngineSettings{std::move(assets), dataFolder, "scenes/build.json", seed}) {
+    explicit TestEngine(std::filesystem::path assets = std::filesystem::path(TRAPLINE_FIXTURES),
+                        uint64_t seed = 1)
+        : dataFolder(MakeTempFolder("data")),
+          engine(EngineSettings{std::move(assets), dataFolder, "scenes/build.json", seed}) {
         Log::SetLevel(LogLevel::Error);
         engine.Events().SetRecording(true);
     }
@@ -33,7 +40,8 @@ struct TestEngine {
 
     Scene& scene() { return engine.GetScene(); }
     void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) engine.Frame(dt);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(dt);
     }
 
     std::filesystem::path dataFolder;
