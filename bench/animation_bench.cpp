@@ -1,19 +1,22 @@
 // Animation costs at the frame budget's crowd size: 300 animator states stepping a walker
 // controller (with cross-fades coming and going), and the same through Animator components in
-// engine frames, writing the pose into real nodes. Also counts heap allocations per frame after
-// warm-up (goal: none).
+// engine frames, writing the pose into real nodes; a crowd of up to 3000 seen by a camera, and
+// pooled walkers rebinding. Also counts heap allocations per frame after warm-up (goal: none).
 
 #include "platform/animation/AnimationLoader.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorState.h"
 #include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
 
 #include "AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <atomic>
 #include <cstdlib>
@@ -107,6 +110,96 @@ void BM_AnimatorFrames(benchmark::State& state) {
     std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_AnimatorFrames)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// A crowd seen from a level-like camera: walkers spread over a field 60 m wide and 80 m deep in
+// front of it (some near, most far, the edges off-screen), so the level of detail and the pose
+// budget decide how many poses are written. Counts poses_per_frame too.
+void BM_AnimatorCrowd(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Error);
+    RegisterAnimationTypes();
+    const auto data = std::filesystem::temp_directory_path() / "trapline-animation-bench";
+    std::filesystem::create_directories(data);
+    Engine engine(EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "tests/fixtures", data});
+    const size_t count = static_cast<size_t>(state.range(0));
+    const glm::vec3 eye(0.0f, 12.0f, -8.0f);
+    const glm::mat4 view = glm::lookAt(eye, glm::vec3(0.0f, 0.0f, 20.0f), glm::vec3(0, 1, 0));
+    AnimationSystem& system = engine.GetScene().System<AnimationSystem>();
+    std::vector<Animator*> animators;
+    Random placement(5);
+    for (size_t i = 0; i < count; ++i) {
+        SceneObject& w = engine.GetScene().CreateObject("Walker");
+        SceneObject& body = engine.GetScene().CreateObject("Body", &w);
+        engine.GetScene().CreateObject("Arm.L", &body);
+        w.GetTransform().SetPosition({placement.Range(-30.0f, 30.0f), 0.0f, placement.Range(0.0f, 80.0f)});
+        Animator& a = w.Add<Animator>();
+        a.SetController(Walker());
+        a.SetThinWhenFar(true);
+        animators.push_back(&a);
+    }
+    long frame = 0;
+    size_t poses = 0;
+    auto step = [&] {
+        for (size_t i = 0; i < count; ++i)
+            animators[i]->SetFloat("Speed", SpeedFor(i, frame));
+        system.SetViewer(eye, glm::perspective(glm::radians(60.0f), 9.0f / 16.0f, 0.3f, 200.0f) * view);
+        engine.Frame(FRAME);
+        poses += system.PosesWritten();
+        ++frame;
+    };
+    for (int i = 0; i < 120; ++i)
+        step();
+    poses = 0;
+    const long before = static_cast<long>(bench::g_allocations.load());
+    for (auto _ : state)
+        step();
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["allocs_per_iter"] = benchmark::Counter(
+        static_cast<double>(static_cast<long>(bench::g_allocations.load()) - before) / iterations);
+    state.counters["poses_per_frame"] = static_cast<double>(poses) / iterations;
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_AnimatorCrowd)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// Pooled walkers going back and coming out again: switched off and on, rebound and evaluated,
+// with no heap allocation once the first round has sized the kept buffers.
+void BM_PooledRebind(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Error);
+    RegisterAnimationTypes();
+    const auto data = std::filesystem::temp_directory_path() / "trapline-animation-bench";
+    std::filesystem::create_directories(data);
+    Engine engine(EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "tests/fixtures", data});
+    const size_t count = static_cast<size_t>(state.range(0));
+    std::vector<Animator*> animators;
+    for (size_t i = 0; i < count; ++i) {
+        SceneObject& w = engine.GetScene().CreateObject("Walker");
+        SceneObject& body = engine.GetScene().CreateObject("Body", &w);
+        engine.GetScene().CreateObject("Arm.L", &body);
+        Animator& a = w.Add<Animator>();
+        a.SetController(Walker());
+        animators.push_back(&a);
+    }
+    auto cycle = [&] {
+        for (Animator* a : animators) {
+            a->Object().SetActive(false);
+            a->Object().SetActive(true);
+            a->Rebind();
+            a->SetFloat("Speed", 1.0f);
+        }
+        engine.Frame(FRAME);
+    };
+    for (int i = 0; i < 10; ++i)
+        cycle();
+    const long before = static_cast<long>(bench::g_allocations.load());
+    for (auto _ : state)
+        cycle();
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(static_cast<long>(bench::g_allocations.load()) - before) /
+                           static_cast<double>(state.iterations()));
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_PooledRebind)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/scene/SceneObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tl {
@@ -10,6 +11,10 @@ namespace tl {
 void AnimationSystem::Add(Animator& animator) {
     if (animator._systemIndex != SIZE_MAX) return;
     animator._systemIndex = _animators.size();
+    animator._detailClass = FULL_RATE;
+    animator._lastPoseFrame = UINT64_MAX;
+    animator._poseDueFrame = 0;
+    ++_population[FULL_RATE];
     _animators.push_back(&animator);
 }
 
@@ -18,8 +23,14 @@ void AnimationSystem::Remove(Animator& animator) {
     if (i >= _animators.size() || _animators[i] != &animator) return;
     _animators[i] = nullptr;
     animator._systemIndex = SIZE_MAX;
+    --_population[animator._detailClass];
     ++_holes;
     if (!_running) Compact();
+}
+
+void AnimationSystem::SetDetail(const Detail& detail) {
+    _detail = detail;
+    PlanRates();
 }
 
 void AnimationSystem::SetViewer(const glm::vec3& position, const glm::mat4& viewProjection) {
@@ -29,17 +40,39 @@ void AnimationSystem::SetViewer(const glm::vec3& position, const glm::mat4& view
 }
 
 // Off-screen counts from a little outside the frame, so a stickman's limbs never freeze at the
-// edge of the screen.
-bool AnimationSystem::WritesPose(const Animator& animator, size_t index) const {
-    if (!_hasViewer || !animator.ThinWhenFar()) return true;
-    const glm::vec3 at = animator.GetTransform().Position();
-    const glm::vec4 clip = _viewProjection * glm::vec4(at, 1.0f);
-    const float margin = 1.25f * clip.w;
-    const bool onScreen = clip.w > 0.0f && std::abs(clip.x) <= margin && std::abs(clip.y) <= margin;
-    const glm::vec3 away = at - _viewer;
-    const float far = _detail.fullRateDistance * _detail.fullRateDistance;
-    const int every = !onScreen ? _detail.offScreenEvery : glm::dot(away, away) > far ? _detail.farEvery : 1;
-    return every <= 1 || (_frames + index) % static_cast<uint64_t>(every) == 0;
+// edge of the screen. Returns the animator's rate (1: every frame).
+int AnimationSystem::Classify(Animator& animator) {
+    DetailClass c = FULL_RATE;
+    if (_hasViewer && animator.ThinWhenFar()) {
+        const glm::vec3 at = animator.GetTransform().Position();
+        const glm::vec4 clip = _viewProjection * glm::vec4(at, 1.0f);
+        const float margin = 1.25f * clip.w;
+        const bool onScreen = clip.w > 0.0f && std::abs(clip.x) <= margin && std::abs(clip.y) <= margin;
+        const glm::vec3 away = at - _viewer;
+        const float far = _detail.fullRateDistance * _detail.fullRateDistance;
+        c = !onScreen ? OFF_SCREEN : glm::dot(away, away) > far ? FAR : FULL_RATE;
+    }
+    if (c != animator._detailClass) {
+        --_population[animator._detailClass];
+        ++_population[c];
+        animator._detailClass = c;
+    }
+    return c == OFF_SCREEN ? _offScreenEvery : c == FAR ? _farEvery : 1;
+}
+
+// Staggered along the animators: one at index i writes on the frames where (frame + i) is a
+// multiple of its rate, and in any case once a rate's worth of frames has passed since its last
+// pose (its index moves when others leave the list, its rate when the crowd changes).
+bool AnimationSystem::WritesPose(Animator& animator, size_t index) {
+    if (_overBudget && _frames < animator._poseDueFrame) return false;
+    const uint64_t every = static_cast<uint64_t>(std::max(1, Classify(animator)));
+    const uint64_t last = animator._lastPoseFrame;
+    const bool write =
+        every == 1 || (_frames + index) % every == 0 || last == UINT64_MAX || _frames - last >= every;
+    if (write) animator._lastPoseFrame = _frames;
+    const uint64_t slot = _frames + every - (_frames + index) % every;
+    animator._poseDueFrame = std::min(slot, animator._lastPoseFrame + every);
+    return write;
 }
 
 void AnimationSystem::Animation(float dt) {
@@ -54,6 +87,26 @@ void AnimationSystem::Animation(float dt) {
     _running = false;
     ++_frames;
     if (_holes > 0) Compact();
+    PlanRates();
+}
+
+// The poses a frame the animators would write at the detail's rates; over the budget, the
+// off-screen and then the far ones slow down until it holds or their slowest rate is reached.
+void AnimationSystem::PlanRates() {
+    _farEvery = std::max(1, _detail.farEvery);
+    _offScreenEvery = std::max(1, _detail.offScreenEvery);
+    const double budget = static_cast<double>(_detail.poseBudget);
+    auto demand = [&] {
+        return static_cast<double>(_population[FULL_RATE]) +
+               static_cast<double>(_population[FAR]) / _farEvery +
+               static_cast<double>(_population[OFF_SCREEN]) / _offScreenEvery;
+    };
+    _overBudget = demand() > budget;
+    if (!_overBudget) return;
+    while (demand() > budget && _offScreenEvery < _detail.crowdOffScreenEvery)
+        ++_offScreenEvery;
+    while (demand() > budget && _farEvery < _detail.crowdFarEvery)
+        ++_farEvery;
 }
 
 void AnimationSystem::Compact() {

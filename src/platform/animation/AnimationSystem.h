@@ -10,6 +10,13 @@
 // every `offScreenEvery`-th frame. The frames are staggered along the animators so each frame does an even
 // share. Time, state changes and events still advance every frame, so a thinned animator is exactly where it
 // would be whenever it is written. Dead stickmen cost nothing already: their animators are switched off.
+//
+// Crowds: when those rates would write more than `poseBudget` poses a frame, off-screen animators
+// slow down first (to every `crowdOffScreenEvery`-th frame at most), then far ones (to every
+// `crowdFarEvery`-th), until the budget holds. Near, on-screen ones stay at full rate. While the
+// crowd is over budget a thinned animator is looked at again (where it is, how far) only on the
+// frames it is due, not every frame. Either way an animator's pose is never older than its
+// current rate, and the first evaluation after switching on writes it.
 
 #include "platform/scene/SceneSystem.h"
 
@@ -37,18 +44,31 @@ public:
         float fullRateDistance = 35.0f; // metres: a stickman about 50 pixels tall at the level camera
         int farEvery = 2;
         int offScreenEvery = 4;
+        // Poses a frame the rates above may write before a crowd is thinned further: a normal
+        // level's few hundred stickmen stay below it.
+        size_t poseBudget = 400;
+        int crowdFarEvery = 4;
+        int crowdOffScreenEvery = 16;
     };
     const Detail& GetDetail() const { return _detail; }
-    void SetDetail(const Detail& detail) { _detail = detail; }
+    void SetDetail(const Detail& detail);
     // Where the scene is seen from this frame, and its view-projection (for what is on screen).
     void SetViewer(const glm::vec3& position, const glm::mat4& viewProjection);
     void ClearViewer() { _hasViewer = false; }
     // Poses written in the last Animation call (for tests and benchmarks).
     size_t PosesWritten() const { return _posesWritten; }
+    // The rates in use this frame: the detail's, or slower ones while the crowd is over budget.
+    int FarEvery() const { return _farEvery; }
+    int OffScreenEvery() const { return _offScreenEvery; }
+    bool OverBudget() const { return _overBudget; }
 
 private:
+    enum DetailClass : uint8_t { FULL_RATE, FAR, OFF_SCREEN, DETAIL_CLASSES };
+
     void Compact();
-    bool WritesPose(const Animator& animator, size_t index) const;
+    bool WritesPose(Animator& animator, size_t index);
+    int Classify(Animator& animator);
+    void PlanRates();
 
     std::vector<Animator*> _animators; // nullptr: removed while running
     size_t _holes = 0;
@@ -59,6 +79,11 @@ private:
     glm::mat4 _viewProjection{1.0f};
     uint64_t _frames = 0;
     size_t _posesWritten = 0;
+    // Animators by the class they were last found in, which sets the rates of the next frame.
+    size_t _population[DETAIL_CLASSES] = {};
+    int _farEvery = 2;
+    int _offScreenEvery = 4;
+    bool _overBudget = false;
 };
 
 } // namespace tl

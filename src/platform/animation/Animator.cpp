@@ -145,6 +145,7 @@ void Animator::Bind() {
             continue;
         }
         _bindings[i].node = node;
+        _bindings[i].transform = &node->GetTransform();
         // A node bound before keeps its rest pose; a new one rests where it stands now.
         if (i < old.size() && old[i].node.Get() == node) continue;
         const Transform& t = node->GetTransform();
@@ -155,7 +156,19 @@ void Animator::Bind() {
         rest.active = node->ActiveSelf();
         _state->SetRestPose(i, rest);
     }
+    _bindingsVersion = GetTransform().SubtreeVersion();
     _bound = true;
+}
+
+// A node left this object's subtree since the last check: keep the pointers only of the nodes
+// still under it. One that lives on elsewhere is still written, through its handle.
+void Animator::CheckBindings() {
+    const Transform& root = GetTransform();
+    for (Binding& b : _bindings) {
+        SceneObject* node = b.node.Get();
+        b.transform = node && node->GetTransform().IsChildOf(root) ? &node->GetTransform() : nullptr;
+    }
+    _bindingsVersion = root.SubtreeVersion();
 }
 
 void Animator::Evaluate(float dt, bool writePose) {
@@ -168,13 +181,18 @@ void Animator::Evaluate(float dt, bool writePose) {
 
 void Animator::WritePose() {
     const std::vector<NodePose>& pose = _state->Pose();
+    if (GetTransform().SubtreeVersion() != _bindingsVersion) CheckBindings();
     for (size_t i = 0; i < _bindings.size(); ++i) {
         Binding& b = _bindings[i];
-        SceneObject* node = b.node.Get();
-        if (!node) continue;
+        Transform* bound = b.transform;
+        if (!bound) {
+            SceneObject* moved = b.node.Get();
+            if (!moved) continue;
+            bound = &moved->GetTransform();
+        }
         const uint8_t ch = b.channels;
         const NodePose& p = pose[i];
-        Transform& t = node->GetTransform();
+        Transform& t = *bound;
         const bool position = (ch & CHANNEL_POSITION) && t.LocalPosition() != p.position;
         const glm::quat& held = t.LocalRotation();
         const bool rotation =
@@ -192,7 +210,11 @@ void Animator::WritePose() {
             b.storedRotation = t.LocalRotation();
         }
         if ((ch & CHANNEL_SCALE) && t.LocalScale() != p.scale) t.SetLocalScale(p.scale);
-        if ((ch & CHANNEL_ACTIVE) && node->ActiveSelf() != p.active) node->SetActive(p.active);
+        SceneObject& node = t.Object();
+        if ((ch & CHANNEL_ACTIVE) && node.ActiveSelf() != p.active) {
+            node.SetActive(p.active); // its hooks may move nodes about
+            if (GetTransform().SubtreeVersion() != _bindingsVersion) CheckBindings();
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 // clip events' methods on the components of this object.
 //
 // Only channels some clip of the controller animates are written, and only when they change;
-// position and rotation of a node go in with one transform change.
+// position and rotation of a node go in with one transform change. The nodes' transforms are
+// written through pointers kept from the bind, checked again whenever a node leaves this
+// object's subtree (Transform::SubtreeVersion), so a destroyed node is never written.
 // Disabling the component freezes the pose where it is and keeps the state; switching its object
 // off starts it afresh (entry state, default parameters) unless `_keepStateOnDisable` is set.
 // There is one layer: layer arguments other than 0 and -1 are ignored with a warning.
@@ -76,6 +78,9 @@ private:
 
     struct Binding {
         Ref<SceneObject> node;
+        // The node's transform while it is known to sit under this object, written without a
+        // handle look-up; null when the node is gone or was moved elsewhere (then `node` decides).
+        Transform* transform = nullptr;
         uint8_t channels = 0;
         // The transform keeps rotations normalised, so it rarely holds the pose's quaternion
         // bit for bit; what was last written and what the transform made of it tell whether
@@ -88,6 +93,7 @@ private:
     AnimatorState* EnsureState();
     bool CheckLayer(int layer) const;
     void Bind();
+    void CheckBindings();
     void WritePose();
     void DispatchEvents();
     void SetTriggerFromData(const std::string& name) { SetTrigger(name); }
@@ -102,8 +108,13 @@ private:
     std::vector<Binding> _bindings;         // one per pose node
     std::vector<Binding> _previousBindings; // the last ones, while binding again
     bool _bound = false;
+    uint32_t _bindingsVersion = 0; // this object's subtree version when the transforms were checked
     std::vector<const AnimationEvent*> _warnedEvents; // events without a receiver, told once
+    // Kept by AnimationSystem: place in its list, detail class, last frame written, next frame due.
     size_t _systemIndex = SIZE_MAX;
+    uint8_t _detailClass = 0;
+    uint64_t _lastPoseFrame = UINT64_MAX; // none yet
+    uint64_t _poseDueFrame = 0;
 };
 
 } // namespace tl

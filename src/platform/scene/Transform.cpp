@@ -128,6 +128,7 @@ void Transform::DetachFromParent() {
     if (!_parent) return;
     auto& list = _parent->_children;
     list.erase(std::find(list.begin(), list.end(), this));
+    for (Transform* a = _parent; a; a = a->_parent) ++a->_subtreeVersion;
     _parent = nullptr;
 }
 

@@ -71,6 +71,10 @@ public:
 
     // Bumped whenever the world pose of this transform changes (own or ancestor's change).
     uint32_t Version() const { return _version; }
+    // Bumped on a transform and all its ancestors whenever a node leaves its subtree (destroyed,
+    // or moved under another parent): whoever keeps raw pointers to nodes of the subtree checks
+    // them again when it moves.
+    uint32_t SubtreeVersion() const { return _subtreeVersion; }
 
 private:
     friend class SceneObject;
@@ -87,6 +91,7 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable bool _dirty = true;
     uint32_t _version = 0;
+    uint32_t _subtreeVersion = 0;
 };
 
 } // namespace tl
