@@ -11,10 +11,10 @@ namespace tl {
 void AnimationSystem::Add(Animator& animator) {
     if (animator._systemIndex != SIZE_MAX) return;
     animator._systemIndex = _animators.size();
-    animator._detailClass = FULL_RATE;
+    animator._detailClass = UNTHINNED;
     animator._lastPoseFrame = UINT64_MAX;
     animator._poseDueFrame = 0;
-    ++_population[FULL_RATE];
+    ++_population[UNTHINNED];
     _animators.push_back(&animator);
 }
 
@@ -42,7 +42,7 @@ void AnimationSystem::SetViewer(const glm::vec3& position, const glm::mat4& view
 // Off-screen counts from a little outside the frame, so a stickman's limbs never freeze at the
 // edge of the screen. Returns the animator's rate (1: every frame).
 int AnimationSystem::Classify(Animator& animator) {
-    DetailClass c = FULL_RATE;
+    uint8_t place = UNTHINNED;
     if (_hasViewer && animator.ThinWhenFar()) {
         const glm::vec3 at = animator.GetTransform().Position();
         const glm::vec4 clip = _viewProjection * glm::vec4(at, 1.0f);
@@ -50,14 +50,27 @@ int AnimationSystem::Classify(Animator& animator) {
         const bool onScreen = clip.w > 0.0f && std::abs(clip.x) <= margin && std::abs(clip.y) <= margin;
         const glm::vec3 away = at - _viewer;
         const float far = _detail.fullRateDistance * _detail.fullRateDistance;
-        c = !onScreen ? OFF_SCREEN : glm::dot(away, away) > far ? FAR : FULL_RATE;
+        const float distance = glm::dot(away, away);
+        if (!onScreen)
+            place = OFF_SCREEN;
+        else if (distance > far)
+            place = FAR;
+        else
+            place = static_cast<uint8_t>(std::min<float>(NEAR_BANDS - 1, distance / far * NEAR_BANDS));
     }
-    if (c != animator._detailClass) {
+    if (place != animator._detailClass) {
         --_population[animator._detailClass];
-        ++_population[c];
-        animator._detailClass = c;
+        ++_population[place];
+        animator._detailClass = place;
     }
-    return c == OFF_SCREEN ? _offScreenEvery : c == FAR ? _farEvery : 1;
+    if (place == OFF_SCREEN) return _offScreenEvery;
+    if (place == FAR) return _farEvery;
+    return place >= _nearCut && place < NEAR_BANDS ? _nearEvery : 1;
+}
+
+float AnimationSystem::NearFullRateDistance() const {
+    if (_nearCut >= NEAR_BANDS) return INFINITY;
+    return _detail.fullRateDistance * std::sqrt(static_cast<float>(_nearCut) / NEAR_BANDS);
 }
 
 // Staggered along the animators: one at index i writes on the frames where (frame + i) is a
@@ -91,22 +104,40 @@ void AnimationSystem::Animation(float dt) {
 }
 
 // The poses a frame the animators would write at the detail's rates; over the budget, the
-// off-screen and then the far ones slow down until it holds or their slowest rate is reached.
+// off-screen and then the far ones slow down until it holds or their slowest rate is reached,
+// and then the near ones beyond as many of the nearest as the budget still allows.
 void AnimationSystem::PlanRates() {
     _farEvery = std::max(1, _detail.farEvery);
     _offScreenEvery = std::max(1, _detail.offScreenEvery);
+    _nearEvery = 1;
+    _nearCut = NEAR_BANDS;
+    double near = 0.0;
+    for (uint8_t band = 0; band < NEAR_BANDS; ++band)
+        near += static_cast<double>(_population[band]);
     const double budget = static_cast<double>(_detail.poseBudget);
-    auto demand = [&] {
-        return static_cast<double>(_population[FULL_RATE]) +
+    auto others = [&] {
+        return static_cast<double>(_population[UNTHINNED]) +
                static_cast<double>(_population[FAR]) / _farEvery +
                static_cast<double>(_population[OFF_SCREEN]) / _offScreenEvery;
     };
-    _overBudget = demand() > budget;
+    _overBudget = near + others() > budget;
     if (!_overBudget) return;
-    while (demand() > budget && _offScreenEvery < _detail.crowdOffScreenEvery)
+    while (near + others() > budget && _offScreenEvery < _detail.crowdOffScreenEvery)
         ++_offScreenEvery;
-    while (demand() > budget && _farEvery < _detail.crowdFarEvery)
+    while (near + others() > budget && _farEvery < _detail.crowdFarEvery)
         ++_farEvery;
+    if (near + others() <= budget || _detail.crowdNearEvery <= 1) return;
+
+    // `full` nearest at full rate and the rest at 1 / every: full + (near - full) / every fits.
+    const double every = _detail.crowdNearEvery;
+    const double fits = (budget - others() - near / every) / (1.0 - 1.0 / every);
+    const double full = std::max(fits, budget / 4.0);
+    double counted = 0.0;
+    uint8_t cut = 0;
+    while (cut < NEAR_BANDS && counted + static_cast<double>(_population[cut]) <= full)
+        counted += static_cast<double>(_population[cut++]);
+    _nearCut = cut;
+    _nearEvery = _detail.crowdNearEvery;
 }
 
 void AnimationSystem::Compact() {

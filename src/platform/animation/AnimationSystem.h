@@ -13,10 +13,11 @@
 //
 // Crowds: when those rates would write more than `poseBudget` poses a frame, off-screen animators
 // slow down first (to every `crowdOffScreenEvery`-th frame at most), then far ones (to every
-// `crowdFarEvery`-th), until the budget holds. Near, on-screen ones stay at full rate. While the
-// crowd is over budget a thinned animator is looked at again (where it is, how far) only on the
-// frames it is due, not every frame. Either way an animator's pose is never older than its
-// current rate, and the first evaluation after switching on writes it.
+// `crowdFarEvery`-th), and if that is not enough the further near ones write every
+// `crowdNearEvery`-th frame, the nearest (at least a quarter of the budget's worth) staying at
+// full rate. While the crowd is over budget a thinned animator is looked at again (where it is,
+// how far) only on the frames it is due, not every frame. Either way an animator's pose is never
+// older than its current rate, and the first evaluation after switching on writes it.
 
 #include "platform/scene/SceneSystem.h"
 
@@ -49,6 +50,7 @@ public:
         size_t poseBudget = 400;
         int crowdFarEvery = 4;
         int crowdOffScreenEvery = 16;
+        int crowdNearEvery = 2;
     };
     const Detail& GetDetail() const { return _detail; }
     void SetDetail(const Detail& detail);
@@ -60,10 +62,16 @@ public:
     // The rates in use this frame: the detail's, or slower ones while the crowd is over budget.
     int FarEvery() const { return _farEvery; }
     int OffScreenEvery() const { return _offScreenEvery; }
+    // Near animators further than this write at `crowdNearEvery` (infinite: all at full rate).
+    float NearFullRateDistance() const;
     bool OverBudget() const { return _overBudget; }
 
 private:
-    enum DetailClass : uint8_t { FULL_RATE, FAR, OFF_SCREEN, DETAIL_CLASSES };
+    // Where an animator was last found: a near one by its distance band (square distances in
+    // equal steps up to `fullRateDistance`), one that is not thinned, a far or an off-screen one.
+    static constexpr uint8_t NEAR_BANDS = 32;
+    static constexpr uint8_t UNTHINNED = NEAR_BANDS, FAR = NEAR_BANDS + 1, OFF_SCREEN = NEAR_BANDS + 2;
+    static constexpr uint8_t PLACES = NEAR_BANDS + 3;
 
     void Compact();
     bool WritesPose(Animator& animator, size_t index);
@@ -79,10 +87,12 @@ private:
     glm::mat4 _viewProjection{1.0f};
     uint64_t _frames = 0;
     size_t _posesWritten = 0;
-    // Animators by the class they were last found in, which sets the rates of the next frame.
-    size_t _population[DETAIL_CLASSES] = {};
+    // Animators by the place they were last found in, which sets the rates of the next frame.
+    size_t _population[PLACES] = {};
     int _farEvery = 2;
     int _offScreenEvery = 4;
+    int _nearEvery = 1;
+    uint8_t _nearCut = NEAR_BANDS; // near bands from here on write at _nearEvery
     bool _overBudget = false;
 };
 

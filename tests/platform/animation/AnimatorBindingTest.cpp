@@ -233,5 +233,44 @@ TEST_F(AnimatorBindings, CrowdOverBudgetWritesEachAnimatorAtItsSlowerRate) {
     EXPECT_EQ(system.OffScreenEvery(), 4);
 }
 
+// Eight near walkers, 3 to 31 m away, against a budget of four poses a frame (with two that are
+// never thinned): only the nearest stays at full rate, the others write every second frame.
+TEST_F(AnimatorBindings, CrowdOfNearOnesKeepsTheNearestAtFullRate) {
+    AnimationSystem& system = t.scene().System<AnimationSystem>();
+    AnimationSystem::Detail detail;
+    detail.poseBudget = 4;
+    system.SetDetail(detail);
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    system.SetViewer(glm::vec3(0.0f),
+                     glm::perspective(glm::radians(60.0f), 9.0f / 16.0f, 0.3f, 200.0f) * view);
+    SceneObject& reference = MakeWalker(); // not thinned, for the clip's pose at each frame
+    std::vector<SceneObject*> near;
+    for (int i = 0; i < 8; ++i) {
+        near.push_back(&MakeWalker());
+        near.back()->GetTransform().SetPosition({0, 0, 3.0f + 4.0f * static_cast<float>(i)});
+        near.back()->Get<Animator>()->SetThinWhenFar(true);
+    }
+    t.Frames(8);
+    ASSERT_TRUE(system.OverBudget());
+    EXPECT_GT(system.NearFullRateDistance(), 3.0f);
+    EXPECT_LT(system.NearFullRateDistance(), 7.0f);
+
+    auto bodyY = [](SceneObject* w) { return Y(w->Find("Body")); };
+    const int frames = 24;
+    size_t written = 0;
+    std::vector<int> lastSame(near.size(), -1);
+    for (int f = 0; f < frames; ++f) {
+        t.Frames(1);
+        written += system.PosesWritten();
+        EXPECT_EQ(bodyY(near[0]), bodyY(&reference)) << "frame " << f;
+        for (size_t i = 1; i < near.size(); ++i) {
+            if (bodyY(near[i]) == bodyY(&reference)) lastSame[i] = f;
+            EXPECT_GE(lastSame[i], f - 1)
+                << "walker " << i << " not written in frames " << f - 1 << " to " << f;
+        }
+    }
+    EXPECT_EQ(written, static_cast<size_t>(3 * frames + 7 * frames / 2));
+}
+
 } // namespace
 } // namespace tl
