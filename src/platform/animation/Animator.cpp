@@ -174,6 +174,10 @@ void Animator::CheckBindings() {
 void Animator::Evaluate(float dt, bool writePose) {
     if (!EnsureState()) return;
     if (!_bound) Bind();
+    // The nodes lie about the heap: start fetching them now, and sampling the pose hides the wait.
+    if (writePose && GetTransform().SubtreeVersion() == _bindingsVersion)
+        for (const Binding& b : _bindings)
+            if (b.transform) b.transform->Prefetch();
     _state->Update(dt * _speed, writePose);
     if (writePose) WritePose();
     DispatchEvents();

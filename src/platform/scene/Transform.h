@@ -71,6 +71,11 @@ public:
 
     // Bumped whenever the world pose of this transform changes (own or ancestor's change).
     uint32_t Version() const { return _version; }
+    // Asks the processor to bring in the local values and the flags a pose write touches.
+    void Prefetch() const {
+        __builtin_prefetch(&_localPosition, 1);
+        __builtin_prefetch(&_dirty, 1);
+    }
     // Bumped on a transform and all its ancestors whenever a node leaves its subtree (destroyed,
     // or moved under another parent): whoever keeps raw pointers to nodes of the subtree checks
     // them again when it moves.
