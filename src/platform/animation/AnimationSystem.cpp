@@ -11,7 +11,7 @@ namespace tl {
 void AnimationSystem::Add(Animator& animator) {
     if (animator._systemIndex != SIZE_MAX) return;
     animator._systemIndex = _animators.size();
-    animator._detailClass = UNTHINNED;
+    animator._detailPlace = UNTHINNED;
     animator._lastPoseFrame = UINT64_MAX;
     animator._poseDueFrame = 0;
     ++_population[UNTHINNED];
@@ -23,7 +23,7 @@ void AnimationSystem::Remove(Animator& animator) {
     if (i >= _animators.size() || _animators[i] != &animator) return;
     _animators[i] = nullptr;
     animator._systemIndex = SIZE_MAX;
-    --_population[animator._detailClass];
+    --_population[animator._detailPlace];
     ++_holes;
     if (!_running) Compact();
 }
@@ -58,10 +58,10 @@ int AnimationSystem::Classify(Animator& animator) {
         else
             place = static_cast<uint8_t>(std::min<float>(NEAR_BANDS - 1, distance / far * NEAR_BANDS));
     }
-    if (place != animator._detailClass) {
-        --_population[animator._detailClass];
+    if (place != animator._detailPlace) {
+        --_population[animator._detailPlace];
         ++_population[place];
-        animator._detailClass = place;
+        animator._detailPlace = place;
     }
     if (place == OFF_SCREEN) return _offScreenEvery;
     if (place == FAR) return _farEvery;

@@ -110,9 +110,10 @@ private:
     bool _bound = false;
     uint32_t _bindingsVersion = 0; // this object's subtree version when the transforms were checked
     std::vector<const AnimationEvent*> _warnedEvents; // events without a receiver, told once
-    // Kept by AnimationSystem: place in its list, detail class, last frame written, next frame due.
+    // Kept by AnimationSystem: index in its list, where it was last found (near band, far, ...),
+    // last frame written, next frame due.
     size_t _systemIndex = SIZE_MAX;
-    uint8_t _detailClass = 0;
+    uint8_t _detailPlace = 0;
     uint64_t _lastPoseFrame = UINT64_MAX; // none yet
     uint64_t _poseDueFrame = 0;
 };
