@@ -62,6 +62,8 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings) : _mes
     _settings.maxCapacity = std::max(_settings.capacity, settings.maxCapacity);
     if (!(_settings.rate > 0.0f)) _settings.rate = NavCrowdSettings{}.rate;
     _settings.slices = std::clamp(settings.slices, 1, MAX_SLICES);
+    _settings.agentsPerStep = std::max(0, settings.agentsPerStep);
+    if (_settings.stepping == NavCrowdStepping::Staggered) _groups = _settings.slices;
     _crowd = MakeDetourCrowd(_settings.capacity);
     if (!_crowd) return;
     _agents.resize(static_cast<size_t>(_settings.capacity));
@@ -180,6 +182,8 @@ void NavCrowd::Enter(Agent& agent) {
     agent.crowdIndex = index;
     const float* p = _crowd->getAgent(index)->npos;
     agent.from = {p[0], p[1], p[2]}; // no interpolation from where it was before
+    agent.sinceStep = 0.0f;
+    agent.lastStep = 0.0f;
     if (agent.hasDestination && agent.targetRef)
         _crowd->requestMoveTarget(index, agent.targetRef, &agent.target.x);
 }
@@ -192,12 +196,10 @@ glm::vec3 NavCrowd::Shown(const Agent& agent, const dtCrowdAgent& ca) const {
         return now;
     case NavCrowdStepping::FixedRate:
         break;
-    case NavCrowdStepping::Staggered: {
-        const size_t slice =
-            static_cast<size_t>(&agent - _agents.data()) % static_cast<size_t>(_settings.slices);
-        blend = _sliceStep[slice] > 0.0f ? std::min(1.0f, _sliceElapsed[slice] / _sliceStep[slice]) : 1.0f;
+    case NavCrowdStepping::Staggered:
+        blend = agent.lastStep > 0.0f ? std::min(1.0f, agent.sinceStep / agent.lastStep) : 1.0f;
+        if (blend >= 1.0f) return now;
         break;
-    }
     }
     return agent.from + (now - agent.from) * blend;
 }
@@ -334,13 +336,9 @@ void NavCrowd::Update(float dt) {
         return;
     }
     if (_settings.stepping == NavCrowdStepping::Staggered) {
-        const uint32_t slices = static_cast<uint32_t>(_settings.slices);
-        for (uint32_t i = 0; i < slices; ++i)
-            _sliceElapsed[i] += dt;
-        const uint32_t slice = static_cast<uint32_t>(_steps % slices);
-        StepSlice(slice, _sliceElapsed[slice]);
-        _sliceStep[slice] = _sliceElapsed[slice];
-        _sliceElapsed[slice] = 0.0f;
+        if (_nextGroup == 0) _groups = GroupsFor(_agentCount);
+        StepSlice(_nextGroup, dt);
+        _nextGroup = (_nextGroup + 1) % static_cast<uint32_t>(_groups);
         return;
     }
     const float step = 1.0f / _settings.rate;
@@ -368,32 +366,54 @@ void NavCrowd::Step(float dt) {
         if (agent.used && agent.crowdIndex >= 0 && agent.hasDestination) UpdateArrival(agent);
 }
 
-// The others stand for this step: Detour keeps an agent that is not walking in its neighbour
-// grid (seen where it is, at the velocity it had) but does none of its own work.
+// The groups for a round: enough that none holds more than agentsPerStep agents, and no fewer
+// than `slices`. Fewer groups than now only once the crowd has room to spare in them, so a crowd
+// hovering at a boundary does not switch back and forth.
+int NavCrowd::GroupsFor(int agents) const {
+    const int budget = _settings.agentsPerStep;
+    auto needed = [&](int count) {
+        return budget > 0 ? std::max(_settings.slices, (count + budget - 1) / budget) : _settings.slices;
+    };
+    int groups = needed(agents);
+    if (groups < _groups) groups = std::max(groups, needed(agents + budget / 4));
+    return std::clamp(groups, 1, MAX_SLICES);
+}
+
+// Steps the agents of group `slice` (slot % groups) over the longest time any of them has waited;
+// the others stand for this step: Detour keeps an agent that is not walking in its neighbour grid
+// (seen where it is, at the velocity it had) but does none of its own work. A stepped agent is
+// shown from where it is shown now, so a change in the groups does not make it jump.
 void NavCrowd::StepSlice(uint32_t slice, float dt) {
-    const uint32_t slices = static_cast<uint32_t>(_settings.slices);
-    for (size_t slot = 0; slot < _agents.size(); ++slot) {
+    const uint32_t groups = static_cast<uint32_t>(_groups);
+    float step = 0.0f;
+    uint32_t group = 0;
+    for (size_t slot = 0; slot < _agents.size(); ++slot, group = group + 1 == groups ? 0 : group + 1) {
         Agent& agent = _agents[slot];
         if (!agent.used || agent.crowdIndex < 0) continue;
+        agent.sinceStep += dt;
         dtCrowdAgent* ca = _crowd->getEditableAgent(agent.crowdIndex);
-        if (slot % slices == slice) {
-            agent.from = {ca->npos[0], ca->npos[1], ca->npos[2]};
+        if (group == slice) {
+            agent.from = Shown(agent, *ca);
+            step = std::max(step, agent.sinceStep);
             if (agent.hasDestination && AllowedSpeed(agent) != agent.pushedSpeed) PushParams(agent);
         } else if (ca->state == DT_CROWDAGENT_STATE_WALKING) {
             ca->state = DT_CROWDAGENT_STATE_OFFMESH;
             agent.frozen = true;
         }
     }
-    _crowd->update(dt, nullptr);
+    _crowd->update(step > 0.0f ? step : dt, nullptr);
     ++_steps;
-    for (size_t slot = 0; slot < _agents.size(); ++slot) {
+    group = 0;
+    for (size_t slot = 0; slot < _agents.size(); ++slot, group = group + 1 == groups ? 0 : group + 1) {
         Agent& agent = _agents[slot];
         if (!agent.used || agent.crowdIndex < 0) continue;
         if (agent.frozen) {
             _crowd->getEditableAgent(agent.crowdIndex)->state = DT_CROWDAGENT_STATE_WALKING;
             agent.frozen = false;
-        } else if (agent.hasDestination) {
-            UpdateArrival(agent);
+        } else if (group == slice) {
+            agent.lastStep = step;
+            agent.sinceStep = 0.0f;
+            if (agent.hasDestination) UpdateArrival(agent);
         }
     }
 }
