@@ -111,6 +111,7 @@ bool NavCrowd::Grow() {
         const int index = crowd->addAgent(old->npos, &dp);
         if (index < 0) { // cannot happen: the new crowd has room for every old agent
             agent.crowdIndex = -1;
+            agent.crowdAgent = nullptr;
             continue;
         }
         dtCrowdAgent* moved = crowd->getEditableAgent(index);
@@ -118,6 +119,7 @@ bool NavCrowd::Grow() {
         dtVcopy(moved->dvel, old->dvel);
         dtVcopy(moved->nvel, old->nvel);
         agent.crowdIndex = index;
+        agent.crowdAgent = moved;
         if (agent.hasDestination && agent.targetRef)
             crowd->requestMoveTarget(index, agent.targetRef, &agent.target.x);
     }
@@ -166,7 +168,7 @@ const NavCrowd::Agent* NavCrowd::Find(NavAgentId id) const {
 }
 
 const dtCrowdAgent* NavCrowd::CrowdAgent(const Agent& agent) const {
-    return agent.crowdIndex >= 0 ? _crowd->getAgent(agent.crowdIndex) : nullptr;
+    return agent.crowdAgent;
 }
 
 // Puts an out-of-crowd agent into the crowd at its stored position and resumes its destination.
@@ -180,7 +182,8 @@ void NavCrowd::Enter(Agent& agent) {
         return;
     }
     agent.crowdIndex = index;
-    const float* p = _crowd->getAgent(index)->npos;
+    agent.crowdAgent = _crowd->getEditableAgent(index);
+    const float* p = agent.crowdAgent->npos;
     agent.from = {p[0], p[1], p[2]}; // no interpolation from where it was before
     agent.sinceStep = 0.0f;
     agent.lastStep = 0.0f;
@@ -207,9 +210,10 @@ glm::vec3 NavCrowd::Shown(const Agent& agent, const dtCrowdAgent& ca) const {
 void NavCrowd::Leave(Agent& agent) {
     if (agent.crowdIndex < 0) return;
     // It stays where it is shown, which is where its object stands.
-    agent.position = Shown(agent, *_crowd->getAgent(agent.crowdIndex));
+    agent.position = Shown(agent, *agent.crowdAgent);
     _crowd->removeAgent(agent.crowdIndex);
     agent.crowdIndex = -1;
+    agent.crowdAgent = nullptr;
     agent.arrived = false;
 }
 
@@ -356,7 +360,7 @@ void NavCrowd::Update(float dt) {
 void NavCrowd::Step(float dt) {
     for (Agent& agent : _agents) {
         if (!agent.used || agent.crowdIndex < 0) continue;
-        const float* p = _crowd->getAgent(agent.crowdIndex)->npos;
+        const float* p = agent.crowdAgent->npos;
         agent.from = {p[0], p[1], p[2]};
         if (agent.hasDestination && AllowedSpeed(agent) != agent.pushedSpeed) PushParams(agent);
     }
@@ -391,7 +395,7 @@ void NavCrowd::StepSlice(uint32_t slice, float dt) {
         Agent& agent = _agents[slot];
         if (!agent.used || agent.crowdIndex < 0) continue;
         agent.sinceStep += dt;
-        dtCrowdAgent* ca = _crowd->getEditableAgent(agent.crowdIndex);
+        dtCrowdAgent* ca = agent.crowdAgent;
         if (group == slice) {
             agent.from = Shown(agent, *ca);
             step = std::max(step, agent.sinceStep);
@@ -408,7 +412,7 @@ void NavCrowd::StepSlice(uint32_t slice, float dt) {
         Agent& agent = _agents[slot];
         if (!agent.used || agent.crowdIndex < 0) continue;
         if (agent.frozen) {
-            _crowd->getEditableAgent(agent.crowdIndex)->state = DT_CROWDAGENT_STATE_WALKING;
+            agent.crowdAgent->state = DT_CROWDAGENT_STATE_WALKING;
             agent.frozen = false;
         } else if (group == slice) {
             agent.lastStep = step;

@@ -184,6 +184,7 @@ private:
         bool hasDestination = false;
         bool arrived = false;
         int crowdIndex = -1;      // -1 while out of the crowd
+        dtCrowdAgent* crowdAgent = nullptr; // Detour's agent at crowdIndex
         float pushedSpeed = 0.0f; // the top speed the crowd has now
         NavAgentParams params;
         glm::vec3 position{0.0f}; // while out of the crowd
