@@ -158,7 +158,8 @@ void BM_StaggeredCrowdAtScale(benchmark::State& state) {
     const int lanes = std::max(10, count / 30);
     const float left = -static_cast<float>(lanes) + 1.0f;
     auto start = [&](int i) {
-        return glm::vec3(left + 2.0f * static_cast<float>(i % lanes) + 0.1f * (i % 7), 0.0f, 1.0f + 0.2f * (i % 5));
+        return glm::vec3(left + 2.0f * static_cast<float>(i % lanes) + 0.1f * (i % 7), 0.0f,
+                         1.0f + 0.2f * (i % 5));
     };
     auto goal = [&](int i) { return glm::vec3(left + 2.0f * static_cast<float>(i % lanes), 0.0f, 58.0f); };
     std::vector<NavAgentId> ids;

@@ -79,8 +79,8 @@ struct NavCrowdSettings {
     int capacity = 1024;
     int maxCapacity = 16384;
     NavCrowdStepping stepping = NavCrowdStepping::EveryStep;
-    float rate = 30.0f; // crowd steps a second, with FixedRate
-    int slices = 2;     // groups taking turns, with Staggered (1 .. MAX_SLICES)
+    float rate = 30.0f;    // crowd steps a second, with FixedRate
+    int slices = 2;        // groups taking turns, with Staggered (1 .. MAX_SLICES)
     int agentsPerStep = 0; // with Staggered, more groups once one would be larger (0: no limit)
     // Sizes the neighbour grid; agents may be larger, at some cost.
     float maxAgentRadius = 0.6f;
@@ -183,9 +183,9 @@ private:
         bool enabled = false;
         bool hasDestination = false;
         bool arrived = false;
-        int crowdIndex = -1;      // -1 while out of the crowd
+        int crowdIndex = -1;                // -1 while out of the crowd
         dtCrowdAgent* crowdAgent = nullptr; // Detour's agent at crowdIndex
-        float pushedSpeed = 0.0f; // the top speed the crowd has now
+        float pushedSpeed = 0.0f;           // the top speed the crowd has now
         NavAgentParams params;
         glm::vec3 position{0.0f}; // while out of the crowd
         glm::vec3 from{0.0f};     // where its last crowd step started (shown interpolated from it)
@@ -223,9 +223,9 @@ private:
     uint64_t _steps = 0;
     float _accumulated = 0.0f; // FixedRate: time not yet stepped
     float _blend = 1.0f;       // FixedRate: how far from `from` to the crowd's position to show
-    int _groups = 1;          // Staggered: groups in this round
-    uint32_t _nextGroup = 0;  // and the one to step next
-    mutable std::vector<float> _straightPath;      // scratch for RemainingDistance
+    int _groups = 1;           // Staggered: groups in this round
+    uint32_t _nextGroup = 0;   // and the one to step next
+    mutable std::vector<float> _straightPath; // scratch for RemainingDistance
 };
 
 } // namespace tl
