@@ -340,8 +340,11 @@ void NavCrowd::Update(float dt) {
         return;
     }
     if (_settings.stepping == NavCrowdStepping::Staggered) {
-        if (_nextGroup == 0) _groups = GroupsFor(_agentCount);
-        StepSlice(_nextGroup, dt);
+        if (_nextGroup == 0) Regroup(GroupsFor(_agentCount));
+        for (int group = 0; group < _groups; ++group)
+            _groupElapsed[static_cast<size_t>(group)] += dt;
+        StepSlice(_nextGroup, dt, _groupElapsed[_nextGroup]);
+        _groupElapsed[_nextGroup] = 0.0f;
         _nextGroup = (_nextGroup + 1) % static_cast<uint32_t>(_groups);
         return;
     }
@@ -383,13 +386,28 @@ int NavCrowd::GroupsFor(int agents) const {
     return std::clamp(groups, 1, MAX_SLICES);
 }
 
-// Steps the agents of group `slice` (slot % groups) over the longest time any of them has waited;
-// the others stand for this step: Detour keeps an agent that is not walking in its neighbour grid
-// (seen where it is, at the velocity it had) but does none of its own work. A stepped agent is
-// shown from where it is shown now, so a change in the groups does not make it jump.
-void NavCrowd::StepSlice(uint32_t slice, float dt) {
+// A new count of groups: each group's time since its step becomes the longest any of its agents
+// has waited, so the one that waited longest is not held back.
+void NavCrowd::Regroup(int groups) {
+    if (groups == _groups) return;
+    _groups = groups;
+    _groupElapsed.fill(0.0f);
+    const uint32_t count = static_cast<uint32_t>(groups);
+    uint32_t group = 0;
+    for (size_t slot = 0; slot < _agents.size(); ++slot, group = group + 1 == count ? 0 : group + 1) {
+        const Agent& agent = _agents[slot];
+        if (agent.used && agent.crowdIndex >= 0)
+            _groupElapsed[group] = std::max(_groupElapsed[group], agent.sinceStep);
+    }
+}
+
+// Steps the agents of group `slice` (slot % groups) over `step`, the time since that group's last
+// step; the others stand for this step: Detour keeps an agent that is not walking in its
+// neighbour grid (seen where it is, at the velocity it had) but does none of its own work. A
+// stepped agent is shown from where it is shown now, so a change in the groups does not make it
+// jump.
+void NavCrowd::StepSlice(uint32_t slice, float dt, float step) {
     const uint32_t groups = static_cast<uint32_t>(_groups);
-    float step = 0.0f;
     uint32_t group = 0;
     for (size_t slot = 0; slot < _agents.size(); ++slot, group = group + 1 == groups ? 0 : group + 1) {
         Agent& agent = _agents[slot];
@@ -398,14 +416,13 @@ void NavCrowd::StepSlice(uint32_t slice, float dt) {
         dtCrowdAgent* ca = agent.crowdAgent;
         if (group == slice) {
             agent.from = Shown(agent, *ca);
-            step = std::max(step, agent.sinceStep);
             if (agent.hasDestination && AllowedSpeed(agent) != agent.pushedSpeed) PushParams(agent);
         } else if (ca->state == DT_CROWDAGENT_STATE_WALKING) {
             ca->state = DT_CROWDAGENT_STATE_OFFMESH;
             agent.frozen = true;
         }
     }
-    _crowd->update(step > 0.0f ? step : dt, nullptr);
+    _crowd->update(step, nullptr);
     ++_steps;
     group = 0;
     for (size_t slot = 0; slot < _agents.size(); ++slot, group = group + 1 == groups ? 0 : group + 1) {

@@ -28,6 +28,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -200,8 +201,9 @@ private:
     DetourCrowd MakeDetourCrowd(int capacity) const;
     bool Grow();
     void Step(float dt);
-    void StepSlice(uint32_t slice, float dt);
+    void StepSlice(uint32_t slice, float dt, float step);
     int GroupsFor(int agents) const;
+    void Regroup(int groups);
     glm::vec3 Shown(const Agent& agent, const dtCrowdAgent& ca) const;
 
     Agent* Find(NavAgentId id);
@@ -225,7 +227,8 @@ private:
     float _blend = 1.0f;       // FixedRate: how far from `from` to the crowd's position to show
     int _groups = 1;           // Staggered: groups in this round
     uint32_t _nextGroup = 0;   // and the one to step next
-    mutable std::vector<float> _straightPath; // scratch for RemainingDistance
+    std::array<float, MAX_SLICES> _groupElapsed{}; // and the time since each group's step
+    mutable std::vector<float> _straightPath;      // scratch for RemainingDistance
 };
 
 } // namespace tl
