@@ -87,14 +87,15 @@ std::optional<glm::vec3> Bot::DensestStickmen() {
     std::vector<Enemy*> all;
     _engine.GetScene().FindAll<Enemy>(all);
     // Like a player defending the shredder, it leaves the far part of the track to the traps and
-    // taps the stickmen that have come into the lower part of the screen.
+    // taps the stickmen that have come into the lower part of the screen, and any stickman lying
+    // alive where it was thrown (one that bounced back off the shredder would keep the wave open).
     std::vector<glm::vec3> alive;
     const float nearLine = camera->Viewport().y * _player.nearShare;
     for (Enemy* e : all)
         if (!e->IsDead()) {
             const glm::vec3 p = e->GetTransform().Position();
             const glm::vec3 s = camera->WorldToScreenPoint(p);
-            if (s.z > 0.0f && s.y >= nearLine) alive.push_back(p);
+            if (s.z > 0.0f && (s.y >= nearLine || e->IsThrownAlive())) alive.push_back(p);
         }
     if (alive.empty()) return std::nullopt;
     size_t best = 0;

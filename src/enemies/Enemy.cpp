@@ -103,6 +103,11 @@ void Enemy::Throw(const glm::vec3& force) {
     if (Animator* animator = _animator.Get()) animator->SetTrigger(FALL_ANIM_NAME);
 }
 
+bool Enemy::IsThrownAlive() const {
+    const PhysicsBody* body = _rigidbody.Get();
+    return !_isDead && body && !body->IsKinematic();
+}
+
 void Enemy::Jump(const glm::vec3& force) {
     Throw(force);
 }

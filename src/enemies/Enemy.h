@@ -45,6 +45,9 @@ public:
 
     bool IsDead() const { return _isDead; }
     bool IsBurning() const { return _isBurning; }
+    // Alive and under physics: thrown at the finish, on its way into the shredder, or (if it
+    // bounced off) lying where it fell until something kills it.
+    bool IsThrownAlive() const;
     bool CountedAsKilled() const { return _countedAsKilled; }
     PartsRenderer* CurrentRenderer() const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/GridBroadphase.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAlignedAllocator.h>
@@ -28,9 +29,6 @@ constexpr float CONTACT_DISTANCE = 0.01f;
 // cos 45 degrees: the steepest contact normal that still counts as ground.
 constexpr float GROUND_NORMAL_Y = 0.70710678f;
 constexpr float MAX_RAY_DISTANCE = 1e5f;
-// The sweep-and-prune broadphase needs bounds; colliders beyond them still collide, only less
-// precisely sorted.
-constexpr float WORLD_HALF_SIZE = 2000.0f;
 constexpr size_t RESERVED_PAIRS = 1024;
 // Room in the solver's work arrays: bodies and contact points in touch in one step. About 0.8 MB.
 constexpr int RESERVED_SOLVER_BODIES = 512;
@@ -128,12 +126,11 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    // Sweep and prune rather than the tree broadphase: the tree reorders itself by comparing node
-    // addresses, so the pair order (and with it the solver's results) would differ run to run.
-    // Without its ray accelerator tree, queries walk the sorted lists, which is as deterministic.
-    btAxisSweep3 broadphase{btVector3(-WORLD_HALF_SIZE, -WORLD_HALF_SIZE, -WORLD_HALF_SIZE),
-                            btVector3(WORLD_HALF_SIZE, WORLD_HALF_SIZE, WORLD_HALF_SIZE), 16384, nullptr,
-                            true};
+    // Our grid rather than the library's broadphases: its tree reorders itself by comparing node
+    // addresses, so the pair order (and with it the solver's results) would differ run to run,
+    // and its sweep and prune sorts a moving crowd's box ends past each other on every axis,
+    // which grows with the square of the crowd. See GridBroadphase.h.
+    GridBroadphase broadphase;
     ReservedSolver solver;
     PairFilter filter;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -250,11 +247,14 @@ struct PhysicsWorld::Impl {
 
     void AddToWorld(Slot& s) {
         if (s.inWorld || !s.enabled || !s.object) return;
+        // Static and kinematic solids never pair with each other (PairWanted): the broadphase
+        // keeps them from looking for pairs at all.
+        const int group =
+            !s.trigger && !s.Dynamic() ? GridBroadphase::PASSIVE_GROUP : GridBroadphase::ACTIVE_GROUP;
         if (btRigidBody* body = s.Body())
-            world.addRigidBody(body, 1, -1);
+            world.addRigidBody(body, group, -1);
         else
-            world.addCollisionObject(s.object.get(), 1, -1);
-        // The sweep-and-prune proxy learns its box only from an update.
+            world.addCollisionObject(s.object.get(), group, -1);
         world.updateSingleAabb(s.object.get());
         s.inWorld = true;
     }

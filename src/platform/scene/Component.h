@@ -74,9 +74,11 @@ public:
 protected:
     virtual void OnCreate() {}
     virtual void OnStart() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
-    virtual void OnFixedStep() {}
+    // A component that leaves one of these three as it is reaches it once; from then on the scene
+    // leaves it out of that hook's list, so a crowd of objects costs only the hooks it uses.
+    virtual void OnFrame() { _unusedHooks |= HOOK_FRAME; }
+    virtual void OnAfterFrame() { _unusedHooks |= HOOK_AFTER_FRAME; }
+    virtual void OnFixedStep() { _unusedHooks |= HOOK_FIXED_STEP; }
     virtual void OnSwitchOn() {}
     virtual void OnSwitchOff() {}
     virtual void OnDestroy() {}
@@ -95,6 +97,8 @@ private:
     bool _destroyQueued = false;
     bool _destroyed = false;
     size_t _frameIndex = SIZE_MAX; // place in the scene's per-frame list once started
+    static constexpr uint8_t HOOK_FRAME = 1, HOOK_AFTER_FRAME = 2, HOOK_FIXED_STEP = 4;
+    uint8_t _unusedHooks = 0; // the per-frame hooks found not overridden
 };
 
 } // namespace tl

@@ -23,7 +23,8 @@ void Scene::AddDefaultSystem(SystemMaker make) {
 }
 
 Scene::Scene(Engine& engine) : _engine(engine), _routines(EngineClock(engine)) {
-    for (SystemMaker make : DefaultSystems()) make(*this);
+    for (SystemMaker make : DefaultSystems())
+        make(*this);
 }
 
 Scene::~Scene() {
@@ -53,7 +54,9 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     return o;
 }
 
-void Scene::AddRoot(SceneObject& object) { _roots.push_back(&object); }
+void Scene::AddRoot(SceneObject& object) {
+    _roots.push_back(&object);
+}
 
 void Scene::RemoveRoot(SceneObject& object) {
     auto it = std::find(_roots.begin(), _roots.end(), &object);
@@ -75,7 +78,8 @@ void Scene::ResumeActivation() {
     if (_activationSuspended == 0 || --_activationSuspended > 0) return;
     std::vector<SceneObject*> made;
     made.swap(_suspendedRoots);
-    for (SceneObject* o : made) o->_pendingActivation = false;
+    for (SceneObject* o : made)
+        o->_pendingActivation = false;
     // Parents before children: an object's RefreshActive walks down its subtree.
     for (SceneObject* o : made) {
         const SceneObject* p = o->Parent();
@@ -93,7 +97,8 @@ void Scene::DiscardPending() {
     std::vector<SceneObject*> made;
     made.swap(_suspendedRoots);
     // Creation order puts parents first, so the reverse frees leaves first.
-    for (size_t i = made.size(); i-- > 0;) FreeObject(*made[i]);
+    for (size_t i = made.size(); i-- > 0;)
+        FreeObject(*made[i]);
     if (_activationSuspended > 0) --_activationSuspended;
 }
 
@@ -128,49 +133,78 @@ void Scene::RunStarts() {
         c->_started = true;
         c->_frameIndex = _frameList.size();
         _frameList.push_back(c);
+        for (HookList* list : {&_frameHooks, &_afterFrameHooks, &_fixedStepHooks})
+            if (!list->stale) list->components.push_back(c);
         c->OnStart();
     }
     _startQueue.clear();
 }
 
+template <typename Call> void Scene::RunHook(HookList& list, uint8_t hook, Call call) {
+    if (list.stale) {
+        list.components.clear();
+        for (Component* c : _frameList)
+            if (c && !(c->_unusedHooks & hook)) list.components.push_back(c);
+        list.stale = false;
+    }
+    // Components start only between hooks and are freed only after them, so the list holds
+    // still while it runs; the ones found not to use the hook are dropped as it goes.
+    std::vector<Component*>& components = list.components;
+    size_t kept = 0;
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        if (c->_switchedOn) call(*c);
+        if (!(c->_unusedHooks & hook)) components[kept++] = c;
+    }
+    components.resize(kept);
+}
+
+void Scene::MarkHookListsStale() {
+    _frameHooks.stale = _afterFrameHooks.stale = _fixedStepHooks.stale = true;
+}
+
 void Scene::RunFrameHooks() {
-    for (size_t i = 0; i < _frameList.size(); ++i)
-        if (Component* c = _frameList[i]; c && c->_switchedOn) c->OnFrame();
+    RunHook(_frameHooks, Component::HOOK_FRAME, [](Component& c) { c.OnFrame(); });
 }
 
 void Scene::RunAfterFrameHooks() {
-    for (size_t i = 0; i < _frameList.size(); ++i)
-        if (Component* c = _frameList[i]; c && c->_switchedOn) c->OnAfterFrame();
+    RunHook(_afterFrameHooks, Component::HOOK_AFTER_FRAME, [](Component& c) { c.OnAfterFrame(); });
 }
 
 void Scene::RunFixedStep(float dt) {
-    for (size_t i = 0; i < _frameList.size(); ++i)
-        if (Component* c = _frameList[i]; c && c->_switchedOn) c->OnFixedStep();
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->FixedStep(dt);
+    RunHook(_fixedStepHooks, Component::HOOK_FIXED_STEP, [](Component& c) { c.OnFixedStep(); });
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].second->FixedStep(dt);
 }
 
 void Scene::RunInputSampled() {
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->InputSampled();
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].second->InputSampled();
 }
 
 void Scene::RunNavigation(float dt) {
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->Navigation(dt);
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].second->Navigation(dt);
 }
 
 void Scene::RunAnimation(float dt) {
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->Animation(dt);
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].second->Animation(dt);
 }
 
 void Scene::RunParticles(float gameDt, float realDt) {
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->Particles(gameDt, realDt);
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].second->Particles(gameDt, realDt);
 }
 
 void Scene::RunUi() {
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->Ui();
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].second->Ui();
 }
 
 void Scene::NotifySceneLoaded() {
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->SceneLoaded();
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].second->SceneLoaded();
 }
 
 void Scene::NotifyAppPause(bool paused) {
@@ -192,7 +226,8 @@ void Scene::Destroy(Component& component) {
 void Scene::SwitchOffForDestroy(SceneObject& object) {
     object._destroyQueued = true;
     object.RefreshActive(); // runs the switch-off hooks and ends the routines of the subtree
-    for (Transform* c : object._transform._children) SwitchOffForDestroy(c->Object());
+    for (Transform* c : object._transform._children)
+        SwitchOffForDestroy(c->Object());
 }
 
 void Scene::CallDestroyHooks(SceneObject& object) {
@@ -207,16 +242,20 @@ void Scene::CallDestroyHooks(SceneObject& object) {
 }
 
 void Scene::FreeObject(SceneObject& object) {
-    while (!object._transform._children.empty()) FreeObject(object._transform._children.back()->Object());
+    while (!object._transform._children.empty())
+        FreeObject(object._transform._children.back()->Object());
     for (auto& c : object._components) {
         _routines.StopAll(c.get());
         if (c->_frameIndex != SIZE_MAX) {
             _frameList[c->_frameIndex] = nullptr;
             ++_frameListHoles;
+            MarkHookListsStale();
         }
     }
-    if (object._transform._parent) object._transform.DetachFromParent();
-    else RemoveRoot(object);
+    if (object._transform._parent)
+        object._transform.DetachFromParent();
+    else
+        RemoveRoot(object);
     const size_t index = object._sceneIndex;
     std::swap(_objects[index], _objects.back());
     _objects[index]->_sceneIndex = index;
@@ -235,7 +274,8 @@ void Scene::RunDestruction() {
             if (Component* c = r.Get()) components.push_back(c);
         _destroyComponents.clear();
 
-        for (SceneObject* o : objects) SwitchOffForDestroy(*o);
+        for (SceneObject* o : objects)
+            SwitchOffForDestroy(*o);
         for (Component* c : components) {
             _routines.StopAll(c);
             c->_destroyed = true; // Refresh then switches it off
@@ -244,7 +284,8 @@ void Scene::RunDestruction() {
                 c->OnSwitchOff();
             }
         }
-        for (SceneObject* o : objects) CallDestroyHooks(*o);
+        for (SceneObject* o : objects)
+            CallDestroyHooks(*o);
         for (Component* c : components)
             if (c->_created) c->OnDestroy();
 
@@ -252,7 +293,8 @@ void Scene::RunDestruction() {
         std::vector<Ref<SceneObject>> tops;
         for (SceneObject* o : objects) {
             bool covered = false;
-            for (SceneObject* a = o->Parent(); a && !covered; a = a->Parent()) covered = a->_destroyQueued;
+            for (SceneObject* a = o->Parent(); a && !covered; a = a->Parent())
+                covered = a->_destroyQueued;
             if (!covered) tops.emplace_back(o);
         }
         for (Component* c : components) {
@@ -261,6 +303,7 @@ void Scene::RunDestruction() {
             if (c->_frameIndex != SIZE_MAX) {
                 _frameList[c->_frameIndex] = nullptr;
                 ++_frameListHoles;
+                MarkHookListsStale();
             }
             auto it = std::find_if(o._components.begin(), o._components.end(),
                                    [c](const auto& p) { return p.get() == c; });

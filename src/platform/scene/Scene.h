@@ -48,7 +48,8 @@ public:
         return nullptr;
     }
     template <class T> void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
-        for (SceneObject* r : _roots) r->FindAllInSubtree<T>(out, includeInactive);
+        for (SceneObject* r : _roots)
+            r->FindAllInSubtree<T>(out, includeInactive);
     }
 
     // Systems every scene gets when it is made (navigation must exist before the first load so
@@ -103,8 +104,8 @@ private:
 
     void AddRoot(SceneObject& object);
     void RemoveRoot(SceneObject& object);
-    void Refresh(Component& c);                  // brings hooks in line with the active state
-    void ActivateNew(SceneObject& object);       // after suspension
+    void Refresh(Component& c);            // brings hooks in line with the active state
+    void ActivateNew(SceneObject& object); // after suspension
     void DestroyNow(SceneObject& object);
     void SwitchOffForDestroy(SceneObject& object);
     void CallDestroyHooks(SceneObject& object);
@@ -118,6 +119,15 @@ private:
     std::vector<Ref<Component>> _startQueue;
     std::vector<Component*> _frameList; // started components, in start order
     size_t _frameListHoles = 0;
+    // The started components that may use each per-frame hook, in start order: the ones found
+    // to leave a hook as it is drop out of its list (see Component::OnFrame).
+    struct HookList {
+        std::vector<Component*> components;
+        bool stale = false; // holds destroyed components: rebuilt from _frameList
+    };
+    HookList _frameHooks, _afterFrameHooks, _fixedStepHooks;
+    template <typename Call> void RunHook(HookList& list, uint8_t hook, Call call);
+    void MarkHookListsStale();
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
     std::vector<SceneObject*> _suspendedRoots; // objects made while activation was suspended

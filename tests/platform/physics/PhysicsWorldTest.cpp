@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -150,6 +151,74 @@ TEST(PhysicsTriggers, EventsComeInColliderOrder) {
     EXPECT_EQ(w.Step(), (std::vector<Recorded>{{T::TriggerEnter, 10, 20}, {T::TriggerExit, 11, 20}}));
     (void)t0;
     (void)t1;
+}
+
+// A crowd of small kinematic bodies on a lattice 0.7 m apart around one trigger box, whose faces
+// lie halfway between lattice rows: exactly the bodies whose centres are inside the box touch it,
+// wherever the box stands and however big it is.
+TEST(PhysicsCrowds, ATriggerMeetsExactlyTheCrowdInsideIt) {
+    struct Case {
+        const char* name;
+        glm::vec3 centre; // a lattice point
+        glm::vec3 half;   // in lattice steps, plus one half
+    };
+    constexpr float STEP = 0.7f;
+    const Case cases[] = {
+        {"small, at the origin", {0, 0, 0}, {1.5f, 0.5f, 1.5f}},
+        {"across negative cells", {-7 * STEP, 0, -3 * STEP}, {2.5f, 0.5f, 0.5f}},
+        {"longer than the grid keeps", {0, 0, 0}, {40.5f, 0.5f, 1.5f}},
+        {"far from the origin", {1500 * STEP, 0, -900 * STEP}, {0.5f, 0.5f, 3.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.Box(c.centre, c.half * STEP, 1, true);
+        std::vector<uint64_t> inside;
+        uint64_t user = 100;
+        for (int x = -45; x <= 45; ++x)
+            for (int z = -6; z <= 6; ++z, ++user) {
+                w.KinematicSphere(c.centre + glm::vec3(x, 0, z) * STEP, 0.25f, user);
+                if (std::abs(x) <= c.half.x && std::abs(z) <= c.half.z) inside.push_back(user);
+            }
+        std::vector<uint64_t> met;
+        for (const Recorded& r : w.Step()) {
+            EXPECT_EQ(r.type, T::TriggerEnter);
+            EXPECT_EQ(r.self, 1u);
+            met.push_back(r.other);
+        }
+        EXPECT_EQ(met, inside);
+        EXPECT_TRUE(w.Step().empty()); // the crowd among itself makes no pairs
+    }
+}
+
+// Bodies that become dynamic or are removed inside a crowd: the grid keeps no pair of a collider
+// after it changed kind or left, and finds the new one's.
+TEST(PhysicsCrowds, ChangesOfKindAndRemovalsInsideACrowdKeepPairsRight) {
+    World w;
+    w.Box({0, -0.5f, 0}, {30, 0.5f, 30}, 1); // ground, too big for the grid
+    for (int i = 0; i < 40; ++i)
+        w.KinematicSphere({-10.0f + 0.5f * static_cast<float>(i), 0.5f, 3}, 0.25f, 100 + i);
+    ColliderId faller = w.KinematicSphere({0, 2, 0}, 0.5f, 2);
+    EXPECT_TRUE(w.Step().empty());
+
+    w.world.SetKinematic(faller, false); // now it falls and lands among the crowd
+    bool landed = false;
+    for (int i = 0; i < 120 && !landed; ++i)
+        for (const Recorded& r : w.Step())
+            landed |= r == Recorded{T::ContactBegin, 2, 1};
+    EXPECT_TRUE(landed);
+    EXPECT_TRUE(w.world.IsGrounded(faller));
+
+    // A trigger's runner removed and replaced (the new one takes the freed place) by one outside.
+    ColliderId trigger = w.Box({20, 0.5f, 0}, {1, 1, 1}, 3, true);
+    ColliderId runner = w.KinematicSphere({20, 0.5f, 0}, 0.25f, 4);
+    EXPECT_EQ(w.Step(), (std::vector<Recorded>{{T::TriggerEnter, 3, 4}}));
+    w.world.DestroyCollider(runner);
+    ColliderId other = w.KinematicSphere({24, 0.5f, 0}, 0.25f, 5);
+    EXPECT_TRUE(w.Step().empty());
+    w.Move(other, {20, 0.5f, 0});
+    EXPECT_EQ(w.Step(), (std::vector<Recorded>{{T::TriggerEnter, 3, 5}}));
+    (void)trigger;
 }
 
 TEST(PhysicsLayers, MatrixKeepsIgnoredPairsApartAndLayerChangesApplyToLaterSteps) {

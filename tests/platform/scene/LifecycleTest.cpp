@@ -51,8 +51,48 @@ TEST_F(LifecycleTest, FrameOrderIsFixedStepStartFrameRoutinesAfterFrame) {
     g_log.clear();
     t.Frames(2);
     // Fixed-step hooks begin once a component has started.
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.start", "a.frame", "a.after",                     // frame 0
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.start", "a.frame", "a.after",                 // frame 0
                                                "a.fixed", "a.frame", "a.routine", "a.after"})); // frame 1
+}
+
+// Each hook runs only the components that use it, still in start order, through later starts,
+// switching off and on, and destruction of others.
+struct FrameOnly : Component {
+    explicit FrameOnly(std::string t) : tag(std::move(t)) {}
+    std::string tag;
+    void OnFrame() override { g_log.push_back(tag + ".frame"); }
+};
+struct AfterOnly : Component {
+    explicit AfterOnly(std::string t) : tag(std::move(t)) {}
+    std::string tag;
+    void OnAfterFrame() override { g_log.push_back(tag + ".after"); }
+};
+
+TEST_F(LifecycleTest, HooksReachTheComponentsThatUseThemInStartOrder) {
+    SceneObject& a = t.scene().CreateObject("A");
+    SceneObject& b = t.scene().CreateObject("B");
+    a.Add<FrameOnly>("a");
+    AfterOnly& bAfter = b.Add<AfterOnly>("b");
+    a.Add<AfterOnly>("a2");
+    t.Frames(2);
+    g_log.clear();
+    t.Frames(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.frame", "b.after", "a2.after"}));
+
+    bAfter.SetEnabled(false);
+    SceneObject& c = t.scene().CreateObject("C");
+    c.Add<FrameOnly>("c");
+    t.Frames(1);
+    g_log.clear();
+    t.Frames(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.frame", "c.frame", "a2.after"}));
+
+    bAfter.SetEnabled(true); // started already: it keeps its place
+    t.scene().Destroy(a);
+    t.Frames(1);
+    g_log.clear();
+    t.Frames(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.frame", "b.after"}));
 }
 
 TEST_F(LifecycleTest, NoFixedStepsAtTimeScaleZero) {
