@@ -66,9 +66,9 @@ struct NavAgentId {
 //   avoided and collided with). There are `slices` groups, or more when a group would hold more
 //   than `agentsPerStep` agents (up to MAX_SLICES), so a big crowd costs about as much per
 //   Update as a crowd of `slices` x `agentsPerStep` and each agent steps at the frame rate /
-//   groups. The count is settled when a round of groups starts, and it shrinks again only once
-//   the crowd is a quarter of a group below the count it had grown for. An agent is shown
-//   between its last two steps, and every frame does an even share of the work.
+//   groups. The count is settled when a round of groups starts, and it shrinks only once fewer
+//   groups would still have a quarter of a group's budget to spare. An agent is shown between
+//   its last two steps, and every frame does an even share of the work.
 // Interpolated agents are shown up to one of their steps behind where the crowd has them (about
 // 10 cm at a stickman's speed and 30 steps a second). The same calls and time steps give the
 // same steps.
