@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -116,6 +117,86 @@ void BM_CrowdUpdate(benchmark::State& state) {
 BENCHMARK(BM_CrowdUpdate)
     ->ArgNames({"agents", "jam"})
     ->ArgsProduct({{100, 300}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// A track as wide as keeps the open run's density (about 4 m^2 per stickman) for `agents`,
+// posts along both sides.
+NavMeshSource WideTrack(int agents) {
+    const float halfWidth = std::max(10.0f, 10.0f * static_cast<float>(agents) / 300.0f);
+    NavMeshSource source;
+    source.AddBox({0.0f, -0.25f, 30.0f}, {halfWidth, 0.25f, 30.0f});
+    for (int i = 0; i < 4; ++i) {
+        source.AddObstacle({{-halfWidth + 4.0f, 1.5f, 10.0f + 12.0f * i}, {0.6f, 1.5f, 0.6f}});
+        source.AddObstacle({{halfWidth - 4.0f, 1.5f, 16.0f + 12.0f * i}, {0.6f, 1.5f, 0.6f}});
+    }
+    return source;
+}
+
+// One measured Update on its own, so an instruction count can be limited to it:
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredUpdate*' build/release/navigation_bench
+[[gnu::noinline]] void MeasuredUpdate(NavCrowd& crowd) {
+    crowd.Update(1.0f / 60.0f);
+    benchmark::ClobberMemory();
+}
+
+// The levels' stepping at scale: `agents` stickmen on a track widened to keep their density,
+// stepped Staggered in three groups, with at most `per_step` agents stepped per Update (0: no
+// limit). Counters: groups (taking turns at the end) and allocs_per_iter.
+void BM_StaggeredCrowdAtScale(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    NavMeshBuildResult built = NavMeshBuilder::Build(WideTrack(count));
+    if (!built.mesh) {
+        state.SkipWithError(built.error.c_str());
+        return;
+    }
+    NavCrowdSettings settings;
+    settings.capacity = 512;
+    settings.stepping = NavCrowdStepping::Staggered;
+    settings.slices = 3;
+    settings.agentsPerStep = static_cast<int>(state.range(1));
+    NavCrowd crowd(*built.mesh, settings);
+    const int lanes = std::max(10, count / 30);
+    const float left = -static_cast<float>(lanes) + 1.0f;
+    auto start = [&](int i) {
+        return glm::vec3(left + 2.0f * static_cast<float>(i % lanes) + 0.1f * (i % 7), 0.0f,
+                         1.0f + 0.2f * (i % 5));
+    };
+    auto goal = [&](int i) { return glm::vec3(left + 2.0f * static_cast<float>(i % lanes), 0.0f, 58.0f); };
+    std::vector<NavAgentId> ids;
+    for (int i = 0; i < count; ++i) {
+        NavAgentParams p;
+        p.speed = 3.0f + 0.01f * (i % 50);
+        p.avoidancePriority = (i * 37) % 100;
+        const float row = static_cast<float>(i / lanes) / static_cast<float>((count + lanes - 1) / lanes);
+        ids.push_back(crowd.AddAgent(start(i) + glm::vec3(0.0f, 0.0f, 54.0f * row), p));
+        crowd.SetDestination(ids.back(), goal(i));
+    }
+    auto recycle = [&] {
+        for (int i = 0; i < count; ++i)
+            if (crowd.Position(ids[i]).z > 55.0f) {
+                crowd.Warp(ids[i], start(i));
+                crowd.SetDestination(ids[i], goal(i));
+            }
+    };
+    for (int i = 0; i < 300; ++i) {
+        crowd.Update(1.0f / 60.0f);
+        recycle();
+    }
+    const long allocationsBefore = static_cast<long>(bench::g_allocations.load());
+    long steps = 0;
+    for (auto _ : state) {
+        MeasuredUpdate(crowd);
+        recycle();
+        ++steps;
+    }
+    state.counters["allocs_per_iter"] =
+        static_cast<double>(static_cast<long>(bench::g_allocations.load()) - allocationsBefore) /
+        static_cast<double>(steps ? steps : 1);
+    state.counters["groups"] = crowd.Groups();
+}
+BENCHMARK(BM_StaggeredCrowdAtScale)
+    ->ArgNames({"agents", "per_step"})
+    ->ArgsProduct({{300, 1000, 3000}, {0, 150, 250}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

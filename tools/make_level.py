@@ -16,6 +16,9 @@ TRAP_POOL_FIELDS = {"_bubbleProjectilesPool": "Bubbles", "_lightningEffectsPool"
 TRACK_LENGTH = 40.0   # spawn at z = 0, finish strip at z = TRACK_LENGTH - 1.5
 TRACK_WIDTH = 8.0
 CROWD_STEPPING = "Staggered"
+# Staggered: more groups once one would hold more stickmen than this, so a crowd far bigger than
+# a wave costs about what three groups of this many do (a wave of up to 450 keeps three groups).
+CROWD_AGENTS_PER_STEP = 150
 
 
 def ref(path):
@@ -215,10 +218,11 @@ def level(number):
                                     "_skyTop": [0.36, 0.62, 0.95, 1], "_skyHorizon": [0.78, 0.9, 1, 1],
                                     "_skyBottom": [0.9, 0.94, 1, 1]}]})
     # The crowd: room for a normal wave at first (it grows when a wave needs more); the stickmen
-    # take turns in three groups, each stepped 20 times a second and shown interpolated between.
+    # take turns in three groups, each stepped 20 times a second and shown interpolated between
+    # (more, and less often, in a crowd past three groups' budget).
     objects.append({"name": "Navigation", "components": [
         {"type": "NavigationSettings", "_crowdCapacity": 512, "_crowdStepping": CROWD_STEPPING,
-         "_crowdSlices": 3}]})
+         "_crowdSlices": 3, "_crowdAgentsPerStep": CROWD_AGENTS_PER_STEP}]})
     objects.append({"name": "Light", "rotation": [52, 150, 0], "components": [
         {"type": "DirectionalLight", "_color": [1, 0.97, 0.9, 1], "_intensity": 1.0,
          "_ambient": [0.45, 0.5, 0.6, 1]}]})

@@ -62,6 +62,8 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings) : _mes
     _settings.maxCapacity = std::max(_settings.capacity, settings.maxCapacity);
     if (!(_settings.rate > 0.0f)) _settings.rate = NavCrowdSettings{}.rate;
     _settings.slices = std::clamp(settings.slices, 1, MAX_SLICES);
+    _settings.agentsPerStep = std::max(0, settings.agentsPerStep);
+    if (_settings.stepping == NavCrowdStepping::Staggered) _groups = _settings.slices;
     _crowd = MakeDetourCrowd(_settings.capacity);
     if (!_crowd) return;
     _agents.resize(static_cast<size_t>(_settings.capacity));
@@ -109,6 +111,7 @@ bool NavCrowd::Grow() {
         const int index = crowd->addAgent(old->npos, &dp);
         if (index < 0) { // cannot happen: the new crowd has room for every old agent
             agent.crowdIndex = -1;
+            agent.crowdAgent = nullptr;
             continue;
         }
         dtCrowdAgent* moved = crowd->getEditableAgent(index);
@@ -116,6 +119,7 @@ bool NavCrowd::Grow() {
         dtVcopy(moved->dvel, old->dvel);
         dtVcopy(moved->nvel, old->nvel);
         agent.crowdIndex = index;
+        agent.crowdAgent = moved;
         if (agent.hasDestination && agent.targetRef)
             crowd->requestMoveTarget(index, agent.targetRef, &agent.target.x);
     }
@@ -164,7 +168,7 @@ const NavCrowd::Agent* NavCrowd::Find(NavAgentId id) const {
 }
 
 const dtCrowdAgent* NavCrowd::CrowdAgent(const Agent& agent) const {
-    return agent.crowdIndex >= 0 ? _crowd->getAgent(agent.crowdIndex) : nullptr;
+    return agent.crowdAgent;
 }
 
 // Puts an out-of-crowd agent into the crowd at its stored position and resumes its destination.
@@ -178,8 +182,11 @@ void NavCrowd::Enter(Agent& agent) {
         return;
     }
     agent.crowdIndex = index;
-    const float* p = _crowd->getAgent(index)->npos;
+    agent.crowdAgent = _crowd->getEditableAgent(index);
+    const float* p = agent.crowdAgent->npos;
     agent.from = {p[0], p[1], p[2]}; // no interpolation from where it was before
+    agent.sinceStep = 0.0f;
+    agent.lastStep = 0.0f;
     if (agent.hasDestination && agent.targetRef)
         _crowd->requestMoveTarget(index, agent.targetRef, &agent.target.x);
 }
@@ -192,12 +199,10 @@ glm::vec3 NavCrowd::Shown(const Agent& agent, const dtCrowdAgent& ca) const {
         return now;
     case NavCrowdStepping::FixedRate:
         break;
-    case NavCrowdStepping::Staggered: {
-        const size_t slice =
-            static_cast<size_t>(&agent - _agents.data()) % static_cast<size_t>(_settings.slices);
-        blend = _sliceStep[slice] > 0.0f ? std::min(1.0f, _sliceElapsed[slice] / _sliceStep[slice]) : 1.0f;
+    case NavCrowdStepping::Staggered:
+        blend = agent.lastStep > 0.0f ? std::min(1.0f, agent.sinceStep / agent.lastStep) : 1.0f;
+        if (blend >= 1.0f) return now;
         break;
-    }
     }
     return agent.from + (now - agent.from) * blend;
 }
@@ -205,9 +210,10 @@ glm::vec3 NavCrowd::Shown(const Agent& agent, const dtCrowdAgent& ca) const {
 void NavCrowd::Leave(Agent& agent) {
     if (agent.crowdIndex < 0) return;
     // It stays where it is shown, which is where its object stands.
-    agent.position = Shown(agent, *_crowd->getAgent(agent.crowdIndex));
+    agent.position = Shown(agent, *agent.crowdAgent);
     _crowd->removeAgent(agent.crowdIndex);
     agent.crowdIndex = -1;
+    agent.crowdAgent = nullptr;
     agent.arrived = false;
 }
 
@@ -334,13 +340,12 @@ void NavCrowd::Update(float dt) {
         return;
     }
     if (_settings.stepping == NavCrowdStepping::Staggered) {
-        const uint32_t slices = static_cast<uint32_t>(_settings.slices);
-        for (uint32_t i = 0; i < slices; ++i)
-            _sliceElapsed[i] += dt;
-        const uint32_t slice = static_cast<uint32_t>(_steps % slices);
-        StepSlice(slice, _sliceElapsed[slice]);
-        _sliceStep[slice] = _sliceElapsed[slice];
-        _sliceElapsed[slice] = 0.0f;
+        if (_nextGroup == 0) Regroup(GroupsFor(_agentCount));
+        for (int group = 0; group < _groups; ++group)
+            _groupElapsed[static_cast<size_t>(group)] += dt;
+        StepSlice(_nextGroup, dt, _groupElapsed[_nextGroup]);
+        _groupElapsed[_nextGroup] = 0.0f;
+        _nextGroup = (_nextGroup + 1) % static_cast<uint32_t>(_groups);
         return;
     }
     const float step = 1.0f / _settings.rate;
@@ -358,7 +363,7 @@ void NavCrowd::Update(float dt) {
 void NavCrowd::Step(float dt) {
     for (Agent& agent : _agents) {
         if (!agent.used || agent.crowdIndex < 0) continue;
-        const float* p = _crowd->getAgent(agent.crowdIndex)->npos;
+        const float* p = agent.crowdAgent->npos;
         agent.from = {p[0], p[1], p[2]};
         if (agent.hasDestination && AllowedSpeed(agent) != agent.pushedSpeed) PushParams(agent);
     }
@@ -368,32 +373,68 @@ void NavCrowd::Step(float dt) {
         if (agent.used && agent.crowdIndex >= 0 && agent.hasDestination) UpdateArrival(agent);
 }
 
-// The others stand for this step: Detour keeps an agent that is not walking in its neighbour
-// grid (seen where it is, at the velocity it had) but does none of its own work.
-void NavCrowd::StepSlice(uint32_t slice, float dt) {
-    const uint32_t slices = static_cast<uint32_t>(_settings.slices);
-    for (size_t slot = 0; slot < _agents.size(); ++slot) {
+// The groups for a round: enough that none holds more than agentsPerStep agents, and no fewer
+// than `slices`. Fewer groups than now only once the crowd has room to spare in them, so a crowd
+// hovering at a boundary does not switch back and forth.
+int NavCrowd::GroupsFor(int agents) const {
+    const int budget = _settings.agentsPerStep;
+    auto needed = [&](int count) {
+        return budget > 0 ? std::max(_settings.slices, (count + budget - 1) / budget) : _settings.slices;
+    };
+    int groups = needed(agents);
+    if (groups < _groups) groups = std::max(groups, needed(agents + budget / 4));
+    return std::clamp(groups, 1, MAX_SLICES);
+}
+
+// A new count of groups: each group's time since its step becomes the longest any of its agents
+// has waited, so the one that waited longest is not held back.
+void NavCrowd::Regroup(int groups) {
+    if (groups == _groups) return;
+    _groups = groups;
+    _groupElapsed.fill(0.0f);
+    const uint32_t count = static_cast<uint32_t>(groups);
+    uint32_t group = 0;
+    for (size_t slot = 0; slot < _agents.size(); ++slot, group = group + 1 == count ? 0 : group + 1) {
+        const Agent& agent = _agents[slot];
+        if (agent.used && agent.crowdIndex >= 0)
+            _groupElapsed[group] = std::max(_groupElapsed[group], agent.sinceStep);
+    }
+}
+
+// Steps the agents of group `slice` (slot % groups) over `step`, the time since that group's last
+// step; the others stand for this step: Detour keeps an agent that is not walking in its
+// neighbour grid (seen where it is, at the velocity it had) but does none of its own work. A
+// stepped agent is shown from where it is shown now, so a change in the groups does not make it
+// jump.
+void NavCrowd::StepSlice(uint32_t slice, float dt, float step) {
+    const uint32_t groups = static_cast<uint32_t>(_groups);
+    uint32_t group = 0;
+    for (size_t slot = 0; slot < _agents.size(); ++slot, group = group + 1 == groups ? 0 : group + 1) {
         Agent& agent = _agents[slot];
         if (!agent.used || agent.crowdIndex < 0) continue;
-        dtCrowdAgent* ca = _crowd->getEditableAgent(agent.crowdIndex);
-        if (slot % slices == slice) {
-            agent.from = {ca->npos[0], ca->npos[1], ca->npos[2]};
+        agent.sinceStep += dt;
+        dtCrowdAgent* ca = agent.crowdAgent;
+        if (group == slice) {
+            agent.from = Shown(agent, *ca);
             if (agent.hasDestination && AllowedSpeed(agent) != agent.pushedSpeed) PushParams(agent);
         } else if (ca->state == DT_CROWDAGENT_STATE_WALKING) {
             ca->state = DT_CROWDAGENT_STATE_OFFMESH;
             agent.frozen = true;
         }
     }
-    _crowd->update(dt, nullptr);
+    _crowd->update(step, nullptr);
     ++_steps;
-    for (size_t slot = 0; slot < _agents.size(); ++slot) {
+    group = 0;
+    for (size_t slot = 0; slot < _agents.size(); ++slot, group = group + 1 == groups ? 0 : group + 1) {
         Agent& agent = _agents[slot];
         if (!agent.used || agent.crowdIndex < 0) continue;
         if (agent.frozen) {
-            _crowd->getEditableAgent(agent.crowdIndex)->state = DT_CROWDAGENT_STATE_WALKING;
+            agent.crowdAgent->state = DT_CROWDAGENT_STATE_WALKING;
             agent.frozen = false;
-        } else if (agent.hasDestination) {
-            UpdateArrival(agent);
+        } else if (group == slice) {
+            agent.lastStep = step;
+            agent.sinceStep = 0.0f;
+            if (agent.hasDestination) UpdateArrival(agent);
         }
     }
 }

@@ -61,10 +61,14 @@ struct NavAgentId {
 // - FixedRate: steps of 1 / rate seconds for the time accumulated (at most MAX_STEPS_PER_UPDATE
 //   per Update), positions between steps interpolated from the last two. At 30 steps a second
 //   under a 60 Hz frame this does half the crowd work, but all of it on every second frame.
-// - Staggered: the agents take turns by id in `slices` groups; each Update steps one group over
-//   the time since that group's last step, while the others stand for it as they were (they
-//   are still avoided and collided with). Each agent steps at the frame rate / slices, shown
-//   between its last two steps, and every frame does an even share of the work.
+// - Staggered: the agents take turns by id in groups; each Update steps one group over the time
+//   since that group's last step, while the others stand for it as they were (they are still
+//   avoided and collided with). There are `slices` groups, or more when a group would hold more
+//   than `agentsPerStep` agents (up to MAX_SLICES), so a big crowd costs about as much per
+//   Update as a crowd of `slices` x `agentsPerStep` and each agent steps at the frame rate /
+//   groups. The count is settled when a round of groups starts, and it shrinks only once fewer
+//   groups would still have a quarter of a group's budget to spare. An agent is shown between
+//   its last two steps, and every frame does an even share of the work.
 // Interpolated agents are shown up to one of their steps behind where the crowd has them (about
 // 10 cm at a stickman's speed and 30 steps a second). The same calls and time steps give the
 // same steps.
@@ -76,8 +80,9 @@ struct NavCrowdSettings {
     int capacity = 1024;
     int maxCapacity = 16384;
     NavCrowdStepping stepping = NavCrowdStepping::EveryStep;
-    float rate = 30.0f; // crowd steps a second, with FixedRate
-    int slices = 2;     // groups taking turns, with Staggered (1 .. MAX_SLICES)
+    float rate = 30.0f;    // crowd steps a second, with FixedRate
+    int slices = 2;        // groups taking turns, with Staggered (1 .. MAX_SLICES)
+    int agentsPerStep = 0; // with Staggered, more groups once one would be larger (0: no limit)
     // Sizes the neighbour grid; agents may be larger, at some cost.
     float maxAgentRadius = 0.6f;
     // How far from a requested point the surface is looked for: placing (add, warp) and
@@ -163,9 +168,11 @@ public:
 
     static int AvoidanceBand(int priority);
     static constexpr int MAX_STEPS_PER_UPDATE = 4;
-    static constexpr int MAX_SLICES = 4;
+    static constexpr int MAX_SLICES = 16;
     // Crowd steps taken so far.
     uint64_t Steps() const { return _steps; }
+    // Staggered: the groups taking turns in this round (1 otherwise).
+    int Groups() const { return _groups; }
 
 private:
     struct DetourDeleter {
@@ -177,11 +184,14 @@ private:
         bool enabled = false;
         bool hasDestination = false;
         bool arrived = false;
-        int crowdIndex = -1;      // -1 while out of the crowd
-        float pushedSpeed = 0.0f; // the top speed the crowd has now
+        int crowdIndex = -1;                // -1 while out of the crowd
+        dtCrowdAgent* crowdAgent = nullptr; // Detour's agent at crowdIndex
+        float pushedSpeed = 0.0f;           // the top speed the crowd has now
         NavAgentParams params;
         glm::vec3 position{0.0f}; // while out of the crowd
         glm::vec3 from{0.0f};     // where its last crowd step started (shown interpolated from it)
+        float sinceStep = 0.0f;   // Staggered: time since its last step
+        float lastStep = 0.0f;    // and how long that step was (0: show it where the crowd has it)
         bool frozen = false;      // stands for this step (Staggered)
         glm::vec3 target{0.0f};
         uint32_t targetRef = 0;
@@ -191,7 +201,9 @@ private:
     DetourCrowd MakeDetourCrowd(int capacity) const;
     bool Grow();
     void Step(float dt);
-    void StepSlice(uint32_t slice, float dt);
+    void StepSlice(uint32_t slice, float dt, float step);
+    int GroupsFor(int agents) const;
+    void Regroup(int groups);
     glm::vec3 Shown(const Agent& agent, const dtCrowdAgent& ca) const;
 
     Agent* Find(NavAgentId id);
@@ -213,8 +225,9 @@ private:
     uint64_t _steps = 0;
     float _accumulated = 0.0f; // FixedRate: time not yet stepped
     float _blend = 1.0f;       // FixedRate: how far from `from` to the crowd's position to show
-    std::array<float, MAX_SLICES> _sliceElapsed{}; // Staggered: time since each group's step
-    std::array<float, MAX_SLICES> _sliceStep{};    // and how long that step was
+    int _groups = 1;           // Staggered: groups in this round
+    uint32_t _nextGroup = 0;   // and the one to step next
+    std::array<float, MAX_SLICES> _groupElapsed{}; // and the time since each group's step
     mutable std::vector<float> _straightPath;      // scratch for RemainingDistance
 };
 

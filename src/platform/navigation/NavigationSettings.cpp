@@ -11,7 +11,9 @@ void NavigationSettings::Reflect(TypeBuilder<NavigationSettings>& t) {
         .Field("_crowdMaxCapacity", &NavigationSettings::_crowdMaxCapacity)
         .Field("_crowdStepping", &NavigationSettings::_crowdStepping)
         .Field("_crowdRate", &NavigationSettings::_crowdRate)
-        .Field("_crowdSlices", &NavigationSettings::_crowdSlices);
+        .Field("_crowdSlices", &NavigationSettings::_crowdSlices)
+        .Field("_crowdAgentsPerStep", &NavigationSettings::_crowdAgentsPerStep)
+        .Min(0);
 }
 
 NavCrowdSettings NavigationSettings::Crowd() const {
@@ -21,6 +23,7 @@ NavCrowdSettings NavigationSettings::Crowd() const {
     s.stepping = _crowdStepping;
     s.rate = _crowdRate;
     s.slices = _crowdSlices;
+    s.agentsPerStep = _crowdAgentsPerStep;
     return s;
 }
 

@@ -3,7 +3,7 @@
 // at first and at most, and how it is stepped (see NavCrowdStepping). Applied when the object
 // switches on, which during a load is before the scene's navmesh and crowd are built.
 //   { "type": "NavigationSettings", "_crowdCapacity": 512, "_crowdStepping": "Staggered",
-//     "_crowdSlices": 2 }   (or "FixedRate" with "_crowdRate": 30)
+//     "_crowdSlices": 2, "_crowdAgentsPerStep": 150 }   (or "FixedRate" with "_crowdRate": 30)
 
 #include "platform/navigation/NavCrowd.h"
 #include "platform/scene/Component.h"
@@ -38,6 +38,7 @@ private:
     NavCrowdStepping _crowdStepping = NavCrowdSettings{}.stepping;
     float _crowdRate = NavCrowdSettings{}.rate;
     int _crowdSlices = NavCrowdSettings{}.slices;
+    int _crowdAgentsPerStep = NavCrowdSettings{}.agentsPerStep;
 };
 
 } // namespace tl

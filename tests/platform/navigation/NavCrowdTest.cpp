@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -320,6 +321,126 @@ TEST_F(NavCrowdTest, StaggeredGroupsTakeTurnsAndStillAvoidEachOther) {
         EXPECT_GT(first, 0.02f) << a;
         EXPECT_NEAR(first, second, 0.25f * first) << a;
     }
+}
+
+// Staggered with a per-step budget: the groups grow with the crowd (up to MAX_SLICES), and every
+// agent is stepped for the first time within one round of them, in turn by slot.
+TEST_F(NavCrowdTest, EveryAgentStepsWithinOneRoundOfGroupsWhateverTheCrowdSize) {
+    struct Case {
+        int agents;
+        int slices;
+        int agentsPerStep;
+        int groups;
+    };
+    const Case cases[] = {
+        {10, 3, 0, 3},                      // no budget: the groups asked for
+        {300, 3, 100, 3},                   // a crowd the groups hold as they are
+        {301, 3, 100, 4},                   // one more, and a group more
+        {500, 2, 60, 9},                    // many more
+        {500, 3, 20, NavCrowd::MAX_SLICES}, // no more than MAX_SLICES; the groups hold more
+        {5, 4, 1, 5},                       // a budget of one: a group each
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.agents << " agents, " << c.slices << " slices, budget " << c.agentsPerStep);
+        NavCrowdSettings settings;
+        settings.stepping = NavCrowdStepping::Staggered;
+        settings.slices = c.slices;
+        settings.agentsPerStep = c.agentsPerStep;
+        NavCrowd crowd(*_mesh, settings);
+        std::vector<NavAgentId> ids;
+        for (int i = 0; i < c.agents; ++i) { // 28 across, 0.7 m apart, in front of the post
+            const glm::vec3 at{-9.45f + 0.7f * static_cast<float>(i % 28), 0.0f,
+                               1.0f + 0.7f * static_cast<float>(i / 28)};
+            ids.push_back(crowd.AddAgent(at, {}));
+            ASSERT_TRUE(ids.back().Valid());
+            ASSERT_TRUE(crowd.SetDestination(ids.back(), at + glm::vec3(0, 0, 10)));
+        }
+        for (int update = 1; update <= c.groups; ++update) {
+            crowd.Update(DT);
+            ASSERT_EQ(crowd.Groups(), c.groups);
+            int wrong = 0;
+            for (const NavAgentId id : ids) {
+                const bool stepped = static_cast<int>(id.slot % static_cast<uint32_t>(c.groups)) < update;
+                if ((glm::length(crowd.Velocity(id)) > 0.0f) != stepped) ++wrong;
+            }
+            EXPECT_EQ(wrong, 0) << "after update " << update;
+        }
+        if (c.agentsPerStep > 0 && c.groups < NavCrowd::MAX_SLICES)
+            EXPECT_LE((c.agents + c.groups - 1) / c.groups, c.agentsPerStep);
+    }
+}
+
+// The groups change as the crowd grows and shrinks: shown positions carry on without a jump, the
+// groups shrink only once the crowd has room to spare in fewer, and arrival is still noticed.
+TEST_F(NavCrowdTest, ChangingTheGroupsKeepsMotionSmoothAndArrivals) {
+    NavCrowdSettings settings;
+    settings.stepping = NavCrowdStepping::Staggered;
+    settings.slices = 2;
+    settings.agentsPerStep = 10;
+    NavCrowd crowd(*_mesh, settings);
+    std::vector<NavAgentId> ids;
+    // Lanes 1.2 m apart; the first 15 in front, the rest join behind them and stop short of them.
+    auto add = [&](int i) {
+        const float z = i < 15 ? 4.0f : 1.0f + 1.2f * static_cast<float>((i - 15) / 15);
+        const glm::vec3 at{-9.0f + 1.2f * static_cast<float>(i % 15), 0.0f, z};
+        ids.push_back(crowd.AddAgent(at, {}));
+        ASSERT_TRUE(crowd.SetDestination(ids.back(), at + glm::vec3(0, 0, i < 15 ? 9.0f : 8.0f)));
+    };
+    for (int i = 0; i < 15; ++i)
+        add(i);
+    // The first 15 stay all along; how fast each is shown moving is watched on every frame.
+    std::vector<glm::vec3> last(15);
+    float fastest = 0.0f;
+    int frames = 0;
+    auto frame = [&] {
+        crowd.Update(DT);
+        for (int i = 0; i < 15; ++i) {
+            const glm::vec3 shown = crowd.Position(ids[i]);
+            if (frames > 0) fastest = std::max(fastest, Horizontal(shown, last[i]) / DT);
+            last[i] = shown;
+        }
+        ++frames;
+    };
+    auto removeTo = [&](size_t count) {
+        while (ids.size() > count) {
+            crowd.RemoveAgent(ids.back());
+            ids.pop_back();
+        }
+    };
+    for (int i = 0; i < 40; ++i)
+        frame();
+    for (int i = 15; i < 40; ++i)
+        add(i);
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_EQ(crowd.Groups(), 4);
+    // 40 agents in 4 groups of 10. At 30, a quarter of a group short of 40, 4 are still kept; at
+    // 27, 3 do.
+    removeTo(30);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_EQ(crowd.Groups(), 4);
+    removeTo(27);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_EQ(crowd.Groups(), 3);
+    removeTo(15);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_EQ(crowd.Groups(), 2);
+    // Top speed 3.5 m/s. An agent stepped sooner than its last step had lasted catches up over its
+    // next step, briefly at up to about twice that (2.25 x going from 4 groups to 3); a jump to
+    // where the crowd has it would be faster still.
+    EXPECT_LT(fastest, 2.5f * 3.5f) << "an agent jumped as the groups changed";
+
+    EXPECT_TRUE(RunUntil(crowd, 15.0f, [&] {
+        return std::all_of(ids.begin(), ids.end(),
+                           [&](NavAgentId id) { return crowd.ReachedDestination(id); });
+    }));
+    for (const NavAgentId id : ids)
+        EXPECT_LT(Horizontal(crowd.Position(id), crowd.Destination(id)), NavCrowd::ARRIVAL_TOLERANCE + 0.3f)
+            << id.slot;
 }
 
 TEST_F(NavCrowdTest, DestinationsAndPlacementsOffTheMesh) {

@@ -77,6 +77,7 @@ TEST(NavigationSystem, TheScenesSettingsSizeTheCrowdAndAnAgentLeftOutIsAnError) 
     const NavCrowd& crowd = *s.System().Crowd();
     EXPECT_EQ(s.System().CrowdSettings().stepping, NavCrowdStepping::FixedRate);
     EXPECT_EQ(s.System().CrowdSettings().rate, 20.0f);
+    EXPECT_EQ(s.System().CrowdSettings().agentsPerStep, 3);
     EXPECT_EQ(crowd.Capacity(), 4);
     EXPECT_EQ(crowd.AgentCount(), 4);
     for (const char* name : {"A", "B", "C", "D"})
