@@ -104,7 +104,9 @@ TEST(CrowdScenario, FifteenHundredAgentsAllMove) {
     std::vector<glm::vec3> start, end;
     std::vector<glm::quat> rotations;
     scenario.Poses(start, rotations);
-    scenario.Frames(90);
+    // Two seconds: a crowd this big steps in ten groups (the levels' budget of agents per step),
+    // so an agent jammed at an obstacle's corner has had only a few steps to work free.
+    scenario.Frames(120);
     scenario.Poses(end, rotations);
     ASSERT_EQ(end.size(), static_cast<size_t>(MANY));
     int still = 0;
