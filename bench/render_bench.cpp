@@ -27,6 +27,7 @@
 #include "platform/render/gl/GlWindow.h"
 #include "platform/render/gl/demo/DemoFrame.h"
 #include "platform/scene/Engine.h"
+#include "screens/ShopMenu.h"
 
 #include "support/AllTypes.h"
 
@@ -196,6 +197,11 @@ void BM_DrawLevelOne(benchmark::State& state) {
         return;
     }
     engine.Frame(1.0f / 60.0f);
+    // The level opens with its shop over the track; a player closes it before the wave.
+    std::vector<ShopMenu*> shops;
+    engine.GetScene().FindAll<ShopMenu>(shops);
+    for (ShopMenu* shop : shops)
+        shop->Hide();
     GameStatesManager::Instance()->CallEnemiesWaveStart();
     Random placement(3);
     Enemy* first = nullptr;
