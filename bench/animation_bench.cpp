@@ -25,8 +25,6 @@
 #include <new>
 #include <vector>
 
-namespace {} // namespace
-
 namespace {
 
 using namespace tl;
@@ -47,6 +45,53 @@ std::shared_ptr<const AnimatorController> Walker() {
 // Staggered speed changes so a share of the crowd is always cross-fading.
 float SpeedFor(size_t walker, long frame) {
     return ((frame + static_cast<long>(walker) * 7) / 45) % 2 ? 1.0f : 0.0f;
+}
+
+// An engine on the test fixtures with a data folder of its own, removed afterwards.
+struct BenchEngine {
+    BenchEngine()
+        : data(MakeDataFolder()),
+          engine(EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "tests/fixtures", data}) {}
+    ~BenchEngine() {
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    static std::filesystem::path MakeDataFolder() {
+        Log::SetLevel(LogLevel::Error); // the walkers' events have no receiver here
+        RegisterAnimationTypes();
+        const auto folder = std::filesystem::temp_directory_path() / "trapline-animation-bench";
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+    std::filesystem::path data;
+    Engine engine;
+};
+
+// Runs `step` `warmup` times, then once per iteration, and reports the heap allocations per
+// iteration after the warm-up.
+template <typename Step> void MeasureSteps(benchmark::State& state, int warmup, Step step) {
+    for (int i = 0; i < warmup; ++i)
+        step();
+    const long before = static_cast<long>(bench::g_allocations.load());
+    for (auto _ : state)
+        step();
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(static_cast<long>(bench::g_allocations.load()) - before) /
+                           static_cast<double>(state.iterations()));
+}
+
+// `count` walkers in the scene, each a root with a body and an arm under it, playing Walker().
+std::vector<Animator*> AddWalkers(Engine& engine, size_t count) {
+    std::vector<Animator*> animators;
+    for (size_t i = 0; i < count; ++i) {
+        SceneObject& w = engine.GetScene().CreateObject("Walker");
+        SceneObject& body = engine.GetScene().CreateObject("Body", &w);
+        engine.GetScene().CreateObject("Arm.L", &body);
+        Animator& a = w.Add<Animator>();
+        a.SetController(Walker());
+        animators.push_back(&a);
+    }
+    return animators;
 }
 
 void BM_AnimatorStates(benchmark::State& state) {
@@ -76,21 +121,10 @@ void BM_AnimatorStates(benchmark::State& state) {
 BENCHMARK(BM_AnimatorStates)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_AnimatorFrames(benchmark::State& state) {
-    Log::SetLevel(LogLevel::Error); // the walkers' events have no receiver here
-    RegisterAnimationTypes();
-    const auto data = std::filesystem::temp_directory_path() / "trapline-animation-bench";
-    std::filesystem::create_directories(data);
-    Engine engine(EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "tests/fixtures", data});
+    BenchEngine bench;
+    Engine& engine = bench.engine;
     const size_t count = static_cast<size_t>(state.range(0));
-    std::vector<Animator*> animators;
-    for (size_t i = 0; i < count; ++i) {
-        SceneObject& w = engine.GetScene().CreateObject("Walker");
-        SceneObject& body = engine.GetScene().CreateObject("Body", &w);
-        engine.GetScene().CreateObject("Arm.L", &body);
-        Animator& a = w.Add<Animator>();
-        a.SetController(Walker());
-        animators.push_back(&a);
-    }
+    std::vector<Animator*> animators = AddWalkers(engine, count);
     long frame = 0;
     auto step = [&] {
         for (size_t i = 0; i < count; ++i)
@@ -98,16 +132,7 @@ void BM_AnimatorFrames(benchmark::State& state) {
         engine.Frame(FRAME);
         ++frame;
     };
-    for (int i = 0; i < 120; ++i)
-        step();
-    const long before = static_cast<long>(bench::g_allocations.load());
-    for (auto _ : state)
-        step();
-    state.counters["allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(static_cast<long>(bench::g_allocations.load()) - before) /
-                           static_cast<double>(state.iterations()));
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
+    MeasureSteps(state, 120, step);
 }
 BENCHMARK(BM_AnimatorFrames)->Arg(300)->Unit(benchmark::kMicrosecond);
 
@@ -115,26 +140,17 @@ BENCHMARK(BM_AnimatorFrames)->Arg(300)->Unit(benchmark::kMicrosecond);
 // front of it (some near, most far, the edges off-screen), so the level of detail and the pose
 // budget decide how many poses are written. Counts poses_per_frame too.
 void BM_AnimatorCrowd(benchmark::State& state) {
-    Log::SetLevel(LogLevel::Error);
-    RegisterAnimationTypes();
-    const auto data = std::filesystem::temp_directory_path() / "trapline-animation-bench";
-    std::filesystem::create_directories(data);
-    Engine engine(EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "tests/fixtures", data});
+    BenchEngine bench;
+    Engine& engine = bench.engine;
     const size_t count = static_cast<size_t>(state.range(0));
     const glm::vec3 eye(0.0f, 12.0f, -8.0f);
     const glm::mat4 view = glm::lookAt(eye, glm::vec3(0.0f, 0.0f, 20.0f), glm::vec3(0, 1, 0));
     AnimationSystem& system = engine.GetScene().System<AnimationSystem>();
-    std::vector<Animator*> animators;
+    std::vector<Animator*> animators = AddWalkers(engine, count);
     Random placement(5);
-    for (size_t i = 0; i < count; ++i) {
-        SceneObject& w = engine.GetScene().CreateObject("Walker");
-        SceneObject& body = engine.GetScene().CreateObject("Body", &w);
-        engine.GetScene().CreateObject("Arm.L", &body);
-        w.GetTransform().SetPosition({placement.Range(-30.0f, 30.0f), 0.0f, placement.Range(0.0f, 80.0f)});
-        Animator& a = w.Add<Animator>();
-        a.SetController(Walker());
-        a.SetThinWhenFar(true);
-        animators.push_back(&a);
+    for (Animator* a : animators) {
+        a->GetTransform().SetPosition({placement.Range(-30.0f, 30.0f), 0.0f, placement.Range(0.0f, 80.0f)});
+        a->SetThinWhenFar(true);
     }
     long frame = 0;
     size_t poses = 0;
@@ -146,39 +162,21 @@ void BM_AnimatorCrowd(benchmark::State& state) {
         poses += system.PosesWritten();
         ++frame;
     };
-    for (int i = 0; i < 120; ++i)
+    MeasureSteps(state, 120, [&] {
+        if (frame == 120) poses = 0; // the warm-up's poses do not count
         step();
-    poses = 0;
-    const long before = static_cast<long>(bench::g_allocations.load());
-    for (auto _ : state)
-        step();
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["allocs_per_iter"] = benchmark::Counter(
-        static_cast<double>(static_cast<long>(bench::g_allocations.load()) - before) / iterations);
-    state.counters["poses_per_frame"] = static_cast<double>(poses) / iterations;
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
+    });
+    state.counters["poses_per_frame"] = static_cast<double>(poses) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AnimatorCrowd)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // Pooled walkers going back and coming out again: switched off and on, rebound and evaluated,
 // with no heap allocation once the first round has sized the kept buffers.
 void BM_PooledRebind(benchmark::State& state) {
-    Log::SetLevel(LogLevel::Error);
-    RegisterAnimationTypes();
-    const auto data = std::filesystem::temp_directory_path() / "trapline-animation-bench";
-    std::filesystem::create_directories(data);
-    Engine engine(EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "tests/fixtures", data});
+    BenchEngine bench;
+    Engine& engine = bench.engine;
     const size_t count = static_cast<size_t>(state.range(0));
-    std::vector<Animator*> animators;
-    for (size_t i = 0; i < count; ++i) {
-        SceneObject& w = engine.GetScene().CreateObject("Walker");
-        SceneObject& body = engine.GetScene().CreateObject("Body", &w);
-        engine.GetScene().CreateObject("Arm.L", &body);
-        Animator& a = w.Add<Animator>();
-        a.SetController(Walker());
-        animators.push_back(&a);
-    }
+    std::vector<Animator*> animators = AddWalkers(engine, count);
     auto cycle = [&] {
         for (Animator* a : animators) {
             a->Object().SetActive(false);
@@ -188,16 +186,7 @@ void BM_PooledRebind(benchmark::State& state) {
         }
         engine.Frame(FRAME);
     };
-    for (int i = 0; i < 10; ++i)
-        cycle();
-    const long before = static_cast<long>(bench::g_allocations.load());
-    for (auto _ : state)
-        cycle();
-    state.counters["allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(static_cast<long>(bench::g_allocations.load()) - before) /
-                           static_cast<double>(state.iterations()));
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
+    MeasureSteps(state, 10, cycle);
 }
 BENCHMARK(BM_PooledRebind)->Arg(300)->Unit(benchmark::kMicrosecond);
 

@@ -16,11 +16,9 @@ namespace tl {
 namespace {
 
 TEST(BotStragglers, AStickmanLyingAliveFarUpTheTrackIsTapped) {
-    test::RegisterGameTypes();
     test::TestEngine t{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets"};
-    ASSERT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
-    ASSERT_FALSE(t.engine.LoadBuildList());
-    ASSERT_FALSE(t.engine.LoadSceneNow(1));
+    const auto error = test::LoadGameLevel(t.engine, 1);
+    ASSERT_FALSE(error) << *error;
     const glm::vec2 screen{540.0f, 960.0f};
     Camera::Main(t.scene())->SetViewport(screen);
     UiSystem::Of(t.scene()).SetViewport(screen);

@@ -15,11 +15,8 @@ namespace {
 
 struct LevelOne : ::testing::Test {
     LevelOne() {
-        test::RegisterGameTypes();
-        EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
-        EXPECT_FALSE(t.engine.LoadBuildList());
-        auto error = t.engine.LoadSceneNow(1);
-        EXPECT_FALSE(error) << error->Message();
+        const auto error = test::LoadGameLevel(t.engine, 1);
+        EXPECT_FALSE(error) << *error;
     }
     int Count(const std::string& event) {
         int n = 0;

@@ -3,8 +3,8 @@
 
 #include "enemies/ObjectsPool.h"
 #include "enemies/PoolManager.h"
-#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/particles/ParticleEffect.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/AllTypes.h"
 #include "support/TestEngine.h"
@@ -26,11 +26,13 @@ struct PoolWorld {
         TypeRegistry::Global().Add<Token>("Token");
         TypeRegistry::Global().Add<ObjectsPool<Token>>("ObjectsPool<Token>");
         TypeRegistry::Global().Add<TokenPool, ObjectsPool<Token>>("TokenPool");
-        auto error = SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(R"({"objects": [
+        auto error = SceneLoader(t.scene(), t.engine.Assets())
+                         .LoadSceneJson(Json::parse(R"({"objects": [
           {"name": "Template", "active": false, "components": [{"type": "Token", "_value": 7}]},
           {"name": "Pool", "components": [{"type": "TokenPool", "_template": {"ref": "Template"}}], "children": [
             {"name": "A", "components": [{"type": "Token"}]}, {"name": "NotAToken"}, {"name": "B", "components": [{"type": "Token"}]}]}
-        ]})"), "pool.json");
+        ]})"),
+                                        "pool.json");
         EXPECT_FALSE(error) << error->Message();
         pool = t.scene().FindObject("Pool")->Get<TokenPool>();
     }
@@ -69,17 +71,16 @@ TEST(ObjectsPool, ARequestBeforeThePoolStartsMakesANewObjectAndSkipsTheStock) {
 }
 
 TEST(PoolManager, ASplashAlwaysComesBackOnGameTime) {
-    test::RegisterGameTypes();
     test::TestEngine t{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets"};
-    ASSERT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
-    ASSERT_FALSE(t.engine.LoadBuildList());
-    ASSERT_FALSE(t.engine.LoadSceneNow(1));
+    const auto error = test::LoadGameLevel(t.engine, 1);
+    ASSERT_FALSE(error) << *error;
     t.Frames(1);
     ParticleEffect* splash = PoolManager::Instance()->GetSplashEffect();
     ASSERT_NE(splash, nullptr);
     splash->Object().SetActive(true);
-    ParticleEffect::SetClockInSubtree(splash->Object(), ParticleClock::Real); // a clearing used it on real time
-    splash->Object().SetActive(false);                                         // and gave it back
+    ParticleEffect::SetClockInSubtree(splash->Object(),
+                                      ParticleClock::Real); // a clearing used it on real time
+    splash->Object().SetActive(false);                      // and gave it back
     EXPECT_EQ(PoolManager::Instance()->GetSplashEffect(), splash);
     EXPECT_EQ(splash->Clock(), ParticleClock::Game);
 }

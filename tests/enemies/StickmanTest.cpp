@@ -28,11 +28,8 @@ namespace {
 
 struct TrackWorld {
     TrackWorld() {
-        test::RegisterGameTypes();
-        EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
-        EXPECT_FALSE(t.engine.LoadBuildList());
-        auto error = t.engine.LoadSceneNow(1);
-        EXPECT_FALSE(error) << error->Message();
+        const auto error = test::LoadGameLevel(t.engine, 1);
+        EXPECT_FALSE(error) << *error;
         t.Frames(1);
         states = GameStatesManager::Instance();
         progress = WaveProgress::Instance();

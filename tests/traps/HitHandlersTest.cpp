@@ -64,10 +64,8 @@ struct TrackWorld {
         test::RegisterGameTypes();
 
         TypeRegistry::Global().FindOrAdd<test::FakeSelection>("FakeSelection");
-        EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
-        EXPECT_FALSE(t.engine.LoadBuildList());
-        auto error = t.engine.LoadSceneNow(1);
-        EXPECT_FALSE(error) << error->Message();
+        const auto error = test::LoadGameLevel(t.engine, 1);
+        EXPECT_FALSE(error) << *error;
         const std::string posts = R"({"objects": [
             {"name": "Placement", "components": [{"type": "FakeSelection"},
               {"type": "TrapsManager", "_sizeUpgradePreset": {"asset": "data/upgrades/size.json"},
@@ -76,8 +74,9 @@ struct TrackWorld {
             {"prefab": "prefabs/post.json", "name": "Flame", "position": [-5.2, 0, 12], "rotation": [0, 90, 0]},
             {"prefab": "prefabs/post.json", "name": "Lazer", "position": [-5.2, 0, 12], "rotation": [0, 90, 0]},
             {"prefab": "prefabs/post.json", "name": "OnTrack", "position": [1.5, 0, 24]}]})";
-        error = SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(posts), "posts.json");
-        EXPECT_FALSE(error) << error->Message();
+        const auto loaded =
+            SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(posts), "posts.json");
+        EXPECT_FALSE(loaded) << loaded->Message();
         t.Frames(1);
         states = GameStatesManager::Instance();
     }

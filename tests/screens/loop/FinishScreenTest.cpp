@@ -72,11 +72,8 @@ TEST(FinishScreen, TheUnlockCardRunsFromThisLevelsShareToTheNextAndHidesWhenAllA
 // a test needs them.
 struct FinishWorld {
     FinishWorld() {
-        test::RegisterGameTypes();
-        EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
-        EXPECT_FALSE(t.engine.LoadBuildList());
-        auto error = t.engine.LoadSceneNow(1);
-        EXPECT_FALSE(error) << error->Message();
+        const auto error = test::LoadGameLevel(t.engine, 1);
+        EXPECT_FALSE(error) << *error;
         UiSystem::Of(t.scene()).SetViewport({540, 960});
         t.Frames(1);
         states = GameStatesManager::Instance();
