@@ -13,7 +13,9 @@ void EndgameMenu::Reflect(TypeBuilder<EndgameMenu>& t) {
     t.Field("_rewardText", &EndgameMenu::_rewardText)
         .Field("_levelNumber", &EndgameMenu::_levelNumber)
         .Field("_rewardDelay", &EndgameMenu::_rewardDelay)
+        .Min(0)
         .Field("_changingValueDuration", &EndgameMenu::_changingValueDuration)
+        .Min(0)
         .Field("_changingValueCurve", &EndgameMenu::_changingValueCurve)
         .Method("SetReward", &EndgameMenu::SetReward)
         .Method("SetLevelNumber", &EndgameMenu::SetLevelNumber);

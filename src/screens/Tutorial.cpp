@@ -22,8 +22,11 @@ Tutorial::~Tutorial() = default;
 void Tutorial::Reflect(TypeBuilder<Tutorial>& t) {
     t.Field("_pointerAnim", &Tutorial::_pointerAnim)
         .Field("_postTutorialDelay", &Tutorial::_postTutorialDelay)
+        .Min(0)
         .Field("_cardTutorialDelay", &Tutorial::_cardTutorialDelay)
+        .Min(0)
         .Field("_selectionPostHintDelay", &Tutorial::_selectionPostHintDelay)
+        .Min(0)
         .Field("_pointerCooldown", &Tutorial::_pointerCooldown)
         .Field("_cardPanel", &Tutorial::_cardPanel)
         .Field("_cardPointer", &Tutorial::_cardPointer)

@@ -21,7 +21,9 @@ void TutorialHand::Reflect(TypeBuilder<TutorialHand>& t) {
         .Field("_graphic", &TutorialHand::_graphic)
         .Field("_keys", &TutorialHand::_keys)
         .Field("_pressTime", &TutorialHand::_pressTime)
+        .Min(0)
         .Field("_releaseTime", &TutorialHand::_releaseTime)
+        .Min(0)
         .Field("_onPressed", &TutorialHand::_onPressed)
         .Field("_onReleased", &TutorialHand::_onReleased)
         .Field("_loop", &TutorialHand::_loop);

@@ -26,6 +26,7 @@ void WalletController::Reflect(TypeBuilder<WalletController>& t) {
     t.Field("_value", &WalletController::_value)
         .Field("_startMoney", &WalletController::_startMoney)
         .Field("_changingValueDuration", &WalletController::_changingValueDuration)
+        .Min(0)
         .Field("_appearer", &WalletController::_appearer)
         .Method("StartAccrual", &WalletController::StartAccrual)
         .Method("Show", &WalletController::Show);

@@ -100,6 +100,27 @@ TEST(LoadChecks, AMissingRequiredReferenceIsALoadErrorNamingTheField) {
     }
 }
 
+TEST(LoadChecks, TimingsAndReachesOutsideTheirRangesStopTheLoad) {
+    struct Case {
+        const char* objects;
+        const char* message;
+    };
+    // Set on the shipped post's models, so each error names the field where the designer put it.
+    const Case cases[] = {
+        {R"(, {"prefab": "prefabs/post.json", "overrides": {"Hammer": {"HammerTrap": {"_normalizedHitTime": 1.5}}}})",
+         "_normalizedHitTime: expected a number from 0 to 1 (got 1.5)"},
+        {R"(, {"prefab": "prefabs/post.json", "overrides": {"Glove": {"GloveTrap": {"_punchDuration": -0.5}}}})",
+         "_punchDuration: expected a number of at least 0 (got -0.5)"},
+        {R"(, {"prefab": "prefabs/post.json", "overrides": {"Tesla": {"TeslaTrap": {"_chainRadius": -2}}}})",
+         "_chainRadius: expected a number of at least 0 (got -2)"},
+    };
+    for (const Case& c : cases) {
+        Checked w;
+        const std::string message = w.Load(c.objects);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
+
 TEST(LoadChecks, ARailWithoutControlPointsOrSegmentsIsRefused) {
     struct Case {
         const char* objects;

@@ -12,6 +12,7 @@ using namespace TrapParts;
 
 void BaseballBatTrap::Reflect(TypeBuilder<BaseballBatTrap>& t) {
     t.Field("_attackDelay", &BaseballBatTrap::_attackDelay)
+        .Min(0)
         .Field("_bbCollider", &BaseballBatTrap::_bbCollider)
         .Field("_bbEffect", &BaseballBatTrap::_bbEffect)
         .Field("_bbAnimator", &BaseballBatTrap::_bbAnimator)

@@ -16,9 +16,11 @@ namespace tl {
 void BubbleProjectile::Reflect(TypeBuilder<BubbleProjectile>& t) {
     t.Field("_enemyLayer", &BubbleProjectile::_enemyLayer)
         .Field("_explosionRadius", &BubbleProjectile::_explosionRadius)
+        .Min(0)
         .Field("_hitForce", &BubbleProjectile::_hitForce)
         .Field("_hitUpperMod", &BubbleProjectile::_hitUpperMod)
-        .Field("_deactivateDuration", &BubbleProjectile::_deactivateDuration);
+        .Field("_deactivateDuration", &BubbleProjectile::_deactivateDuration)
+        .Min(0);
 }
 
 float BubbleProjectile::ScaledExplosionRadius() const {

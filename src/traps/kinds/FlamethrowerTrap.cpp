@@ -12,6 +12,7 @@ using namespace TrapParts;
 
 void FlamethrowerTrap::Reflect(TypeBuilder<FlamethrowerTrap>& t) {
     t.Field("_attackDelay", &FlamethrowerTrap::_attackDelay)
+        .Min(0)
         .Field("_animator", &FlamethrowerTrap::_animator)
         .Field("_flameEffect", &FlamethrowerTrap::_flameEffect)
         .Field("_attackCollider", &FlamethrowerTrap::_attackCollider)

@@ -12,6 +12,7 @@ using namespace TrapParts;
 
 void LazerGunTrap::Reflect(TypeBuilder<LazerGunTrap>& t) {
     t.Field("_attackDelay", &LazerGunTrap::_attackDelay)
+        .Min(0)
         .Field("_effect", &LazerGunTrap::_effect)
         .Field("_animator", &LazerGunTrap::_animator)
         .Field("_lazerCollider", &LazerGunTrap::_lazerCollider)

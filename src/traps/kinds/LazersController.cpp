@@ -15,7 +15,9 @@ namespace tl {
 
 void LazersController::Reflect(TypeBuilder<LazersController>& t) {
     t.Field("_enemyBurnLimit", &LazersController::_enemyBurnLimit)
+        .Min(0)
         .Field("_burnRadius", &LazersController::_burnRadius)
+        .Min(0)
         .Field("_targetLayer", &LazersController::_targetLayer)
         .Field("_trap", &LazersController::_trap)
         .Required()

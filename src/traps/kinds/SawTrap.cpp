@@ -20,6 +20,7 @@ void SawTrap::Reflect(TypeBuilder<SawTrap>& t) {
         .Required()
         .Field("_sawBladeRotationSpeed", &SawTrap::_sawBladeRotationSpeed)
         .Field("_accelerationDuration", &SawTrap::_accelerationDuration)
+        .Min(0)
         .Field("_accelerationCurve", &SawTrap::_accelerationCurve)
         .Field("_extraSaw", &SawTrap::_extraSaw)
         .Required()
