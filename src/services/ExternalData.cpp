@@ -4,6 +4,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Base64.h"
 #include "platform/storage/LengthPrefixedString.h"
+#include "platform/storage/SafeRead.h"
 #include "services/VantrelLogger.h"
 
 #include <nlohmann/json.hpp>
@@ -42,9 +43,10 @@ std::optional<nlohmann::json> DecodeJson(std::string_view bytes) {
     if (!text) return std::nullopt;
     const auto json = Base64Decode(*text);
     if (!json) return std::nullopt;
-    auto parsed = nlohmann::json::parse(*json, nullptr, false);
-    if (!parsed.is_object()) return std::nullopt;
-    return parsed;
+    std::string error;
+    const auto parsed = ParseJsonText(*json, error); // with the nesting limit: the file is outside input
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    return nlohmann::json(*parsed);
 }
 
 // Missing members keep their zero value; a member of the wrong kind makes the record unreadable.
@@ -75,9 +77,12 @@ void SetAside(const std::filesystem::path& file) {
 template <class T, class Decode>
 std::optional<T> ReadRecord(const std::filesystem::path& file, Decode decode) {
     if (!Exists(file)) return std::nullopt;
-    const auto bytes = ReadWholeFile(file);
-    if (!bytes) return std::nullopt;
-    if (auto record = decode(*bytes)) return record;
+    // A record is a few hundred bytes; one past the small-file cap is as damaged as one that
+    // does not decode.
+    const FileText bytes = ReadRegularFile(file, SMALL_FILE_LIMIT);
+    if (!bytes.Ok() && bytes.status != ReadStatus::TooLarge) return std::nullopt;
+    if (bytes.Ok())
+        if (auto record = decode(bytes.text)) return record;
     SetAside(file);
     return std::nullopt;
 }

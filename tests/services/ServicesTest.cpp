@@ -6,6 +6,7 @@
 #include "platform/outside/LinkOpener.h"
 #include "platform/outside/LocalAdMediation.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/RemoteConfigService.h"
 #include "platform/storage/Base64.h"
 #include "platform/storage/LengthPrefixedString.h"
 #include "platform/ui/RegisterUiTypes.h"
@@ -470,6 +471,38 @@ TEST_F(Layer, RemoteValuesComeFromTheDataFolderWhenPublished) {
     EXPECT_EQ(VantrelIntegration::GetAbTest(), 3);
     EXPECT_NE(std::find(analytics->properties.begin(), analytics->properties.end(), "ab_group"),
               analytics->properties.end());
+}
+
+// What the service publishes is outside input: a file past the small-file cap, or nested past the
+// parser's limit, is refused with the reason and the defaults stay.
+TEST(FileRemoteConfigInput, OversizedOrDeeplyNestedFilesAreRefusedWithTheReason) {
+    const std::filesystem::path folder = test::MakeTempFolder("remote-config");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"nested", "{\"ab_group\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested at most"},
+        {"oversized", "{\"ab_group\": \"" + std::string(size_t{2} << 20, 'B') + "\"}", "larger than"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = folder / (std::string(c.what) + ".json");
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << c.text;
+        }
+        FileRemoteConfig config(file);
+        ASSERT_TRUE(config.SetDefaults({{"ab_group", "A"}}, nullptr));
+        std::string error;
+        EXPECT_FALSE(config.Fetch(0.0, &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        config.Activate(nullptr);
+        EXPECT_EQ(config.GetString("ab_group"), "A") << c.what;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 TEST_F(Layer, AnEmptyLinkLeavesItsButtonWithoutAction) {

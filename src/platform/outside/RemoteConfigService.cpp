@@ -1,6 +1,6 @@
 #include "platform/outside/RemoteConfigService.h"
 
-#include "platform/storage/AtomicFile.h"
+#include "platform/storage/SafeRead.h"
 
 namespace tl {
 
@@ -17,13 +17,19 @@ bool FileRemoteConfig::Fetch(double, std::string* error) {
     _fetched = nlohmann::json::object();
     std::error_code ec;
     if (!std::filesystem::exists(_file, ec)) return true; // nothing published: the defaults hold
-    const auto text = ReadWholeFile(_file);
-    auto parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!parsed.is_object()) {
-        if (error) *error = _file.string() + ": expected a JSON object of remote values";
+    // What the service published is outside input: a small regular file, parsed with the nesting
+    // limit, or refused with the reason.
+    const FileText text = ReadRegularFile(_file, SMALL_FILE_LIMIT);
+    std::string reason = text.reason;
+    std::optional<nlohmann::ordered_json> parsed;
+    if (text.Ok()) parsed = ParseJsonText(text.text, reason);
+    if (!parsed || !parsed->is_object()) {
+        if (error)
+            *error = _file.string() + ": expected a JSON object of remote values" +
+                     (reason.empty() ? "" : " (" + reason + ")");
         return false;
     }
-    _fetched = std::move(parsed);
+    _fetched = nlohmann::json(*parsed);
     return true;
 }
 
