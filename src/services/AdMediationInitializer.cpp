@@ -73,46 +73,67 @@ void AdMediationInitializer::OnStarted(const AdMediationConfiguration& config) {
     VantrelCallbacks::OnAdMediationInitialized().Raise(config);
 }
 
+// The log lines of one full-screen kind: each kind words its own.
+struct AdMediationInitializer::FullScreenLines {
+    const char* loaded;
+    const char* loadFailed;    // before the error code
+    const char* displayFailed; // before the error code
+    const char* displayed;
+    const char* clicked;
+    const char* hidden;
+};
+
+// The callbacks both full-screen kinds share: a load resets the retries and a failed one retries
+// later; a failed display and a closed ad load the next; everything is passed on to `out`.
+void AdMediationInitializer::WireFullScreen(AdKind kind, VantrelAdCallbacks& out, int& retryAttempt,
+                                            const FullScreenLines& lines,
+                                            void (AdMediationInitializer::*load)()) {
+    auto& c = Mediation()->Callbacks(kind);
+    c.loaded.Add(this,
+                 [&out, &retryAttempt, text = lines.loaded](const std::string& unit, const AdInfo& info) {
+                     Log(text);
+                     retryAttempt = 0;
+                     out.OnAdLoaded.Raise(unit, info);
+                 });
+    c.loadFailed.Add(this, [this, kind, &out, &retryAttempt, text = lines.loadFailed](const std::string& unit,
+                                                                                      const AdError& error) {
+        RetryLater(kind, retryAttempt, text, error);
+        out.OnAdLoadFailed.Raise(unit, error);
+    });
+    c.displayFailed.Add(this, [this, load, &out, text = lines.displayFailed](
+                                  const std::string& unit, const AdError& error, const AdInfo& info) {
+        Log(text + std::to_string(error.code), V_LogType::Warning);
+        (this->*load)();
+        out.OnAdDisplayFailed.Raise(unit, error, info);
+    });
+    c.displayed.Add(this, [&out, text = lines.displayed](const std::string& unit, const AdInfo& info) {
+        Log(text);
+        out.OnAdDisplayed.Raise(unit, info);
+    });
+    c.clicked.Add(this, [&out, text = lines.clicked](const std::string& unit, const AdInfo& info) {
+        Log(text);
+        out.OnAdClicked.Raise(unit, info);
+    });
+    c.hidden.Add(this, [this, load, &out, text = lines.hidden](const std::string& unit, const AdInfo& info) {
+        Log(text);
+        (this->*load)();
+        out.OnAdHidden.Raise(unit, info);
+    });
+    c.revenuePaid.Add(
+        this, [&out](const std::string& unit, const AdInfo& info) { out.OnAdRevenuePaid.Raise(unit, info); });
+}
+
 void AdMediationInitializer::InitializeInterstitialAds() {
     if (Settings().InterstitialUnit().empty()) {
         Log("===[Interstitial Ad Unit is EMPTY! Interstitial Initialization Skipped!]===",
             V_LogType::Warning);
         return;
     }
-    auto& c = Mediation()->Callbacks(AdKind::Interstitial);
-    VantrelAdCallbacks& out = VantrelCallbacks::Interstitial();
-    c.loaded.Add(this, [this, &out](const std::string& unit, const AdInfo& info) {
-        Log("Interstitial loaded");
-        interstitialRetryAttempt = 0;
-        out.OnAdLoaded.Raise(unit, info);
-    });
-    c.loadFailed.Add(this, [this, &out](const std::string& unit, const AdError& error) {
-        RetryLater(AdKind::Interstitial, interstitialRetryAttempt,
-                   "Interstitial failed to load with error code: ", error);
-        out.OnAdLoadFailed.Raise(unit, error);
-    });
-    c.displayFailed.Add(
-        this, [this, &out](const std::string& unit, const AdError& error, const AdInfo& info) {
-            Log("Interstitial failed to display with error code: " + std::to_string(error.code),
-                V_LogType::Warning);
-            LoadInterstitial();
-            out.OnAdDisplayFailed.Raise(unit, error, info);
-        });
-    c.displayed.Add(this, [&out](const std::string& unit, const AdInfo& info) {
-        Log("Interstitial ad was displayed");
-        out.OnAdDisplayed.Raise(unit, info);
-    });
-    c.clicked.Add(this, [&out](const std::string& unit, const AdInfo& info) {
-        Log("Interstitial ad was clicked");
-        out.OnAdClicked.Raise(unit, info);
-    });
-    c.hidden.Add(this, [this, &out](const std::string& unit, const AdInfo& info) {
-        Log("Interstitial dismissed");
-        LoadInterstitial();
-        out.OnAdHidden.Raise(unit, info);
-    });
-    c.revenuePaid.Add(
-        this, [&out](const std::string& unit, const AdInfo& info) { out.OnAdRevenuePaid.Raise(unit, info); });
+    WireFullScreen(AdKind::Interstitial, VantrelCallbacks::Interstitial(), interstitialRetryAttempt,
+                   {"Interstitial loaded", "Interstitial failed to load with error code: ",
+                    "Interstitial failed to display with error code: ", "Interstitial ad was displayed",
+                    "Interstitial ad was clicked", "Interstitial dismissed"},
+                   &AdMediationInitializer::LoadInterstitial);
     LoadInterstitial();
 }
 
@@ -121,44 +142,19 @@ void AdMediationInitializer::InitializeRewardedAds() {
         Log("===[Rewarded Ad Unit is EMPTY! Reward Initialization Skipped!]===", V_LogType::Warning);
         return;
     }
-    auto& c = Mediation()->Callbacks(AdKind::Rewarded);
     VantrelAdCallbacks& out = VantrelCallbacks::Rewarded();
-    c.loaded.Add(this, [this, &out](const std::string& unit, const AdInfo& info) {
-        Log("Rewarded ad loaded");
-        rewardedRetryAttempt = 0;
-        out.OnAdLoaded.Raise(unit, info);
-    });
-    c.loadFailed.Add(this, [this, &out](const std::string& unit, const AdError& error) {
-        RetryLater(AdKind::Rewarded, rewardedRetryAttempt,
-                   "Rewarded ad failed to load with error code: ", error);
-        out.OnAdLoadFailed.Raise(unit, error);
-    });
-    c.displayFailed.Add(
-        this, [this, &out](const std::string& unit, const AdError& error, const AdInfo& info) {
-            Log("Rewarded ad failed to display with error code: " + std::to_string(error.code),
-                V_LogType::Warning);
-            LoadRewardedAd();
-            out.OnAdDisplayFailed.Raise(unit, error, info);
-        });
-    c.displayed.Add(this, [&out](const std::string& unit, const AdInfo& info) {
-        Log("Rewarded ad displayed");
-        out.OnAdDisplayed.Raise(unit, info);
-    });
-    c.clicked.Add(this, [&out](const std::string& unit, const AdInfo& info) {
-        Log("Rewarded ad clicked");
-        out.OnAdClicked.Raise(unit, info);
-    });
-    c.hidden.Add(this, [this, &out](const std::string& unit, const AdInfo& info) {
-        Log("Rewarded ad was closed. Load next reward ad");
-        LoadRewardedAd();
-        out.OnAdHidden.Raise(unit, info);
-    });
-    c.rewardReceived.Add(this, [&out](const std::string& unit, const AdReward& reward, const AdInfo& info) {
-        Log("Rewarded ad received reward");
-        out.OnAdReceivedReward.Raise(unit, reward, info, VantrelIntegration::CurrentAdRewardType());
-    });
-    c.revenuePaid.Add(
-        this, [&out](const std::string& unit, const AdInfo& info) { out.OnAdRevenuePaid.Raise(unit, info); });
+    WireFullScreen(AdKind::Rewarded, out, rewardedRetryAttempt,
+                   {"Rewarded ad loaded", "Rewarded ad failed to load with error code: ",
+                    "Rewarded ad failed to display with error code: ", "Rewarded ad displayed",
+                    "Rewarded ad clicked", "Rewarded ad was closed. Load next reward ad"},
+                   &AdMediationInitializer::LoadRewardedAd);
+    Mediation()
+        ->Callbacks(AdKind::Rewarded)
+        .rewardReceived.Add(
+            this, [&out](const std::string& unit, const AdReward& reward, const AdInfo& info) {
+                Log("Rewarded ad received reward");
+                out.OnAdReceivedReward.Raise(unit, reward, info, VantrelIntegration::CurrentAdRewardType());
+            });
     LoadRewardedAd();
 }
 

@@ -13,6 +13,8 @@
 
 namespace tl {
 
+struct VantrelAdCallbacks;
+
 class AdMediationInitializer : public IInitilizable {
 public:
     static constexpr int MAX_RETRY_EXPONENT = 6;
@@ -38,6 +40,9 @@ private:
     void LoadInterstitial();
     void LoadRewardedAd();
     void RetryLater(AdKind kind, int& attempts, const std::string& failedLine, const AdError& error);
+    struct FullScreenLines;
+    void WireFullScreen(AdKind kind, VantrelAdCallbacks& out, int& retryAttempt, const FullScreenLines& lines,
+                        void (AdMediationInitializer::*load)());
 
     struct Retry {
         double due;
