@@ -23,24 +23,33 @@ void GameStatesManager::OnStart() {
     _selectionCounter += 1;
 }
 
+// A level that has ended stays ended: a card offered or a post lit in the frame of the last kill
+// must not take it back into play when pressed.
+bool GameStatesManager::Ended() const {
+    return _stage == LevelStages::Endgame;
+}
+
 void GameStatesManager::SetStage(LevelStages stage) {
     _stage = stage;
     GetEngine().Events().Emit("stage", {{"stage", StageName(stage)}});
 }
 
 void GameStatesManager::CallTrapTypeSelectionStart() {
+    if (Ended()) return;
     SetStage(LevelStages::TrapTypeSelection);
     _selectionCounter += 1;
     TrapTypeSelectionStart.Raise();
 }
 
 void GameStatesManager::CallTrapPostSelectionStart() {
+    if (Ended()) return;
     SetStage(LevelStages::TrapPostSelection);
     _selectionCounter += 1;
     TrapPostSelectionStart.Raise();
 }
 
 void GameStatesManager::CallEnemiesWaveStart() {
+    if (Ended()) return;
     SetStage(LevelStages::EnemiesWave);
     _selectionCounter = 0;
     EnemiesWaveStart.Raise();

@@ -48,6 +48,7 @@ protected:
 
 private:
     void SetStage(LevelStages stage);
+    bool Ended() const;
 
     LevelStages _stage = LevelStages::Start;
     int _selectionCounter = 0;

@@ -71,8 +71,7 @@ std::optional<std::string> CardsSelectorMenu::CheckCards() const {
 void CardsSelectorMenu::Reject(const std::string& why) {
     Log::Error("CardsSelectorMenu \"{}\" is switched off: {}", Object().Path(), why);
     if (_subscribed) {
-        if (GameStatesManager* states = _statesManager.Get())
-            states->TrapTypeSelectionStart.Remove(this, &CardsSelectorMenu::Enable);
+        if (GameStatesManager* states = _statesManager.Get()) Unsubscribe(*states);
         _subscribed = false;
     }
     SetEnabled(false);
@@ -86,6 +85,8 @@ Routine CardsSelectorMenu::Starting() {
     _statesManager = GameStatesManager::Instance();
     if (GameStatesManager* states = _statesManager.Get()) {
         states->TrapTypeSelectionStart.Add(this, &CardsSelectorMenu::Enable);
+        states->Victory.Add(this, &CardsSelectorMenu::CloseAtLevelEnd);
+        states->Defeat.Add(this, &CardsSelectorMenu::CloseAtLevelEnd);
         _subscribed = true;
     }
 
@@ -125,8 +126,7 @@ Routine CardsSelectorMenu::Starting() {
 
 void CardsSelectorMenu::OnDestroy() {
     if (!_subscribed) return;
-    if (GameStatesManager* states = _statesManager.Get())
-        states->TrapTypeSelectionStart.Remove(this, &CardsSelectorMenu::Enable);
+    if (GameStatesManager* states = _statesManager.Get()) Unsubscribe(*states);
     _subscribed = false;
 }
 
@@ -224,6 +224,18 @@ void CardsSelectorMenu::Enable() {
         names.push_back(card->CardName());
     GetEngine().Events().Emit("card_offer", {{"cards", std::move(names)}});
     if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::CardOffer);
+}
+
+void CardsSelectorMenu::Unsubscribe(GameStatesManager& states) {
+    states.TrapTypeSelectionStart.Remove(this, &CardsSelectorMenu::Enable);
+    states.Victory.Remove(this, &CardsSelectorMenu::CloseAtLevelEnd);
+    states.Defeat.Remove(this, &CardsSelectorMenu::CloseAtLevelEnd);
+}
+
+// An offer opened in the frame the level ended (the second-last kill cleared a wave, the last
+// won it) goes with the level: the finish screen is not to be covered by cards.
+void CardsSelectorMenu::CloseAtLevelEnd() {
+    if (!_cardsPool.empty()) Disable();
 }
 
 void CardsSelectorMenu::Disable() {

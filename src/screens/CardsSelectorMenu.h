@@ -74,6 +74,8 @@ private:
     Routine Appearing(float finalAlpha, float duration, float delay);
     void Offer(ICard& card);
     void Reject(const std::string& why);
+    void Unsubscribe(GameStatesManager& states);
+    void CloseAtLevelEnd();
     TrapsManager* Traps();
     SpawnersManager* Spawners();
     static std::vector<ICard*> Live(const std::vector<Ref<Component>>& cards);

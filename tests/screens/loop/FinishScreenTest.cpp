@@ -7,6 +7,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/CardsSelectorMenu.h"
 #include "screens/FinishMenu.h"
 #include "screens/ShredderStars.h"
 #include "screens/WalletController.h"
@@ -148,6 +149,28 @@ TEST_F(Finish, ADefeatBreaksTheShredderAndOffersARestartWithAFifth) {
     EXPECT_TRUE(Find("Canvas/FinishScreen/Restart").ActiveSelf());
     EXPECT_FALSE(Find("Canvas/FinishScreen/Claim").ActiveSelf());
     EXPECT_FALSE(Find("Canvas/FinishScreen/Card").ActiveSelf());
+}
+
+// The second-last kill clears a wave and the last one wins, in one frame: the offer that opened
+// goes with the level, and nothing pressed afterwards takes the level back into play.
+TEST_F(Finish, AnOfferOpenedAsTheLevelIsWonClosesAndCannotRestartTheWave) {
+    CardsSelectorMenu* cards = t.scene().FindFirst<CardsSelectorMenu>(true);
+    ASSERT_NE(cards, nullptr);
+    states->CallEnemiesWaveStart();
+    t.Frames(2);
+    states->CallTrapTypeSelectionStart();
+    ASSERT_FALSE(cards->ShownCards().empty());
+    states->CallVictory();
+    EXPECT_TRUE(cards->ShownCards().empty());
+    for (auto call :
+         {&GameStatesManager::CallEnemiesWaveStart, &GameStatesManager::CallTrapTypeSelectionStart,
+          &GameStatesManager::CallTrapPostSelectionStart}) {
+        (states->*call)();
+        EXPECT_EQ(states->Stage(), LevelStages::Endgame);
+    }
+    t.Frames(120);
+    EXPECT_TRUE(cards->ShownCards().empty());
+    EXPECT_EQ(Count("finish_shown"), 1);
 }
 
 TEST_F(Finish, AClaimCreditsOnceFliesTheMoneyAndLoadsTheSceneAfterTheFlightInRealTime) {
