@@ -7,8 +7,9 @@
 // two are built side by side and measured in alternation, frame for frame, so both see the same
 // machine. The engine steps its crowd as the scene's navigation settings say (as the levels do:
 // in turns of groups of at most 150 agents, every agent shown interpolated between its steps):
-// it beats the libraries by doing less work per frame, not by skipping any. Goals at N = 300: a frame under 1 ms on one core, no heap allocation; at N = 1000 the
-// engine frame at or below 0.7 times the libraries'.
+// it beats the libraries by doing less work per frame, not by skipping any. Goals at N = 300: a
+// frame under 1 ms on one core, no heap allocation; at N = 1000 the engine frame at or below 0.7
+// times the libraries'.
 //
 // Counters: median_us is the engine's median frame and raw_median_us the libraries' (the Time
 // column is the mean of one of each); raw_ratio is median_us / raw_median_us; allocs_per_iter

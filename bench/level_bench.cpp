@@ -24,7 +24,6 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/outside/Audio.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiSystem.h"
@@ -79,13 +78,11 @@ bool WidenTrack(Engine& engine, float width) {
 
 void RunLevel(benchmark::State& state, int n, float width) {
     Log::SetLevel(LogLevel::Error);
-    test::RegisterGameTypes();
     const auto data = std::filesystem::temp_directory_path() / "trapline-level-bench";
     Engine engine(
         EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
-    if (LoadPhysicsSettings(engine, "data/physics.json") || engine.LoadBuildList() ||
-        engine.LoadSceneNow(1)) {
-        state.SkipWithError("level 1 does not load");
+    if (const auto error = test::LoadGameLevel(engine, 1)) {
+        state.SkipWithError(("level 1 does not load: " + *error).c_str());
         return;
     }
     if (width > TRACK_WIDTH && !WidenTrack(engine, width)) {
@@ -176,16 +173,14 @@ protected:
 
 void BM_LevelOneFrameWithKillsAndEffects(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
-    test::RegisterGameTypes();
     auto counting = std::make_unique<CountingAudio>();
     CountingAudio* audio = counting.get();
     Audio::Install(std::move(counting));
     const auto data = std::filesystem::temp_directory_path() / "trapline-level-bench-kills";
     Engine engine(
         EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
-    if (LoadPhysicsSettings(engine, "data/physics.json") || engine.LoadBuildList() ||
-        engine.LoadSceneNow(1)) {
-        state.SkipWithError("level 1 does not load");
+    if (const auto error = test::LoadGameLevel(engine, 1)) {
+        state.SkipWithError(("level 1 does not load: " + *error).c_str());
         return;
     }
     const glm::vec2 screen{540.0f, 960.0f};

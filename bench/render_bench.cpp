@@ -11,7 +11,6 @@
 #include "enemies/Enemy.h"
 #include "enemies/PoolManager.h"
 #include "platform/log/Log.h"
-#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -55,13 +54,35 @@ private:
     long long _start;
 };
 
-std::unique_ptr<GlWindow> OffscreenWindow(glm::ivec2 size, std::string* error) {
-    WindowOptions options;
-    options.width = size.x;
-    options.height = size.y;
-    options.offscreen = true;
-    return GlWindow::Create(options, error);
-}
+// An offscreen context of `size` with the game's sprites, the default font and a renderer on
+// them. When any of them cannot be made the benchmark is skipped with the reason and `renderer`
+// stays empty.
+struct OffscreenDrawing {
+    OffscreenDrawing(benchmark::State& state, glm::ivec2 size) {
+        WindowOptions options;
+        options.width = size.x;
+        options.height = size.y;
+        options.offscreen = true;
+        std::string error;
+        window = GlWindow::Create(options, &error);
+        if (!window ||
+            !sprites.LoadFile(std::string(TRAPLINE_SOURCE_DIR) + "/assets/ui/sprites.json", &error) ||
+            !font.LoadDefault(true, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        auto made = std::make_unique<GlRenderer>(MeshLibrary::Shared(), sprites, font);
+        if (!made->Initialize(&error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        renderer = std::move(made);
+    }
+    std::unique_ptr<GlWindow> window;
+    SpriteAtlas sprites;
+    Font font;
+    std::unique_ptr<GlRenderer> renderer;
+};
 
 // A scene of stickmen: a PartsRenderer over a small node tree, a blob shadow each.
 std::unique_ptr<Engine> MakeCrowd() {
@@ -120,25 +141,11 @@ BENCHMARK(BM_CollectCrowd)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawCrowdOffscreen(benchmark::State& state) {
     const glm::ivec2 size(int(state.range(0)), int(state.range(0)) * 16 / 9);
-    std::string error;
-    auto window = OffscreenWindow(size, &error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    SpriteAtlas sprites;
-    Font font;
-    if (!sprites.LoadFile(std::string(TRAPLINE_SOURCE_DIR) + "/assets/ui/sprites.json", &error) ||
-        !font.LoadDefault(true, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    OffscreenDrawing drawing(state, size);
+    if (!drawing.renderer) return;
+    GlRenderer& renderer = *drawing.renderer;
+    const SpriteAtlas& sprites = drawing.sprites;
     auto engine = MakeCrowd();
-    GlRenderer renderer(MeshLibrary::Shared(), sprites, font);
-    if (!renderer.Initialize(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     // The crowd plus the demo's HUD for a realistic amount of UI.
     RenderList hud;
     DemoFrame::Build(hud, MeshLibrary::Shared(), sprites, glm::vec2(size));
@@ -153,7 +160,7 @@ void BM_DrawCrowdOffscreen(benchmark::State& state) {
                 list.AddUiText(hud.UiTexts()[e.index]);
         }
         renderer.Render(list, size);
-        window->Swap(); // waits for the frame to finish
+        drawing.window->Swap(); // waits for the frame to finish
     };
     frame();
     const Allocations allocations;
@@ -180,20 +187,16 @@ int StickmanTriangles(const Enemy& stickman) {
 
 void BM_DrawLevelOne(benchmark::State& state) {
     const glm::ivec2 size(int(state.range(0)), int(state.range(0)) * 16 / 9);
-    std::string error;
-    auto window = OffscreenWindow(size, &error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    OffscreenDrawing drawing(state, size);
+    if (!drawing.renderer) return;
+    GlRenderer& renderer = *drawing.renderer;
+    const SpriteAtlas& sprites = drawing.sprites;
     Log::SetLevel(LogLevel::Error);
-    test::RegisterGameTypes();
     const auto data = std::filesystem::temp_directory_path() / "trapline-render-bench";
     Engine engine(
         EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
-    if (LoadPhysicsSettings(engine, "data/physics.json") || engine.LoadBuildList() ||
-        engine.LoadSceneNow(1)) {
-        state.SkipWithError("level 1 does not load");
+    if (const auto error = test::LoadGameLevel(engine, 1)) {
+        state.SkipWithError(("level 1 does not load: " + *error).c_str());
         return;
     }
     engine.Frame(1.0f / 60.0f);
@@ -214,18 +217,6 @@ void BM_DrawLevelOne(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) // the crowd under way
         engine.Frame(1.0f / 60.0f);
 
-    SpriteAtlas sprites;
-    Font font;
-    if (!sprites.LoadFile(std::string(TRAPLINE_SOURCE_DIR) + "/assets/ui/sprites.json", &error) ||
-        !font.LoadDefault(true, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    GlRenderer renderer(MeshLibrary::Shared(), sprites, font);
-    if (!renderer.Initialize(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     RenderList list;
     CanvasCollector canvases;
     auto frame = [&] {
@@ -233,7 +224,7 @@ void BM_DrawLevelOne(benchmark::State& state) {
         SceneCollector::Collect(engine.GetScene(), list);
         canvases.Collect(engine.GetScene(), list, glm::vec2(size), sprites);
         renderer.Render(list, size);
-        window->Swap();
+        drawing.window->Swap();
     };
     frame();
     const Allocations allocations;
@@ -241,7 +232,7 @@ void BM_DrawLevelOne(benchmark::State& state) {
         frame();
     allocations.Report(state);
     if (const char* shot = std::getenv("TRAPLINE_BENCH_SHOT"))
-        if (!renderer.ReadPixels(size).WritePng(shot, &error)) Log::Error("{}", error);
+        if (std::string error; !renderer.ReadPixels(size).WritePng(shot, &error)) Log::Error("{}", error);
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
     state.counters["triangles"] = renderer.Stats().triangles;
     state.counters["stickman_triangles"] = StickmanTriangles(*first);

@@ -158,14 +158,9 @@ void AdMediationInitializer::InitializeRewardedAds() {
     LoadRewardedAd();
 }
 
-void AdMediationInitializer::InitializeBannerAds() {
-    const std::string& unit = Settings().BannerUnit();
-    if (unit.empty()) {
-        Log("===[BANNER Ad Unit is EMPTY! BANNER Initialization Skipped!]===", V_LogType::Warning);
-        return;
-    }
-    auto& c = Mediation()->Callbacks(AdKind::Banner);
-    VantrelAdCallbacks& out = VantrelCallbacks::Banner();
+// A banner or an MREC: everything it reports is passed on to `out` as it is.
+void AdMediationInitializer::WireView(AdKind kind, VantrelAdCallbacks& out) {
+    auto& c = Mediation()->Callbacks(kind);
     c.clicked.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdClicked.Raise(u, i); });
     c.collapsed.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdCollapsed.Raise(u, i); });
     c.expanded.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdExpanded.Raise(u, i); });
@@ -174,6 +169,15 @@ void AdMediationInitializer::InitializeBannerAds() {
                      [&out](const std::string& u, const AdError& e) { out.OnAdLoadFailed.Raise(u, e); });
     c.revenuePaid.Add(this,
                       [&out](const std::string& u, const AdInfo& i) { out.OnAdRevenuePaid.Raise(u, i); });
+}
+
+void AdMediationInitializer::InitializeBannerAds() {
+    const std::string& unit = Settings().BannerUnit();
+    if (unit.empty()) {
+        Log("===[BANNER Ad Unit is EMPTY! BANNER Initialization Skipped!]===", V_LogType::Warning);
+        return;
+    }
+    WireView(AdKind::Banner, VantrelCallbacks::Banner());
     Mediation()->Create(AdKind::Banner, unit, Settings().m_bannerPosition);
     Mediation()->SetExtraParameter(AdKind::Banner, unit, "adaptive_banner",
                                    Settings().m_useAdaptiveBanner ? "true" : "false");
@@ -186,16 +190,7 @@ void AdMediationInitializer::InitializeMRecAds() {
         Log("===[MREC Ad Unit is EMPTY! MREC Initialization Skipped!]===", V_LogType::Warning);
         return;
     }
-    auto& c = Mediation()->Callbacks(AdKind::MREC);
-    VantrelAdCallbacks& out = VantrelCallbacks::MREC();
-    c.clicked.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdClicked.Raise(u, i); });
-    c.collapsed.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdCollapsed.Raise(u, i); });
-    c.expanded.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdExpanded.Raise(u, i); });
-    c.loaded.Add(this, [&out](const std::string& u, const AdInfo& i) { out.OnAdLoaded.Raise(u, i); });
-    c.loadFailed.Add(this,
-                     [&out](const std::string& u, const AdError& e) { out.OnAdLoadFailed.Raise(u, e); });
-    c.revenuePaid.Add(this,
-                      [&out](const std::string& u, const AdInfo& i) { out.OnAdRevenuePaid.Raise(u, i); });
+    WireView(AdKind::MREC, VantrelCallbacks::MREC());
     Mediation()->Create(AdKind::MREC, unit, Settings().m_mrecPosition);
 }
 

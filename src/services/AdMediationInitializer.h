@@ -43,6 +43,7 @@ private:
     struct FullScreenLines;
     void WireFullScreen(AdKind kind, VantrelAdCallbacks& out, int& retryAttempt, const FullScreenLines& lines,
                         void (AdMediationInitializer::*load)());
+    void WireView(AdKind kind, VantrelAdCallbacks& out);
 
     struct Retry {
         double due;

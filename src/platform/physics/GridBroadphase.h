@@ -55,9 +55,6 @@ public:
     void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
     void printStats() override {}
 
-    // Pairs of overlapping boxes the last step found (before the pair cache's filter).
-    size_t CandidatePairs() const { return _overlaps.size(); }
-
 private:
     struct Proxy : btBroadphaseProxy {
         bool live = false;

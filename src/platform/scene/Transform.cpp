@@ -18,7 +18,8 @@ void Transform::MarkDirty() {
     if (_dirty) return;
     _dirty = true;
     ++_version;
-    for (Transform* c : _children) c->MarkDirty();
+    for (Transform* c : _children)
+        c->MarkDirty();
 }
 
 const glm::mat4& Transform::LocalToWorld() const {
@@ -31,7 +32,9 @@ const glm::mat4& Transform::LocalToWorld() const {
     return _world;
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(_localRotation);
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     _localPosition = p;
@@ -45,22 +48,29 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     _localScale = s;
     MarkDirty();
 }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q) {
     _localPosition = p;
     _localRotation = glm::normalize(q);
     MarkDirty();
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Transform::Rotation() const {
     glm::quat q = _localRotation;
-    for (const Transform* p = _parent; p; p = p->_parent) q = p->_localRotation * q;
+    for (const Transform* p = _parent; p; p = p->_parent)
+        q = p->_localRotation * q;
     return q;
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
 
 glm::vec3 Transform::LossyScale() const {
     const glm::mat4& m = LocalToWorld();
@@ -68,7 +78,8 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    SetLocalPosition(_parent ? glm::vec3(glm::affineInverse(_parent->LocalToWorld()) * glm::vec4(p, 1.0f)) : p);
+    SetLocalPosition(_parent ? glm::vec3(glm::affineInverse(_parent->LocalToWorld()) * glm::vec4(p, 1.0f))
+                             : p);
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -85,17 +96,29 @@ void Transform::SetPose(const glm::vec3& p, const glm::quat& q) {
                  glm::inverse(_parent->Rotation()) * q);
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * AXIS_FORWARD; }
-glm::vec3 Transform::Right() const { return Rotation() * AXIS_RIGHT; }
-glm::vec3 Transform::Up() const { return Rotation() * AXIS_UP; }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * AXIS_FORWARD;
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * AXIS_RIGHT;
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * AXIS_UP;
+}
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(p, 1));
+}
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(glm::affineInverse(LocalToWorld()) * glm::vec4(p, 1));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return Rotation() * d;
+}
 
-void Transform::Rotate(const glm::vec3& degrees) { SetLocalRotation(_localRotation * EulerToQuat(degrees)); }
+void Transform::Rotate(const glm::vec3& degrees) {
+    SetLocalRotation(_localRotation * EulerToQuat(degrees));
+}
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     SetRotation(LookRotation(target - Position(), up));
@@ -128,7 +151,8 @@ void Transform::DetachFromParent() {
     if (!_parent) return;
     auto& list = _parent->_children;
     list.erase(std::find(list.begin(), list.end(), this));
-    for (Transform* a = _parent; a; a = a->_parent) ++a->_subtreeVersion;
+    for (Transform* a = _parent; a; a = a->_parent)
+        ++a->_subtreeVersion;
     _parent = nullptr;
 }
 
