@@ -180,13 +180,20 @@ void CardsSelectorMenu::Enable() {
     const bool allPostsTaken = traps && traps->AllPostsEnabledTraps();
 
     std::vector<ICard*> candidates;
-    for (ICard* card : Live(_cards)) {
-        if (auto* trap = dynamic_cast<TrapCard*>(card)) {
-            if (!allPostsTaken && !trap->InUse() && trap->Unlocked()) candidates.push_back(card);
-        } else if (!_firstSelection) {
-            candidates.push_back(card);
+    const std::vector<ICard*> cards = Live(_cards);
+    auto gather = [&](bool upgrades) {
+        for (ICard* card : cards) {
+            if (auto* trap = dynamic_cast<TrapCard*>(card)) {
+                if (!allPostsTaken && !trap->InUse() && trap->Unlocked()) candidates.push_back(card);
+            } else if (upgrades) {
+                candidates.push_back(card);
+            }
         }
-    }
+    };
+    gather(!_firstSelection);
+    // The first offer is of traps only, unless no trap can be set (every post was filled before
+    // it): an empty offer would leave the level waiting for a pick that cannot come.
+    if (candidates.empty()) gather(true);
 
     _cardsPool.clear();
     Random& rng = GetEngine().Rng();

@@ -12,6 +12,8 @@
 #include "traps/TrapsSelection.h"
 #include "ui/HapticManager.h"
 
+#include <algorithm>
+
 namespace tl {
 namespace {
 
@@ -116,7 +118,7 @@ void TrapsManager::OnStart() {
     }
     const int level = CurrentLevelNumber();
     if (_postsCountPreset) _currentPostsCountData = _postsCountPreset->ForLevel(level);
-    CallPostStatus("InitPostsCount", MethodArg(_currentPostsCountData.PostCount));
+    CallPostStatus("InitPostsCount", MethodArg(UsablePostsCount()));
 }
 
 void TrapsManager::OnDestroy() {
@@ -145,11 +147,28 @@ void TrapsManager::CallPostStatus(const char* method, MethodArg arg) {
     if (const MethodInfo* m = icons->Type()->FindMethod(method)) m->invoke(*icons, arg);
 }
 
+int TrapsManager::UsablePostsCount() const {
+    // The post-count table goes by level number, but the scenes of the later levels are drawn
+    // from the whole list: a row may allow more posts than the scene drawn for it has.
+    int posts = 0;
+    for (const Ref<TrapPost>& ref : _trapPosts)
+        if (ref.Get()) ++posts;
+    return std::min(_currentPostsCountData.PostCount, posts);
+}
+
 bool TrapsManager::AllPostsEnabledTraps() const {
     int taken = 0;
-    for (const Ref<TrapPost>& ref : _trapPosts)
-        if (const TrapPost* post = ref.Get(); post && post->EnabledTrap()) ++taken;
-    return taken >= _currentPostsCountData.PostCount;
+    int free = 0;
+    for (const Ref<TrapPost>& ref : _trapPosts) {
+        const TrapPost* post = ref.Get();
+        if (!post) continue;
+        if (post->EnabledTrap())
+            ++taken;
+        else if (!post->IsActivated())
+            ++free;
+    }
+    // A trap card offered with no free post would leave the level waiting for a tap for ever.
+    return taken >= UsablePostsCount() || free == 0;
 }
 
 void TrapsManager::EnableTrap() {

@@ -29,7 +29,11 @@ public:
     // Size upgrade changes it.
     static float ScaleMult() { return s_scaleMult; }
 
-    // The number of posts carrying a trap has reached the level's post count.
+    // How many posts of this level may carry a trap: the level's post count, but never more
+    // than the posts the scene has.
+    int UsablePostsCount() const;
+    // No further trap can be placed: the posts carrying a trap have reached the usable count, or
+    // no free post is left to tap.
     bool AllPostsEnabledTraps() const;
     // Places the trap picked on the card offer on the post tapped last.
     void EnableTrap();
