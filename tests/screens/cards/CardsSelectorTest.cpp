@@ -364,6 +364,56 @@ TEST(CardOffer, NoTrapCardOnceEveryUsablePostCarriesATrap) {
     }
 }
 
+TEST(CardOffer, TrapCardsStopOnceThePostsTheSceneHasAreTakenWhateverTheRowAllows) {
+    // A row may allow more posts than the scene drawn for the level has.
+    struct Case {
+        int postCount;
+        int posts;
+    };
+    for (const Case c : {Case{5, 3}, Case{4, 3}, Case{3, 3}, Case{2, 3}}) {
+        SCOPED_TRACE(::testing::Message() << "row " << c.postCount << ", posts " << c.posts);
+        WorldSetup s;
+        s.kinds = {{"A"}, {"B"}, {"C"}, {"D"}, {"E"}, {"F"}};
+        s.postCount = c.postCount;
+        s.posts = c.posts;
+        CardsWorld w(s);
+        const int usable = std::min(c.postCount, c.posts);
+        for (int p = 1; p <= usable; ++p) {
+            if (p == 1)
+                w.OpenOffer();
+            else
+                w.ClearWave();
+            ASSERT_GE(w.CountShown<TrapCard>(), 1) << "post " << p << " is free";
+            ICard* trap = nullptr;
+            for (ICard* card : w.selector->ShownCards())
+                if (dynamic_cast<TrapCard*>(card)) trap = card;
+            w.Pick(trap);
+            w.Post(p)->EnableTrap(w.selector->SelectedTrapIndex(), false);
+        }
+        w.ClearWave();
+        EXPECT_EQ(w.CountShown<TrapCard>(), 0);
+        EXPECT_EQ(w.CountShown<UpgradeCard>(), 3);
+    }
+}
+
+TEST(CardOffer, AFirstOfferWithEveryPostAlreadyTakenHoldsUpgrades) {
+    // Every post was filled before the first offer (the hook that sets every kind does so): a
+    // first offer of trap cards only would be empty and the level would wait for ever.
+    for (uint64_t seed = 1; seed <= 10; ++seed) {
+        WorldSetup s;
+        s.seed = seed;
+        CardsWorld w(s);
+        for (int p = 1; p <= s.posts; ++p)
+            w.Post(p)->EnableTrap(p - 1, false);
+        w.ClearWave();
+        EXPECT_EQ(w.CountShown<TrapCard>(), 0) << "seed " << seed;
+        EXPECT_EQ(w.CountShown<UpgradeCard>(), 3) << "seed " << seed;
+        ASSERT_FALSE(w.selector->ShownCards().empty());
+        w.Pick(w.selector->ShownCards().front());
+        EXPECT_EQ(w.states->Stage(), LevelStages::EnemiesWave) << "seed " << seed;
+    }
+}
+
 TEST(CardOffer, UsedTrapKindsAreNeverOfferedAgainAndSmallOffersShowWhatIsLeft) {
     WorldSetup s;
     s.kinds = {{"A"}, {"B"}};
