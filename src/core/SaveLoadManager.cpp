@@ -64,9 +64,28 @@ void SaveLoadManager::SaveData(SaveLoadInfo<JsonGeneralData>& info) {
     GetEngine().Events().Emit("saved", {{"file", info.SaveDataPath.filename().string()}});
 }
 
+void SaveLoadManager::Write() {
+    if (_openBatches > 0) {
+        _batchedWrite = true;
+        return;
+    }
+    SaveData(_generalData);
+}
+
+SaveLoadManager::SaveBatch::SaveBatch(SaveLoadManager* manager) : _manager(manager) {
+    if (manager) ++manager->_openBatches;
+}
+
+SaveLoadManager::SaveBatch::~SaveBatch() {
+    SaveLoadManager* manager = _manager.Get();
+    if (!manager || --manager->_openBatches > 0 || !manager->_batchedWrite) return;
+    manager->_batchedWrite = false;
+    manager->SaveData(manager->_generalData);
+}
+
 void SaveLoadManager::SaveGeneralData(const JsonGeneralData& data) {
     _generalData.Data = data;
-    SaveData(_generalData);
+    Write();
 }
 
 void SaveLoadManager::ResetSaves() {
@@ -77,7 +96,7 @@ void SaveLoadManager::ResetSaves() {
     d.ShopIndex = 0;
     d.Money = 0;
     d.TrapsUpgradesLevels = nullptr;
-    SaveData(_generalData);
+    Write();
 }
 
 } // namespace tl

@@ -16,6 +16,21 @@ class SaveLoadManager : public Component, public SceneInstance<SaveLoadManager> 
 public:
     using SceneInstance::Instance;
 
+    // Makes the saves of one action one write. While a batch is open, SaveGeneralData and
+    // ResetSaves change the record in memory only; when the outermost batch closes, the record is
+    // written once if any of them was called. Paying for a star and adding it go through one
+    // batch, so a crash keeps both changes or neither. A batch on no manager does nothing.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(SaveLoadManager* manager);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        Ref<SaveLoadManager> _manager;
+    };
+
     // A copy of the record (sharing its array).
     JsonGeneralData GeneralData() const { return _generalData.Data; }
     // Replaces the record in memory without writing.
@@ -35,7 +50,12 @@ private:
     void LoadData(SaveLoadInfo<JsonGeneralData>& info);
     void SaveData(SaveLoadInfo<JsonGeneralData>& info);
 
+    // Writes the record now, or at the end of the open batch.
+    void Write();
+
     SaveLoadInfo<JsonGeneralData> _generalData;
+    int _openBatches = 0;
+    bool _batchedWrite = false;  // a save came while a batch was open
     bool _savingStopped = false; // the file exists but could not be read: it is never overwritten
 };
 

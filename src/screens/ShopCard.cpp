@@ -1,5 +1,6 @@
 #include "screens/ShopCard.h"
 
+#include "core/SaveLoadManager.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
@@ -103,19 +104,25 @@ void ShopCard::OnUpgradeTrap() {
     WalletController* wallet = _wallet.Get();
     if (!wallet || _state != ShopCardState::Unlocked || Balance() < _upgradePrice) return;
     const int price = _upgradePrice;
-    wallet->AddMoney(static_cast<float>(-price));
+    ShopMenu* menu = _menu.Get();
+    {
+        // The lower balance and the new star are one write: a crash between two writes would
+        // keep the payment without the star.
+        SaveLoadManager::SaveBatch purchase(SaveLoadManager::Instance());
+        wallet->AddMoney(static_cast<float>(-price));
+        Upgrade();
+        if (menu) menu->SaveUpgrades();
+    }
     wallet->StartAccrual();
-    Upgrade();
     if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::ShopBuy);
     GetEngine().Events().Emit("shop_buy", {{"kind", _trapIndex},
                                            {"name", _data.Name},
                                            {"level", _currentUpgradeLevel},
                                            {"price", price},
                                            {"balance", wallet->Money()}});
-    if (ShopMenu* menu = _menu.Get()) {
+    if (menu) {
         menu->CountPurchase();
         menu->UpdateCardsButtons();
-        menu->SaveUpgrades();
     }
 }
 
