@@ -5,7 +5,15 @@ back. Each run goes on from the save the previous one left, as a player relaunch
 
     python3 tools/kill_save_test.py [--runs 100] [--program build/release/trapline] [--seed 7]
 
-Exit code 0 when every check holds; otherwise the first failure is printed and the code is 1.
+With --purchases, each run starts from a save with money to spend at a level where the shop
+opens, the bot buys a star (--autoplay-shop), and the run is killed the moment its events file
+records the buy (every other run: the balance's change, in the middle of the purchase). The save must then hold the star together with its price paid, or neither:
+coins spent without the star (or a star for free) fail the run. Every run is made; the figure of
+those that lost coins is printed.
+
+    python3 tools/kill_save_test.py --purchases [--runs 40]
+
+Exit code 0 when every check holds; otherwise the failure is printed and the code is 1.
 """
 import argparse
 import json
@@ -35,14 +43,115 @@ def read_save(folder):
     return record
 
 
+def write_save(folder, record):
+    path = os.path.join(folder, SAVE)
+    with open(path + ".prepared", "w", encoding="utf-8") as f:
+        json.dump(record, f, indent=4)
+    os.replace(path + ".prepared", path)
+
+
+def catalogue(assets):
+    with open(os.path.join(assets, "data", "traps.json"), encoding="utf-8") as f:
+        return json.load(f)["Traps"]
+
+
+def kill_at_event(command, events_file, event, timeout):
+    """Starts `command`, kills it (SIGKILL) as soon as `events_file` holds a line with `event`.
+
+    Returns True when it was killed there, False when the run ended or timed out first."""
+    marker = f'"event":"{event}"'.encode()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + timeout
+    seen, fd = b"", None
+    try:
+        while time.monotonic() < deadline:
+            if fd is None:
+                try:
+                    fd = os.open(events_file, os.O_RDONLY)
+                except FileNotFoundError:
+                    pass
+            if fd is not None:
+                chunk = os.read(fd, 1 << 16)
+                if chunk:
+                    seen = seen[-len(marker):] + chunk
+                    if marker in seen:
+                        process.send_signal(signal.SIGKILL)
+                        process.wait()
+                        return True
+                    continue
+            if process.poll() is not None:
+                return False
+            time.sleep(0.0002)
+        return False
+    finally:
+        if fd is not None:
+            os.close(fd)
+        if process.poll() is None:
+            process.kill()
+        process.wait()
+
+
+def purchases(args):
+    """Kills each run right after its first purchase and checks the coins went with the star."""
+    traps = catalogue(args.assets)
+    chooser = random.Random(args.seed)
+    folder = tempfile.mkdtemp(prefix="trapline-kill-purchase-")
+    events = os.path.join(folder, "events.jsonl")
+    killed, lost, free, kept, no_buy = 0, 0, 0, 0, 0
+    for run in range(1, args.runs + 1):
+        level = chooser.randint(2, 30)
+        upgrades = [chooser.randint(0, len(t["StarsPrices"]) - 1) for t in traps]
+        before = {"MoneyInitialized": True, "TutorialPassed": True, "CurrentLevel": level, "ShopIndex": 0,
+                  "Money": chooser.randint(3000, 20000), "TrapsUpgradesLevels": upgrades}
+        write_save(folder, before)
+        if os.path.exists(events):
+            os.remove(events)
+        command = [args.program, "--headless", "--autoplay-shop", "--seed", str(args.seed + run),
+                   "--data-dir", folder, "--events", events, "--frames", "3000"]
+        if args.assets_given:
+            command += ["--assets", args.assets]
+        if not kill_at_event(command, events, "shop_buy" if run % 2 else "money", timeout=20):
+            no_buy += 1
+            continue
+        killed += 1
+        try:
+            after = read_save(folder)
+        except ValueError as error:
+            print(f"run {run}: unreadable save after the kill: {error}")
+            return 1
+        spent = before["Money"] - after.get("Money", 0)
+        gained = after.get("TrapsUpgradesLevels") or [0] * len(traps)
+        value = sum(sum(traps[k]["StarsPrices"][upgrades[k]:gained[k]]) for k in range(len(traps))
+                    if k < len(gained) and gained[k] > upgrades[k])
+        if spent > value:
+            lost += 1
+            print(f"run {run} (level {level}): {spent} coins spent for stars worth {value}")
+        elif spent < value:
+            free += 1
+            print(f"run {run} (level {level}): stars worth {value} for {spent} coins")
+        elif spent > 0:
+            kept += 1
+    print(f"{killed} runs killed right after a purchase ({no_buy} made none): {lost} lost coins without the "
+          f"star, {free} got a star for free, {kept} kept the purchase whole, {killed - lost - free - kept} "
+          f"kept the save from before it ({folder})")
+    return 1 if lost or free or killed == 0 else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=100)
     parser.add_argument("--program", default="build/release/trapline")
+    parser.add_argument("--assets", help="the assets folder (default: found by the program)")
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--frames", type=int, default=60000)
     parser.add_argument("--max-wait", type=float, default=1.5, help="latest kill, seconds after the start")
+    parser.add_argument("--purchases", action="store_true", help="kill right after each purchase instead")
     args = parser.parse_args()
+    args.assets_given = args.assets is not None
+    if args.assets is None:
+        args.assets = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+    if args.purchases:
+        return purchases(args)
 
     chooser = random.Random(args.seed)
     folder = tempfile.mkdtemp(prefix="trapline-kill-")
