@@ -223,6 +223,7 @@ std::unique_ptr<InputTape> InputTape::Open(const CommandLine& options, std::stri
     header["calls"] = options.calls;
     if (!tape->_out.Open(options.recordFile) || !tape->_out.Write(header.dump() + "\n")) {
         if (error) *error = "cannot write the record: " + tape->_out.Failure();
+        tape->_closed = true; // reported here: nothing left to close
         return nullptr;
     }
     tape->_screen = glm::vec2(float(options.width), float(options.height));

@@ -110,5 +110,32 @@ TEST_F(HostileRun, ASaveThatIsNotUtf8IsReportedInTheEventsFileInsteadOfCrashing)
     EXPECT_TRUE(fs::exists(o.dataDir / "Saved General Data.json.corrupt"));
 }
 
+TEST_F(HostileRun, TheLastLevelNumberIsWonAndPlayedAgain) {
+    // --level takes the largest int; nothing that counts from it may wrap (the sanitizer build
+    // stops on a signed overflow).
+    CommandLine o = Options();
+    o.level = 2147483647;
+    o.autoplay = true;
+    o.oneLevel = true;
+    o.seed = 3;
+    o.frames = 60 * 600;
+    o.eventsFile = (folder / "events.jsonl").string();
+    int code = 0;
+    Run(o, code);
+    ASSERT_EQ(code, 0);
+    std::string result;
+    int loads = 0;
+    std::istringstream lines(test::ReadText(o.eventsFile));
+    for (std::string line; std::getline(lines, line);) {
+        const auto event = nlohmann::json::parse(line);
+        if (event["event"] == "scene_loaded") ++loads;
+        if (event["event"] != "level_end") continue;
+        EXPECT_EQ(event["level"], 2147483647);
+        result = event["result"];
+    }
+    EXPECT_EQ(result, "win");
+    EXPECT_EQ(loads, 2); // the level, then the same scene again for the next try
+}
+
 } // namespace
 } // namespace tl
