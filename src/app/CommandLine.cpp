@@ -44,7 +44,19 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && p == text.data() + text.size();
 }
 
+// A whole number within `range`, parsed into an int only once it is known to fit.
+bool ParseInRange(std::string_view text, const OptionRange& range, int& out) {
+    int64_t value = 0;
+    if (!ParseNumber(text, value) || !range.Holds(value)) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
 } // namespace
+
+bool IsMethodCall(std::string_view call) {
+    return call.find('.') != std::string_view::npos && !call.empty() && call.front() != '/';
+}
 
 std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* const* argv) {
     CommandLine o;
@@ -71,13 +83,13 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
         else if (arg == "--help" || arg == "-h")
             o.help = true;
         else if (arg == "--frames") {
-            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
-                return "--frames needs a whole number of 0 or more";
+            if (!value(v) || !ParseInRange(v, FRAMES_RANGE, o.frames))
+                return std::string("--frames needs ") + FRAMES_RANGE.expected;
         } else if (arg == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return "--seed needs a whole number";
         } else if (arg == "--level") {
-            if (!value(v) || !ParseNumber(v, o.level) || o.level < 1)
-                return "--level needs a level number of 1 or more";
+            if (!value(v) || !ParseInRange(v, LEVEL_RANGE, o.level))
+                return std::string("--level needs ") + LEVEL_RANGE.expected;
         } else if (arg == "--events") {
             if (!value(v) || v.empty()) return "--events needs a file name";
             o.eventsFile = v;
@@ -89,7 +101,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
             if (!value(v)) return "--assets needs a folder";
             o.assetsDir = std::string(v);
         } else if (arg == "--call") {
-            if (!value(v) || v.find('.') == std::string_view::npos || v.find('/') == 0)
+            if (!value(v) || !IsMethodCall(v))
                 return "--call needs Object/Path/Component.Method, for example "
                        "Spawners/SpawnersManager.ActivateAllSpawners";
             o.calls.emplace_back(v);
@@ -114,10 +126,9 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
         } else if (arg == "--size") {
             if (!value(v)) return "--size needs WxH, for example 540x960";
             const size_t x = v.find('x');
-            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
-                !ParseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
-                o.height > 8192)
-                return "--size needs WxH with both from 16 to 8192, for example 540x960";
+            if (x == std::string_view::npos || !ParseInRange(v.substr(0, x), SIDE_RANGE, o.width) ||
+                !ParseInRange(v.substr(x + 1), SIDE_RANGE, o.height))
+                return std::string("--size needs ") + SIDE_RANGE.expected + ", for example 540x960";
             o.sizeGiven = true;
         } else {
             return "unknown option " + std::string(arg) + "\n" + UsageText();

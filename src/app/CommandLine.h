@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -39,6 +40,20 @@ struct CommandLine {
     // Debug console commands run once the start scene is loaded, their output on stdout.
     std::vector<std::string> consoleCommands;
 };
+
+// The values the options accept. A replay's header is held to the same (InputTape.h), so a record
+// can set nothing the command line would refuse.
+struct OptionRange {
+    int64_t min;
+    int64_t max;
+    const char* expected; // what the user reads when a value is out of it
+    constexpr bool Holds(int64_t value) const { return value >= min && value <= max; }
+};
+inline constexpr OptionRange LEVEL_RANGE{1, INT32_MAX, "a level number from 1 to 2147483647"};
+inline constexpr OptionRange FRAMES_RANGE{0, INT32_MAX, "a whole number from 0 to 2147483647"};
+inline constexpr OptionRange SIDE_RANGE{16, 8192, "WxH with both from 16 to 8192"};
+// "Object/Path/Component.Method", the form --call takes.
+bool IsMethodCall(std::string_view call);
 
 // The parsed options, or the message to print.
 std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* const* argv);

@@ -456,7 +456,7 @@ int RunWindow(const CommandLine& options) {
         if (bot) bot->BeforeFrame();
         frontEnd->SetFrameMilliseconds(smoothed);
         engine->Frame(tape ? tape->BeforeFrame(*engine, delta, frontEnd->WindowSize()) : delta);
-        if (engine->Fault()) return 1;
+        if (engine->Fault() || !InputTapeWriting(tape)) return 1;
         CapFrameRate(last, ticksPerSecond);
         const uint64_t now = SDL_GetPerformanceCounter();
         delta = float(double(now - last) / ticksPerSecond);
@@ -464,7 +464,7 @@ int RunWindow(const CommandLine& options) {
         smoothed += (delta * 1000.0f - smoothed) * FRAME_TIME_SMOOTHING;
     }
     SaveOnQuit(*engine, *frontEnd);
-    return 0;
+    return CloseInputTape(tape) ? 0 : 1;
 }
 
 } // namespace tl

@@ -178,6 +178,18 @@ bool OpenInputTape(const CommandLine& options, std::unique_ptr<InputTape>& tape)
     return false;
 }
 
+bool InputTapeWriting(const std::unique_ptr<InputTape>& tape) {
+    if (!tape || !tape->Failed()) return true;
+    std::fprintf(stderr, "trapline: --record: %s\n", tape->Failure().c_str());
+    return false;
+}
+
+bool CloseInputTape(std::unique_ptr<InputTape>& tape) {
+    if (!tape || tape->Close()) return true;
+    std::fprintf(stderr, "trapline: --record: %s\n", tape->Failure().c_str());
+    return false;
+}
+
 void SetScreenSize(Engine& engine, glm::vec2 windowPixels) {
     Scene& scene = engine.GetScene();
     if (Camera* camera = Camera::Main(scene)) camera->SetViewport(windowPixels);
@@ -207,10 +219,10 @@ int RunHeadless(const CommandLine& options) {
         SetScreenSize(*engine, screen);
         if (bot) bot->BeforeFrame();
         engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA, screen) : FRAME_DELTA);
-        if (engine->Fault()) return 1;
+        if (engine->Fault() || !InputTapeWriting(tape)) return 1;
         if (options.oneLevel && LevelReplaced(endedLevel, levelEnded)) break;
     }
-    return 0;
+    return CloseInputTape(tape) ? 0 : 1;
 }
 
 int Run(const CommandLine& given) {

@@ -43,5 +43,10 @@ std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options);
 // The --record or --replay tape, or none; false after printing why it cannot be opened. Call
 // BeforeFrame on it after the bot and take the time step it returns.
 bool OpenInputTape(const CommandLine& options, std::unique_ptr<InputTape>& tape);
+// After each frame: false after printing why when the record could not be written (the run then
+// stops with exit code 1). True with no tape.
+bool InputTapeWriting(const std::unique_ptr<InputTape>& tape);
+// When the run ends: puts the record in place; false after printing why not.
+bool CloseInputTape(std::unique_ptr<InputTape>& tape);
 
 } // namespace tl

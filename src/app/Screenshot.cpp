@@ -60,8 +60,9 @@ int RunScreenshot(const CommandLine& options) {
         SetScreenSize(*engine, screen);
         if (bot) bot->BeforeFrame();
         engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA, screen) : FRAME_DELTA);
-        if (engine->Fault()) return 1;
+        if (engine->Fault() || !InputTapeWriting(tape)) return 1;
     }
+    if (!CloseInputTape(tape)) return 1;
     // Software GL draws on worker threads behind the calls; reading the frame back waits for
     // all of it, so the time per frame counts the drawing too.
     const Bitmap image = frontEnd->ReadFrame();

@@ -4,6 +4,7 @@
 #include "core/LevelManager.h"
 #include "enemies/Shredder.h"
 #include "enemies/WaveProgress.h"
+#include "platform/math/Saturating.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -164,7 +165,7 @@ void FinishMenu::OnDefeat() {
 
 FinishMenu::UnlockProgress FinishMenu::ComputeUnlockProgress(const TrapsDataPreset& traps, int levelPlayed) {
     UnlockProgress progress;
-    const int next = levelPlayed + 1;
+    const int next = SaturatingAdd(levelPlayed, 1); // the last level number stays the last
     const auto& list = traps.Traps;
     if (std::all_of(list.begin(), list.end(), [next](const TrapData& d) { return d.UnlockLevel < next; })) {
         progress.hidden = true;

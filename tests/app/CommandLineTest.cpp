@@ -46,6 +46,13 @@ TEST(CommandLine, DefaultsWithoutOptions) {
     EXPECT_TRUE(o.screenshotFile.empty());
 }
 
+TEST(CommandLine, TheLargestLevelAndFrameCountAreAccepted) {
+    const auto parsed = Parse({"--level", "2147483647", "--frames", "2147483647"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << std::get<std::string>(parsed);
+    EXPECT_EQ(std::get<CommandLine>(parsed).level, 2147483647);
+    EXPECT_EQ(std::get<CommandLine>(parsed).frames, 2147483647);
+}
+
 TEST(CommandLine, BadArgumentsGiveAMessage) {
     struct Case {
         std::vector<const char*> args;
@@ -58,6 +65,11 @@ TEST(CommandLine, BadArgumentsGiveAMessage) {
         {{"--seed", "abc"}, "--seed needs"},
         {{"--seed", "-5"}, "--seed needs"},
         {{"--level", "0"}, "--level needs"},
+        {{"--level", "-1"}, "--level needs"},
+        {{"--level", "2147483648"}, "--level needs a level number from 1 to 2147483647"},
+        {{"--level", "4294967297"}, "--level needs"}, // not read as level 1
+        {{"--frames", "4294967296"}, "--frames needs"},
+        {{"--call", "/Spawners.Activate"}, "--call needs"},
         {{"--level"}, "--level needs"},
         {{"--events"}, "--events needs"},
         {{"--data-dir"}, "--data-dir needs"},

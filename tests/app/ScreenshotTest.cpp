@@ -1,10 +1,12 @@
 // Screenshot mode run in-process on the game's own start scene (which goes on into level 1): the
 // PNG is written at the asked size and shows a drawn frame. Bad data and an unwritable file fail
-// with exit code 1 and leave no picture. Memory stays flat however many frames are drawn.
+// with exit code 1 and leave no picture, and so does a full disk. Memory stays flat however many frames are
+// drawn.
 
 #include "app/Screenshot.h"
 #include "app/CommandLine.h"
 #include "platform/render/Bitmap.h"
+#include "support/SmallDisk.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,32 @@ TEST_F(Screenshot, FailuresExitWithOneAndWriteNothing) {
         EXPECT_EQ(RunScreenshot(o), 1) << c.name;
         EXPECT_FALSE(fs::exists(c.file)) << c.name;
     }
+}
+
+TEST_F(Screenshot, APictureThatCannotBeWrittenExitsWithOneAndLeavesNoFile) {
+    test::SmallDisk disk(4096); // far less than the picture
+    options.width = 270;
+    options.height = 480;
+    struct Case {
+        const char* name;
+        fs::path file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full device", "/dev/full", "cannot write /dev/full: No space left on device"},
+        {"a disk that fills up", disk.Folder() / "shot.png", "cannot write "},
+    };
+    for (const Case& c : cases) {
+        CommandLine o = options;
+        o.screenshotFile = c.file.string();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunScreenshot(o), 1) << c.name;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.name << ": " << err;
+        EXPECT_NE(err.find(c.file.string()), std::string::npos) << c.name << ": " << err;
+        EXPECT_EQ(err.find("wrote"), std::string::npos) << c.name << ": " << err;
+    }
+    EXPECT_TRUE(disk.Files().empty()); // neither a torn picture nor its temporary file
 }
 
 // The process's peak resident memory in kilobytes.

@@ -25,7 +25,9 @@ void EventLog::Emit(std::string_view event, const Json& fields) {
     for (auto it = fields.begin(); it != fields.end(); ++it)
         line[it.key()] = it.value();
     if (_file) {
-        const std::string text = line.dump();
+        // Fields quote outside data (a damaged save's parse error, file names): bytes that are
+        // not UTF-8 are written as U+FFFD instead of making the dump throw.
+        const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
         errno = 0;
         const bool written = std::fwrite(text.data(), 1, text.size(), _file) == text.size() &&
                              std::fputc('\n', _file) != EOF && std::fflush(_file) == 0;

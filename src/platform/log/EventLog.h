@@ -3,6 +3,8 @@
 // ...fields}. Each line is flushed as it is written, so a crash keeps everything before it. A
 // write that fails (a full disk) closes the file and marks the log failed: the run is then
 // stopped with an error instead of going on as if its record were kept.
+// Strings that are not UTF-8 (a damaged save quoted in a reason) are written with U+FFFD in
+// place of the broken bytes, so no field can make a line fail to be written.
 // With no file open, events are only kept in memory when recording is on (tests read them).
 
 #include <nlohmann/json.hpp>

@@ -33,7 +33,11 @@ void FileAnalytics::LogEvent(const std::string& name, const std::vector<Analytic
         Log::Warning("cannot append to the analytics file {}", _file.string());
         return;
     }
-    out << Line(name, parameters, _userProperties).dump() << '\n';
+    // Parameters and user properties may carry outside text (remote values): broken UTF-8 is
+    // written as U+FFFD rather than throwing.
+    out << Line(name, parameters, _userProperties)
+               .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+        << '\n';
 }
 
 } // namespace tl

@@ -1,5 +1,7 @@
 #include "platform/render/Bitmap.h"
 
+#include "platform/storage/OutputFile.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -56,11 +58,17 @@ bool Bitmap::WritePng(const std::string& path, std::string* error) const {
         if (error) *error = fmt::format("{}: nothing to write, the image is empty", path);
         return false;
     }
-    if (!stbi_write_png(path.c_str(), _width, _height, _channels, _pixels.data(), _width * _channels)) {
-        if (error) *error = fmt::format("{}: cannot write PNG", path);
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, _width, _height, _channels, _pixels.data(),
+                                _width * _channels)) {
+        if (error) *error = fmt::format("{}: cannot encode PNG", path);
         return false;
     }
-    return true;
+    // The picture is written whole or not at all: a full disk leaves no torn file under the name.
+    return WriteOutputFile(path, png, error);
 }
 
 } // namespace tl

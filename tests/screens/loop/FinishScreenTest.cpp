@@ -57,7 +57,7 @@ TEST(FinishScreen, TheUnlockCardRunsFromThisLevelsShareToTheNextAndHidesWhenAllA
         {1, false, 2, 0.0f, 0.5f, false},     {2, false, 2, 0.5f, 1.0f, true},
         {3, false, 3, 0.0f, 1 / 3.0f, false}, {4, false, 3, 1 / 3.0f, 2 / 3.0f, false},
         {5, false, 3, 2 / 3.0f, 1.0f, true},  {6, true, -1, 0, 0, false},
-        {9, true, -1, 0, 0, false},
+        {9, true, -1, 0, 0, false},           {2147483647, true, -1, 0, 0, false}, // the last level number
     };
     for (const Case& c : cases) {
         const FinishMenu::UnlockProgress p = FinishMenu::ComputeUnlockProgress(traps, c.played);
