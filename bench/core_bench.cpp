@@ -1,6 +1,8 @@
 // The engine core's frame loop and scene loading.
 //   BM_RoutinesPerFrame/N: one frame with N components each stepping a routine and a frame hook.
 //   BM_SceneLoad/N: loading a scene file of N objects with components, references and a prefab.
+//   BM_ParseWideObject/N: parsing a data file whose object has N keys; the fitted complexity
+//   (BigO) must stay N: reading grows with the text, not with the keys squared.
 // Both report allocations per iteration (allocs_per_iter) after warm-up.
 
 #include "AllocationCounter.h"
@@ -9,6 +11,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/storage/SafeRead.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +91,26 @@ void BM_SceneLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SceneLoad)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ParseWideObject(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    std::string text = "{";
+    for (int i = 0; i < keys; ++i)
+        text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    text += "}";
+    for (auto _ : state) {
+        std::string error;
+        auto json = ParseJsonText(text, error);
+        if (!json) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(json);
+    }
+    state.SetComplexityN(keys);
+}
+BENCHMARK(BM_ParseWideObject)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 18)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -109,9 +109,16 @@ DesktopFrontEnd::~DesktopFrontEnd() {
     _renderer.reset();
 }
 
-std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& options, std::string* error) {
+std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& options, std::string* error,
+                                                         FrontEndFailure* failure) {
+    if (failure) *failure = FrontEndFailure::Data;
     std::unique_ptr<DesktopFrontEnd> f(new DesktopFrontEnd());
     f->_assetsFolder = options.assetsFolder;
+    // The sprites are data and need no GL: a bad file is reported as itself, display or not.
+    f->_sprites = std::make_unique<SpriteAtlas>();
+    if (!f->_sprites->LoadFile((options.assetsFolder / SPRITES_FILE).string(), error, SPRITES_FILE))
+        return nullptr;
+    if (failure) *failure = FrontEndFailure::Display;
     WindowOptions window;
     window.width = options.width;
     window.height = options.height;
@@ -134,10 +141,8 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
     Log::Debug("GL: {}", f->_window->Description());
     DeviceInfo::Current().graphicsDeviceName = f->_window->Description();
 
-    f->_sprites = std::make_unique<SpriteAtlas>();
     f->_font = std::make_unique<Font>();
-    const std::string sprites = (options.assetsFolder / SPRITES_FILE).string();
-    if (!f->_sprites->LoadFile(sprites, error) || !f->_font->LoadDefault(true, error)) return nullptr;
+    if (!f->_font->LoadDefault(true, error)) return nullptr;
     f->_renderer = std::make_unique<GlRenderer>(MeshLibrary::Shared(), *f->_sprites, *f->_font);
     if (!f->_renderer->Initialize(error)) return nullptr;
     if (!options.offscreen) {
@@ -152,6 +157,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
     }
     f->_canvases = std::make_unique<CanvasCollector>();
     f->_list = std::make_unique<RenderList>();
+    if (failure) *failure = FrontEndFailure::None;
     return f;
 }
 
@@ -416,7 +422,12 @@ int RunWindow(const CommandLine& options) {
     view.height = options.height;
     view.assetsFolder = options.assetsDir;
     view.placement = ChoosePlacement(options, engine->Preferences());
-    std::unique_ptr<DesktopFrontEnd> frontEnd = DesktopFrontEnd::Create(view, &error);
+    FrontEndFailure failure = FrontEndFailure::None;
+    std::unique_ptr<DesktopFrontEnd> frontEnd = DesktopFrontEnd::Create(view, &error, &failure);
+    if (!frontEnd && failure == FrontEndFailure::Data) {
+        std::fprintf(stderr, "trapline: %s\n", error.c_str());
+        return 1;
+    }
     if (frontEnd && !OnScreen()) {
         frontEnd.reset();
         error = "no display found";

@@ -42,10 +42,15 @@ struct FrontEndOptions {
     std::optional<ScreenRect> placement;
 };
 
+// Why a front end could not be made: a data file it draws from (its own message names the file
+// and the place in it), or the window or GL context.
+enum class FrontEndFailure { None, Data, Display };
+
 class DesktopFrontEnd {
 public:
-    // Opens the window and loads what drawing needs; nullptr with the reason in `error`.
-    static std::unique_ptr<DesktopFrontEnd> Create(const FrontEndOptions& options, std::string* error);
+    // Loads what drawing needs and opens the window; nullptr with the reason in `error`.
+    static std::unique_ptr<DesktopFrontEnd> Create(const FrontEndOptions& options, std::string* error,
+                                                   FrontEndFailure* failure = nullptr);
     ~DesktopFrontEnd();
     DesktopFrontEnd(const DesktopFrontEnd&) = delete;
     DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;

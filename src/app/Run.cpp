@@ -44,12 +44,6 @@ bool LevelReplaced(Ref<GameStatesManager>& ended, bool& seenEnd) {
     }
     return false;
 }
-
-bool HasAsset(Engine& engine, const char* name) {
-    const auto path = engine.Assets().Resolve(name);
-    std::error_code ec;
-    return path && std::filesystem::exists(*path, ec);
-}
 } // namespace
 
 void RegisterAllTypes() {
@@ -58,9 +52,9 @@ void RegisterAllTypes() {
 
 bool StartGame(Engine& engine, int level) {
     std::optional<LoadError> error = engine.LoadBuildList();
-    // Layer names in scene files resolve through the physics settings, so they come first. A
-    // folder without them (a test fixture) runs on the defaults.
-    if (!error && HasAsset(engine, PHYSICS_SETTINGS)) error = LoadPhysicsSettings(engine, PHYSICS_SETTINGS);
+    // Layer names in scene files resolve through the physics settings, so they come first; a game
+    // without them is reported as that, not as an unknown layer in the first scene.
+    if (!error) error = LoadPhysicsSettings(engine, PHYSICS_SETTINGS);
     if (!error) {
         const int index = level <= 0 ? 0
                                      : LevelManager::SelectLevel(level, engine.Builds().Count(),

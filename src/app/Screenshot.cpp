@@ -36,9 +36,13 @@ int RunScreenshot(const CommandLine& options) {
     std::unique_ptr<Engine> engine = StartEngine(options);
     if (!engine) return 1;
     std::string error;
-    std::unique_ptr<DesktopFrontEnd> frontEnd = DesktopFrontEnd::Create(view, &error);
+    FrontEndFailure failure = FrontEndFailure::None;
+    std::unique_ptr<DesktopFrontEnd> frontEnd = DesktopFrontEnd::Create(view, &error, &failure);
     if (!frontEnd) {
-        std::fprintf(stderr, "trapline: no offscreen GL context for the screenshot: %s\n", error.c_str());
+        if (failure == FrontEndFailure::Data)
+            std::fprintf(stderr, "trapline: %s\n", error.c_str());
+        else
+            std::fprintf(stderr, "trapline: no offscreen GL context for the screenshot: %s\n", error.c_str());
         return 1;
     }
     frontEnd->BakeTrapIcons();

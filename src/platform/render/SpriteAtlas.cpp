@@ -24,14 +24,27 @@ constexpr int MAX_HEIGHT = 4096;
 using Json = nlohmann::json;
 
 // Reads the drawing description; the first problem found is kept with its JSON path.
+std::string Pointer(std::string_view path) {
+    std::string out = "/";
+    for (const char c : path) {
+        if (c == '.' || c == '[') {
+            if (out.back() != '/') out += '/';
+        } else if (c != ']') {
+            out += c;
+        }
+    }
+    return out;
+}
+
 class DrawingReader {
 public:
     explicit DrawingReader(std::string_view source) : _source(source) {}
 
     bool Failed() const { return !_error.empty(); }
     const std::string& Error() const { return _error; }
+    // `path` is written "sprites[2].shapes[0].op"; messages give it as a JSON pointer.
     void Fail(const std::string& path, std::string_view expected) {
-        if (_error.empty()) _error = fmt::format("{}: {}: expected {}", _source, path, expected);
+        if (_error.empty()) _error = fmt::format("{}: at {}: expected {}", _source, Pointer(path), expected);
     }
     // Sprite sizes and points: far past any picture, a value would only overflow the rasteriser.
     float Bounded(const Json& v, const std::string& path) {
@@ -187,18 +200,19 @@ SpriteAtlas::SpriteAtlas() : _image(ATLAS_WIDTH, INITIAL_HEIGHT, 4), _packer(ATL
     Add("white", white);
 }
 
-bool SpriteAtlas::LoadFile(const std::string& path, std::string* error) {
+bool SpriteAtlas::LoadFile(const std::string& path, std::string* error, std::string_view name) {
+    const std::string_view source = name.empty() ? std::string_view(path) : name;
     FileText file = ReadRegularFile(path, ASSET_FILE_LIMIT);
     if (!file.Ok()) {
-        if (error) *error = fmt::format("{}: cannot read the file ({})", path, file.reason);
+        if (error) *error = fmt::format("{}: at /: expected a readable file: {}", source, file.reason);
         return false;
     }
     std::string reason;
     if (!ParseJsonText(file.text, reason)) { // the checked parse: nesting, number overflow
-        if (error) *error = fmt::format("{}: not valid JSON ({})", path, reason);
+        if (error) *error = fmt::format("{}: at /: expected valid JSON: {}", source, reason);
         return false;
     }
-    return Load(Json::parse(file.text, nullptr, false), path, error);
+    return Load(Json::parse(file.text, nullptr, false), source, error);
 }
 
 bool SpriteAtlas::Load(const Json& doc, std::string_view source, std::string* error) {
@@ -262,7 +276,8 @@ bool SpriteAtlas::Load(const Json& doc, std::string_view source, std::string* er
     }
     for (PaintedSprite& p : painted) {
         if (Add(p.name, p.pixels, p.border) == WHITE_SPRITE) {
-            if (error) *error = fmt::format("{}: sprite \"{}\" does not fit the atlas", source, p.name);
+            if (error)
+                *error = fmt::format("{}: at /sprites: sprite \"{}\" does not fit the atlas", source, p.name);
             return false;
         }
     }

@@ -22,9 +22,9 @@ namespace tl {
 
 struct Sprite {
     std::string name;
-    glm::ivec2 size{0};       // pixels in the atlas
-    glm::vec4 uv{0.0f};       // u0, v0, u1, v1 in the atlas (v down)
-    glm::vec4 border{0.0f};   // left, top, right, bottom pixels kept unscaled when sliced
+    glm::ivec2 size{0};     // pixels in the atlas
+    glm::vec4 uv{0.0f};     // u0, v0, u1, v1 in the atlas (v down)
+    glm::vec4 border{0.0f}; // left, top, right, bottom pixels kept unscaled when sliced
 };
 
 class SpriteAtlas {
@@ -33,7 +33,8 @@ public:
 
     // Loading: every error names the file, the JSON path and what was expected. On failure the
     // atlas keeps what it had before.
-    bool LoadFile(const std::string& path, std::string* error = nullptr);
+    // Messages name the file `name` (its name in the assets folder) when one is given.
+    bool LoadFile(const std::string& path, std::string* error = nullptr, std::string_view name = {});
     bool Load(const nlohmann::json& doc, std::string_view source, std::string* error = nullptr);
     // Adds an already painted premultiplied RGBA image under `name` (replacing nothing).
     SpriteId Add(std::string name, const Bitmap& pixels, glm::vec4 border = glm::vec4(0.0f));

@@ -22,6 +22,13 @@ const Json* AssetCache::LoadJson(std::string_view name, LoadContext& ctx) {
             return ctx.Fail(LoadError{std::string(name), "", "no such file", true}), nullptr;
         return ctx.FailBecause("no such file \"" + std::string(name) + "\""), nullptr;
     }
+    std::error_code ec;
+    if (file.status == ReadStatus::NotRegular && std::filesystem::is_directory(*path, ec)) {
+        // A folder is a wrong name in the referring file, as a missing file is.
+        if (ctx.File() == name)
+            return ctx.Fail(LoadError{std::string(name), "", "a folder, not a data file", true}), nullptr;
+        return ctx.Fail("the name of a data file (\"" + std::string(name) + "\" is a folder)"), nullptr;
+    }
     if (!file.Ok())
         return ctx.Fail(LoadError{std::string(name), "", "a readable file: " + file.reason}), nullptr;
     std::string error;

@@ -23,6 +23,8 @@ std::optional<BuildList> BuildList::Load(AssetCache& assets, std::string_view fi
                 std::error_code ec;
                 if (!path)
                     ctx.Fail("a file name inside the assets folder");
+                else if (std::filesystem::is_directory(*path, ec))
+                    ctx.Fail("the name of a scene file (\"" + list.scenes[i] + "\" is a folder)");
                 else if (!std::filesystem::is_regular_file(*path, ec))
                     ctx.FailBecause("no such file");
             }

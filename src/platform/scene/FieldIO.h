@@ -213,6 +213,9 @@ template <class T> struct FieldIO<std::vector<T>> {
 namespace detail {
 SceneObject* ReadObjectRef(const Json& v, LoadContext& ctx, bool& isNull);
 std::string TypeNameFor(const std::type_info& type);
+// The C++ name of a type as written in the source, without the engine's namespace
+// ("HapticSettings", "std::vector<int>"), for messages about types registered by no name.
+std::string ReadableTypeName(const std::type_info& type);
 } // namespace detail
 
 template <class T> struct FieldIO<Ref<T>> {

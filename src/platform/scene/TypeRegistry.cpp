@@ -2,6 +2,10 @@
 
 #include "platform/scene/Component.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <optional>
 
 namespace tl {
@@ -83,7 +87,20 @@ void CopyFields(const TypeInfo& type, const void* from, void* to, const CloneCon
 namespace detail {
 std::string TypeNameFor(const std::type_info& type) {
     if (const TypeInfo* t = TypeRegistry::Global().Find(std::type_index(type))) return t->name;
-    return type.name();
+    return ReadableTypeName(type);
+}
+
+std::string ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    for (size_t at = name.find("tl::"); at != std::string::npos; at = name.find("tl::", at))
+        if (at == 0 || !(std::isalnum(static_cast<unsigned char>(name[at - 1])) || name[at - 1] == '_'))
+            name.erase(at, 4);
+        else
+            at += 4;
+    return name;
 }
 } // namespace detail
 

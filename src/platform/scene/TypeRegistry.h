@@ -238,7 +238,8 @@ struct HasValidate<T,
 template <class T>
 struct FieldIO<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v<Component, T>>> {
     static const TypeInfo& Info() {
-        static const TypeInfo& info = TypeRegistry::Global().FindOrAdd<T>(typeid(T).name());
+        static const TypeInfo& info =
+            TypeRegistry::Global().FindOrAdd<T>(detail::ReadableTypeName(typeid(T)));
         return info;
     }
     static bool Read(const Json& v, T& out, LoadContext& ctx) {

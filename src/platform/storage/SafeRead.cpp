@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace tl {
 
@@ -44,6 +47,103 @@ int NestingDepth(std::string_view text, int cap, bool comments) {
     }
     return deepest;
 }
+
+// Builds an ordered document from parser events. The library's own builder looks each key up in
+// the object's list of keys before adding it, which takes time quadratic in the number of keys
+// (20 s for an object of 200,000); here a large object gets a hash index of its keys while it is
+// read, so reading stays linear in the text. Keys keep their first place and a repeated key's
+// last value wins, as with the library's builder.
+class OrderedBuilder {
+public:
+    using Json = nlohmann::ordered_json;
+
+    Json Result() && { return std::move(_root); }
+    const std::string& Error() const { return _error; }
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(Json::number_integer_t v) { return Value(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Value(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Value(v); }
+    bool string(Json::string_t& v) { return Value(std::move(v)); }
+    bool binary(Json::binary_t& v) { return Value(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(Json::value_t::object); }
+    bool start_array(std::size_t) { return Open(Json::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(Json::string_t& k) {
+        Level& level = _open.back();
+        auto& entries = static_cast<Json::object_t::Container&>(*level.value->get_ptr<Json::object_t*>());
+        if (!level.index && entries.size() >= INDEX_FROM) {
+            level.index = std::make_unique<std::unordered_map<std::string, size_t>>();
+            for (size_t i = 0; i < entries.size(); ++i)
+                level.index->emplace(entries[i].first, i);
+        }
+        if (level.index) {
+            if (auto it = level.index->find(k); it != level.index->end()) {
+                _slot = &entries[it->second].second;
+                return true;
+            }
+            level.index->emplace(k, entries.size());
+        } else {
+            for (auto& entry : entries)
+                if (entry.first == k) {
+                    _slot = &entry.second;
+                    return true;
+                }
+        }
+        entries.emplace_back(std::move(k), nullptr);
+        _slot = &entries.back().second;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        _error = e.what();
+        return false;
+    }
+
+private:
+    // Objects up to this many keys are searched in place; larger ones get an index.
+    static constexpr size_t INDEX_FROM = 32;
+
+    struct Level {
+        Json* value;
+        std::unique_ptr<std::unordered_map<std::string, size_t>> index;
+    };
+
+    template <class V> Json* Place(V&& v) {
+        if (_open.empty()) {
+            _root = Json(std::forward<V>(v));
+            return &_root;
+        }
+        Json& container = *_open.back().value;
+        if (container.is_array()) {
+            auto& items = *container.get_ptr<Json::array_t*>();
+            items.emplace_back(std::forward<V>(v));
+            return &items.back();
+        }
+        *_slot = Json(std::forward<V>(v));
+        return _slot;
+    }
+    template <class V> bool Value(V&& v) {
+        Place(std::forward<V>(v));
+        return true;
+    }
+    bool Open(Json::value_t type) {
+        _open.push_back({Place(type), nullptr});
+        return true;
+    }
+    bool Close() {
+        _open.pop_back();
+        return true;
+    }
+
+    Json _root;
+    std::vector<Level> _open;
+    Json* _slot = nullptr;
+    std::string _error;
+};
 
 } // namespace
 
@@ -98,7 +198,11 @@ std::optional<nlohmann::ordered_json> ParseJsonText(std::string_view text, std::
         return std::nullopt;
     }
     try {
-        return nlohmann::ordered_json::parse(text, nullptr, true, comments);
+        OrderedBuilder builder;
+        if (nlohmann::ordered_json::sax_parse(text, &builder, nlohmann::ordered_json::input_format_t::json,
+                                              true, comments))
+            return std::move(builder).Result();
+        error = builder.Error();
     } catch (const nlohmann::ordered_json::exception& e) {
         error = e.what();
     } catch (const std::exception& e) {

@@ -24,8 +24,9 @@ TEST(SpriteAtlas, GameSpritesLoadAndArePainted) {
     SpriteAtlas atlas;
     std::string error;
     ASSERT_TRUE(atlas.LoadFile(TRAPLINE_SOURCE_DIR "/assets/ui/sprites.json", &error)) << error;
-    for (const char* name : {"white", "panel_rounded", "panel_frame", "circle", "ring", "star", "lock", "coin",
-                             "hand", "arrow_left", "arrow_right", "arrow_up", "arrow_down", "check", "cross"})
+    for (const char* name :
+         {"white", "panel_rounded", "panel_frame", "circle", "ring", "star", "lock", "coin", "hand",
+          "arrow_left", "arrow_right", "arrow_up", "arrow_down", "check", "cross"})
         EXPECT_TRUE(atlas.Contains(name)) << name;
 
     EXPECT_EQ(AlphaAt(atlas, "circle", 0.5f, 0.5f), 255);
@@ -51,19 +52,22 @@ TEST(SpriteAtlas, BadDrawingsFailWithThePathOfTheProblem) {
         const char* expected; // part of the message
     };
     const Case cases[] = {
-        {"no sprite list", R"({"sprite": []})", "test.json: sprites: expected an array"},
-        {"missing name", R"({"sprites": [{"size": [8, 8], "shapes": []}]})", "sprites[0].name: expected a string"},
-        {"bad size", R"({"sprites": [{"name": "a", "size": [8], "shapes": []}]})", "sprites[0].size: expected an array of 2"},
+        {"no sprite list", R"({"sprite": []})", "test.json: at /sprites: expected an array"},
+        {"missing name", R"({"sprites": [{"size": [8, 8], "shapes": []}]})",
+         "test.json: at /sprites/0/name: expected a string"},
+        {"bad size", R"({"sprites": [{"name": "a", "size": [8], "shapes": []}]})",
+         "at /sprites/0/size: expected an array of 2"},
         {"unknown shape", R"({"sprites": [{"name": "a", "size": [8, 8], "shapes": [{"type": "blob"}]}]})",
-         "sprites[0].shapes[0].type: expected one of"},
+         "at /sprites/0/shapes/0/type: expected one of"},
         {"shape field of the wrong type",
          R"({"sprites": [{"name": "a", "size": [8, 8], "shapes": [{"type": "circle", "center": [4, 4], "radius": "big"}]}]})",
-         "sprites[0].shapes[0].radius: expected a number"},
+         "at /sprites/0/shapes/0/radius: expected a number"},
         {"bad colour",
          R"({"sprites": [{"name": "a", "size": [8, 8], "shapes": [{"type": "circle", "center": [4, 4], "radius": 2, "color": "red"}]}]})",
-         "sprites[0].shapes[0].color"},
-        {"taken name", R"({"sprites": [{"name": "white", "size": [8, 8], "shapes": []}]})", "\"white\" is taken"},
-        {"too big", R"({"sprites": [{"name": "a", "size": [5000, 8], "shapes": []}]})", "sprites[0].size"},
+         "at /sprites/0/shapes/0/color"},
+        {"taken name", R"({"sprites": [{"name": "white", "size": [8, 8], "shapes": []}]})",
+         "\"white\" is taken"},
+        {"too big", R"({"sprites": [{"name": "a", "size": [5000, 8], "shapes": []}]})", "at /sprites/0/size"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -85,7 +89,8 @@ TEST(SpriteAtlas, GrowsWhenSpritesNoLongerFit) {
     const int height = atlas.Pixels().Height();
     const uint32_t version = atlas.Version();
     Bitmap big(600, 200, 4);
-    for (int i = 0; i < 4; ++i) ASSERT_NE(atlas.Add("big" + std::to_string(i), big), SpriteAtlas::WHITE_SPRITE);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(atlas.Add("big" + std::to_string(i), big), SpriteAtlas::WHITE_SPRITE);
     EXPECT_GT(atlas.Pixels().Height(), height);
     EXPECT_GT(atlas.Version(), version);
     // Every uv still points at its own sprite after the atlas grew.
@@ -129,7 +134,8 @@ TEST(VectorShape, SignedDistances) {
         {"triangle inside", triangle, {2, 2}, -2},
         {"triangle outside", triangle, {-3, 5}, 3},
     };
-    for (const Case& c : cases) EXPECT_NEAR(c.shape.Distance(c.point), c.distance, 1e-3f) << c.label;
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.shape.Distance(c.point), c.distance, 1e-3f) << c.label;
 
     const VectorShape star = VectorShape::Star({0, 0}, 5, 10, 4);
     EXPECT_EQ(star.points.size(), 10u);
