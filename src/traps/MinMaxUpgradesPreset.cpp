@@ -5,9 +5,13 @@
 namespace tl {
 
 void MinMaxUpgradesPreset::Reflect(TypeBuilder<MinMaxUpgradesPreset>& t) {
+    // A multiplier past tenfold would make animations and waits meaningless (and loops endless).
     t.Field("MinValue", &MinMaxUpgradesPreset::MinValue)
+        .Range(0, MAX_MULTIPLIER)
         .Field("MaxValue", &MinMaxUpgradesPreset::MaxValue)
-        .Field("StepPerLevel", &MinMaxUpgradesPreset::StepPerLevel);
+        .Range(0, MAX_MULTIPLIER)
+        .Field("StepPerLevel", &MinMaxUpgradesPreset::StepPerLevel)
+        .Range(0, 1);
 }
 
 float MinMaxUpgradesPreset::Clamp(float value) const {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace tl {
 namespace {
@@ -93,6 +94,14 @@ TEST(CatalogueChecks, PostCountsAndCurvesThatCannotWorkAreRefused) {
     EXPECT_NE(LoadMessage<MinMaxUpgradesPreset>(R"({"MinValue": 1.5, "MaxValue": 1, "StepPerLevel": 0.1})")
                   .find("MaxValue"),
               std::string::npos);
+    // Huge multipliers once made an animation's time jump so far that its events never ended.
+    const std::pair<const char*, const char*> curves[] = {
+        {R"({"MinValue": 1, "MaxValue": 3e38, "StepPerLevel": 0.1})", "/MaxValue"},
+        {R"({"MinValue": 1, "MaxValue": 2, "StepPerLevel": 3e38})", "/StepPerLevel"},
+        {R"({"MinValue": 1, "MaxValue": 2, "StepPerLevel": -0.1})", "/StepPerLevel"},
+    };
+    for (const auto& [curve, field] : curves)
+        EXPECT_NE(LoadMessage<MinMaxUpgradesPreset>(curve).find(field), std::string::npos) << curve;
 }
 
 TEST(ShippedData, CatalogueCountsAndCurvesLoadAndDescribeTheTenKinds) {

@@ -5,6 +5,7 @@
 #include "platform/scene/AssetCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -13,6 +14,10 @@
 namespace tl {
 
 namespace {
+
+constexpr float MIN_CLIP_LENGTH = 0.001f;
+constexpr float MAX_CLIP_LENGTH = 3600.0f;
+constexpr float MAX_STATE_SPEED = 100.0f;
 
 bool CheckObject(const Json& j, LoadContext& ctx, std::initializer_list<std::string_view> allowed) {
     if (!j.is_object()) return ctx.Fail("an object");
@@ -343,6 +348,10 @@ bool ReadState(const Json& sj, size_t index, const Json& states,
     if (!ReadString(sj, "name", s.name, ctx, true, true) || !ReadString(sj, "clip", clipName, ctx) ||
         !ReadNumber(sj, "speed", s.speed, ctx) || !ReadString(sj, "speedParameter", speedParam, ctx))
         return false;
+    if (!(std::abs(s.speed) <= MAX_STATE_SPEED)) {
+        auto k = ctx.Key("speed");
+        return ctx.Fail("a speed from -100 to 100");
+    }
     if (FindStateByName(states, s.name) != static_cast<int>(index)) {
         auto k = ctx.Key("name");
         return ctx.Fail("a name no other state uses");
@@ -398,9 +407,10 @@ bool AnimationLoader::ReadClip(const Json& j, AnimationClip& out, LoadContext& c
     float frameRate = 30.0f;
     bool loop = false;
     if (!ReadString(j, "name", name, ctx, true, true) || !ReadNumber(j, "length", length, ctx)) return false;
-    if (j.contains("length") && length < 0.0f) {
+    // A clip shorter than a millisecond would loop thousands of times a frame.
+    if (j.contains("length") && length != 0.0f && !(length >= MIN_CLIP_LENGTH && length <= MAX_CLIP_LENGTH)) {
         auto k = ctx.Key("length");
-        return ctx.Fail("a length >= 0 (seconds)");
+        return ctx.Fail("a length >= 0 (seconds): 0, or from 0.001 to 3600");
     }
     if (!ReadNumber(j, "frameRate", frameRate, ctx)) return false;
     if (frameRate <= 0.0f) {
@@ -439,6 +449,8 @@ bool AnimationLoader::ReadClip(const Json& j, AnimationClip& out, LoadContext& c
             length = std::max(length, LastKeyTime(t));
         for (const AnimationEvent& e : events)
             length = std::max(length, e.time);
+        if (length != 0.0f && length < MIN_CLIP_LENGTH)
+            return ctx.Fail("a \"length\" or a last key or event time of 0 or at least 0.001 s");
     }
     out = AnimationClip(std::move(name), length, frameRate, loop, std::move(tracks), std::move(events));
     return true;

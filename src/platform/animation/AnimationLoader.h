@@ -14,8 +14,9 @@
 //                   "active":   [[0, true], [0.5, false]] } ],     // [time, flag], step keys
 //     "events": [ { "time": 0.2, "method": "OnStep", "arg": 1 } ] }
 //   name is required; length defaults to the last key or event time, frameRate to 30, loop to
-//   false, path to "" (the root). Key times are seconds, ascending, within [0, length]. "arg" is
-//   optional; a JSON integer gives an int argument, any other number a float, a string a string.
+//   false, path to "" (the root). A length is 0 or from 0.001 to 3600 seconds. Key times are seconds,
+//   ascending, within [0, length]. "arg" is optional; a JSON integer gives an int argument, any other number
+//   a float, a string a string.
 //
 // Controller:
 //   { "name": "Walker",                                     // default: the file's stem
@@ -27,7 +28,8 @@
 //                                      "duration": 0.25, "offset": 0 } ] } ],
 //     "anyState": [ { "to": "Die", "conditions": [ { "param": "Die" } ],
 //                     "canTransitionToSelf": false } ] }
-//   A state's "clip" names a clip of "clips" (omit it for a state that plays nothing).
+//   A state's "clip" names a clip of "clips" (omit it for a state that plays nothing); its
+//   "speed" (default 1) is from -100 to 100, negative playing backwards.
 //   Conditions: { "param": "Die" } (a trigger is set); { "param": "Grounded", "value": true }
 //   (bool equals); { "param": "Speed", "op": ">" | "<", "value": 0.1 } (float);
 //   { "param": "Lane", "op": "==" | "!=" | ">" | "<", "value": 2 } (int; "op" defaults to "==").

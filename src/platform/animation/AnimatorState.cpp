@@ -197,43 +197,51 @@ void AnimatorState::CollectEvents(const Playing& p, bool fadingOut) {
         return;
     }
 
+    // However far one update jumps (a huge speed, a tiny clip), it walks at most
+    // MAX_LOOPS_PER_UPDATE loops; the occurrences past them are counted as dropped.
+    if (!std::isfinite(a) || !std::isfinite(b)) return;
     const double ka = std::floor(a / length);
     const double kb = std::floor(b / length);
+    const double crossed = std::abs(kb - ka);
+    const int loops = crossed < MAX_LOOPS_PER_UPDATE ? static_cast<int>(crossed) : MAX_LOOPS_PER_UPDATE;
     if (b > a) {
-        for (double k = ka; k <= kb; k += 1.0) {
+        for (int n = 0; n <= loops; ++n) {
+            const double k = ka + n;
             const double base = k * length;
-            const bool first = k == ka;
+            const bool first = n == 0;
             const double lo = first ? a - base : 0.0;
-            const double hi = k == kb ? b - base : length;
+            const double hi = n == crossed ? b - base : length;
             for (const AnimationEvent& e : events) {
                 const double t = e.time;
                 if (t > hi) break;
                 const bool afterStart = first ? (t > lo || (includeStart && t == lo)) : true;
                 if (afterStart) PushEvent(e, p.state, fadingOut);
             }
-            if (_eventCount == MAX_EVENTS_PER_UPDATE && k < kb) {
+            if (_eventCount == MAX_EVENTS_PER_UPDATE && n < crossed) {
                 ++_droppedEvents; // a huge step over many loops: stop counting precisely
-                break;
+                return;
             }
         }
     } else {
-        for (double k = ka; k >= kb; k -= 1.0) {
+        for (int n = 0; n <= loops; ++n) {
+            const double k = ka - n;
             const double base = k * length;
-            const bool first = k == ka;
+            const bool first = n == 0;
             const double hi = first ? a - base : length;
-            const double lo = k == kb ? b - base : 0.0;
+            const double lo = n == crossed ? b - base : 0.0;
             for (auto it = events.rbegin(); it != events.rend(); ++it) {
                 const double t = it->time;
                 if (t < lo) break;
                 const bool beforeStart = first ? (t < hi || (includeStart && t == hi)) : true;
                 if (beforeStart) PushEvent(*it, p.state, fadingOut);
             }
-            if (_eventCount == MAX_EVENTS_PER_UPDATE && k > kb) {
-                ++_droppedEvents;
-                break;
+            if (_eventCount == MAX_EVENTS_PER_UPDATE && n < crossed) {
+                ++_droppedEvents; // a huge step over many loops: stop counting precisely
+                return;
             }
         }
     }
+    if (crossed > loops) ++_droppedEvents;
 }
 
 void AnimatorState::PushEvent(const AnimationEvent& e, int state, bool fadingOut) {

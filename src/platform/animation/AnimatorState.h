@@ -18,7 +18,9 @@
 //   so cross-fades between clips that animate different nodes blend towards the rest pose.
 //
 // After construction Update allocates nothing: the pose is sized once and events go to a
-// fixed-capacity buffer (extras in one update are dropped and counted).
+// fixed-capacity buffer (extras in one update are dropped and counted). An update that jumps
+// over more than MAX_LOOPS_PER_UPDATE loops of a looping clip fires the events of the first of
+// them, in order, and counts the rest as dropped.
 
 #include "platform/animation/AnimatorController.h"
 
@@ -51,6 +53,8 @@ struct AnimatorClipInfo {
 class AnimatorState {
 public:
     static constexpr size_t MAX_EVENTS_PER_UPDATE = 32;
+    // Loops of a looping clip one update looks through for events, however far its time jumps.
+    static constexpr int MAX_LOOPS_PER_UPDATE = 64;
 
     explicit AnimatorState(std::shared_ptr<const AnimatorController> controller);
 

@@ -86,11 +86,23 @@ struct MeshStorage {
 } // namespace
 
 struct PhysicsWorld::Impl {
+    static constexpr uint64_t NEVER = UINT64_MAX;
+
     struct Slot {
         uint32_t generation = 0;
         bool live = false;
         bool enabled = true;
-        bool inWorld = false;
+        bool inWorld = false; // taking part: in the library's world, or only in the grid (outside)
+        // A static or kinematic solid (a running stickman, a track piece) is kept out of the
+        // library's world: it only has its entry in the grid, and the library's per-step walks
+        // over every body (saving kinematic velocities, refreshing boxes) pass it by.
+        bool outside = false;
+        // Outside kinematic bodies: the step count when the body last started a move (its
+        // interpolation pose then holds where the move began), and the step its velocity was last
+        // worked out for. The velocity is worked out only where it is used: when a dynamic body
+        // meets it, or when asked.
+        uint64_t movedStep = NEVER;
+        uint64_t velocityStep = NEVER;
         bool trigger = false;
         bool aabbDirty = false;
         bool hasBody = false;
@@ -109,6 +121,7 @@ struct PhysicsWorld::Impl {
         // upcast checks the object really is a body (it is not yet while one is being attached).
         btRigidBody* Body() const { return hasBody ? btRigidBody::upcast(object.get()) : nullptr; }
         bool Dynamic() const { return hasBody && !body.kinematic; }
+        bool Passive() const { return !trigger && !Dynamic(); }
     };
 
     // Decides which broadphase pairs are worth a narrowphase at all: the layers must interact,
@@ -124,8 +137,21 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Before the narrowphase and the solver work on a step's pairs, the outside kinematic bodies
+    // that meet a dynamic one get the velocity of their move, as the library would give every
+    // kinematic body in its world.
+    struct Dispatcher : btCollisionDispatcher {
+        Impl* impl = nullptr;
+        explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {}
+        void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                       btDispatcher* dispatcher) override {
+            impl->SaveKinematicVelocities(*pairs);
+            btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        }
+    };
+
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     // Our grid rather than the library's broadphases: its tree reorders itself by comparing node
     // addresses, so the pair order (and with it the solver's results) would differ run to run,
     // and its sweep and prune sorts a moving crowd's box ends past each other on every axis,
@@ -142,6 +168,7 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> dirtyAabbs;
     size_t liveCount = 0;
     uint64_t stepCount = 0;
+    float stepDt = 1.0f / 60.0f; // the step being taken, or the last
 
     std::vector<PairKey> previousPairs;
     std::vector<PairKey> currentPairs;
@@ -153,6 +180,7 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         filter.impl = this;
+        dispatcher.impl = this;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBt(gravity));
         queryObject.setCollisionShape(&queryShape);
@@ -249,9 +277,16 @@ struct PhysicsWorld::Impl {
         if (s.inWorld || !s.enabled || !s.object) return;
         // Static and kinematic solids never pair with each other (PairWanted): the broadphase
         // keeps them from looking for pairs at all.
-        const int group =
-            !s.trigger && !s.Dynamic() ? GridBroadphase::PASSIVE_GROUP : GridBroadphase::ACTIVE_GROUP;
-        if (btRigidBody* body = s.Body())
+        const int group = s.Passive() ? GridBroadphase::PASSIVE_GROUP : GridBroadphase::ACTIVE_GROUP;
+        if (s.Passive()) {
+            // Into the grid only, as the world would put it there.
+            btCollisionObject* o = s.object.get();
+            btVector3 low, high;
+            o->getCollisionShape()->getAabb(o->getWorldTransform(), low, high);
+            o->setBroadphaseHandle(broadphase.createProxy(low, high, o->getCollisionShape()->getShapeType(),
+                                                          o, group, -1, &dispatcher));
+            s.outside = true;
+        } else if (btRigidBody* body = s.Body())
             world.addRigidBody(body, group, -1);
         else
             world.addCollisionObject(s.object.get(), group, -1);
@@ -261,7 +296,15 @@ struct PhysicsWorld::Impl {
 
     void RemoveFromWorld(Slot& s) {
         if (!s.inWorld) return;
-        if (btRigidBody* body = s.Body())
+        if (s.outside) {
+            btCollisionObject* o = s.object.get();
+            if (btBroadphaseProxy* proxy = o->getBroadphaseHandle()) {
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+                broadphase.destroyProxy(proxy, &dispatcher);
+                o->setBroadphaseHandle(nullptr);
+            }
+            s.outside = false;
+        } else if (btRigidBody* body = s.Body())
             world.removeRigidBody(body);
         else
             world.removeCollisionObject(s.object.get());
@@ -389,12 +432,68 @@ struct PhysicsWorld::Impl {
         dirtyAabbs.clear();
     }
 
-    // The world keeps updating every collider's box in each step (its default), which covers the
-    // ones moved since the last.
-    void ForgetDirtyAabbs() {
-        for (uint32_t index : dirtyAabbs)
-            slots[index].aabbDirty = false;
+    // The world keeps updating the box of every collider in it in each step (its default), which
+    // covers the ones moved since the last; the outside ones moved are updated here.
+    void UpdateOutsideAabbs() {
+        for (uint32_t index : dirtyAabbs) {
+            Slot& s = slots[index];
+            s.aabbDirty = false;
+            if (s.live && s.inWorld && s.outside) world.updateSingleAabb(s.object.get());
+        }
         dirtyAabbs.clear();
+    }
+
+    // --- Kinematic velocities of outside bodies
+
+    bool OutsideKinematic(const Slot& s) const { return s.outside && s.hasBody; }
+
+    // A move starts: the pose it starts from is kept as the interpolation pose, as the world's
+    // step would have left it.
+    void StartMove(Slot& s) {
+        if (s.movedStep == stepCount) return;
+        s.movedStep = stepCount;
+        s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
+    }
+
+    // The velocity of the move since the last step over this step's time (zero when it did not
+    // move), as the world gives its kinematic bodies at the start of a step.
+    void SaveVelocity(Slot& s) {
+        if (s.velocityStep == stepCount) return;
+        s.velocityStep = stepCount;
+        btRigidBody* body = s.Body();
+        if (s.movedStep != stepCount) body->setInterpolationWorldTransform(body->getWorldTransform());
+        body->saveKinematicState(stepDt);
+    }
+
+    void SaveKinematicVelocities(btOverlappingPairCache& pairs) {
+        btBroadphasePairArray& list = pairs.getOverlappingPairArray();
+        for (int i = 0; i < list.size(); ++i) {
+            const auto* a = static_cast<const btCollisionObject*>(list[i].m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(list[i].m_pProxy1->m_clientObject);
+            if (!a || !b || a->getUserIndex() < 0 || b->getUserIndex() < 0) continue;
+            Slot& sa = slots[static_cast<size_t>(a->getUserIndex())];
+            Slot& sb = slots[static_cast<size_t>(b->getUserIndex())];
+            if (OutsideKinematic(sa) && sb.Dynamic()) SaveVelocity(sa);
+            if (OutsideKinematic(sb) && sa.Dynamic()) SaveVelocity(sb);
+        }
+    }
+
+    // What the world's step gave, or would have given, an outside kinematic body. Moved again
+    // since the last step, it is the velocity that covers the move so far.
+    void KinematicVelocity(const Slot& s, btVector3& linear, btVector3& angular) const {
+        const btRigidBody* body = s.Body();
+        const bool movedSince = s.movedStep == stepCount;
+        const bool lastStep = stepCount > 0;
+        if (!movedSince && lastStep && s.velocityStep == stepCount - 1) {
+            linear = body->getLinearVelocity();
+            angular = body->getAngularVelocity();
+        } else if (movedSince || (lastStep && s.movedStep == stepCount - 1)) {
+            btTransformUtil::calculateVelocity(body->getInterpolationWorldTransform(),
+                                               body->getWorldTransform(), stepDt, linear, angular);
+        } else {
+            linear.setZero();
+            angular.setZero();
+        }
     }
 
     // --- Step bookkeeping
@@ -648,6 +747,8 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
     s.aabbDirty = false;
     s.hasBody = false;
     s.grounded = false;
+    s.movedStep = Impl::NEVER;
+    s.velocityStep = Impl::NEVER;
     s.layer = desc.layer & 31;
     s.userValue = desc.userValue;
     s.shape = desc.shape;
@@ -760,8 +861,9 @@ void PhysicsWorld::SetPose(ColliderId id, const glm::vec3& position, const glm::
     Impl::Slot* s = _impl->Find(id);
     if (!s || !Finite(position) || !Finite(rotation)) return;
     const btTransform pose = ToBt(position, glm::normalize(rotation));
-    s->object->setWorldTransform(pose);
     // A kinematic body keeps its last stepped pose as the start of the move; the rest jump.
+    if (_impl->OutsideKinematic(*s)) _impl->StartMove(*s);
+    s->object->setWorldTransform(pose);
     if (!s->hasBody || !s->body.kinematic) s->object->setInterpolationWorldTransform(pose);
     _impl->MarkAabbDirty(id.index);
 }
@@ -772,6 +874,7 @@ void PhysicsWorld::Teleport(ColliderId id, const glm::vec3& position, const glm:
     const btTransform pose = ToBt(position, glm::normalize(rotation));
     s->object->setWorldTransform(pose);
     s->object->setInterpolationWorldTransform(pose);
+    if (_impl->OutsideKinematic(*s)) s->movedStep = _impl->stepCount; // a move that starts here
     _impl->MarkAabbDirty(id.index);
 }
 
@@ -903,7 +1006,11 @@ void PhysicsWorld::SetDamping(ColliderId id, float linear, float angular) {
 
 glm::vec3 PhysicsWorld::LinearVelocity(ColliderId id) const {
     const Impl::Slot* s = _impl->Find(id);
-    return s && s->hasBody ? ToGlm(s->Body()->getLinearVelocity()) : glm::vec3(0.0f);
+    if (!s || !s->hasBody) return glm::vec3(0.0f);
+    if (!_impl->OutsideKinematic(*s)) return ToGlm(s->Body()->getLinearVelocity());
+    btVector3 linear, angular;
+    _impl->KinematicVelocity(*s, linear, angular);
+    return ToGlm(linear);
 }
 
 void PhysicsWorld::SetLinearVelocity(ColliderId id, const glm::vec3& velocity) {
@@ -913,7 +1020,11 @@ void PhysicsWorld::SetLinearVelocity(ColliderId id, const glm::vec3& velocity) {
 
 glm::vec3 PhysicsWorld::AngularVelocity(ColliderId id) const {
     const Impl::Slot* s = _impl->Find(id);
-    return s && s->hasBody ? ToGlm(s->Body()->getAngularVelocity()) : glm::vec3(0.0f);
+    if (!s || !s->hasBody) return glm::vec3(0.0f);
+    if (!_impl->OutsideKinematic(*s)) return ToGlm(s->Body()->getAngularVelocity());
+    btVector3 linear, angular;
+    _impl->KinematicVelocity(*s, linear, angular);
+    return ToGlm(angular);
 }
 
 void PhysicsWorld::SetAngularVelocity(ColliderId id, const glm::vec3& velocity) {
@@ -943,7 +1054,8 @@ bool PhysicsWorld::IsGrounded(ColliderId id) const {
 void PhysicsWorld::Step(float dt) {
     Impl& w = *_impl;
     if (!(dt > 0.0f)) return;
-    w.ForgetDirtyAabbs(); // the step refreshes every box itself: a box updated here would sort twice
+    w.stepDt = dt;
+    w.UpdateOutsideAabbs(); // the step refreshes the boxes of the colliders in the world itself
     w.ForgetTriggerPoints();
     // No maximum of substeps: exactly one internal step of dt, never paced by wall time.
     w.world.stepSimulation(dt, 0, dt);

@@ -42,6 +42,10 @@ TEST(AnimationLoader, ClipErrorsNameThePathAndWhatWasExpected) {
          "number or a string"},
         // Numbers a float cannot hold: they would make animation time and poses NaN.
         {R"({"name": "A", "length": 1e308})", "/length", "float range"},
+        // A clip this short would loop thousands of times in one frame.
+        {R"({"name": "A", "length": 1e-30})", "/length", "from 0.001 to 3600"},
+        {R"({"name": "A", "length": 1e6})", "/length", "from 0.001 to 3600"},
+        {R"({"name": "A", "events": [{"time": 1e-30, "method": "M"}]})", "", "at least 0.001 s"},
         {R"({"name": "A", "tracks": [{"position": [[0, 3.5e38, 0, 0]]}]})", "/tracks/0/position/0/1",
          "float range"},
         {R"({"name": "A", "tracks": [{"active": [[1e39, true]]}]})", "/tracks/0/active/0/0", "float range"},
@@ -80,6 +84,8 @@ TEST(AnimationLoader, ControllerErrorsNameThePathAndWhatWasExpected) {
          "/parameters/1/name", "no other parameter"},
         {R"({"parameters": [{"name": "p", "type": "bool"}], "states": [{"name": "A", "speedParameter": "p"}]})",
          "/states/0/speedParameter", "float parameter"},
+        {R"({"states": [{"name": "A", "speed": 3e38}]})", "/states/0/speed", "from -100 to 100"},
+        {R"({"states": [{"name": "A", "speed": -101}]})", "/states/0/speed", "from -100 to 100"},
         {R"({"states": [{"name": "A", "transitions": [{"to": "B"}]}]})", "/states/0/transitions/0/to",
          "the name of a state"},
         {R"({"states": [{"name": "A", "transitions": [{"to": "A", "duration": -1}]}]})",

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,54 @@ TEST(AnimatorState, FastLoopsFillTheEventBufferAndCountTheRest) {
     EXPECT_GT(state.DroppedEvents(), 0u);
     state.Update(0.001f);
     EXPECT_EQ(state.DroppedEvents(), 0u);
+}
+
+// Values past what the loader accepts (a controller built in code, or a speed parameter set at
+// run time) must still leave each update a bounded amount of work: these once looped for ever
+// over the clip's loops. The events that do fire keep their order.
+TEST(AnimatorState, HugeJumpsInTimeStayBoundedAndInOrder) {
+    struct Case {
+        const char* name;
+        float stateSpeed;
+        float clipLength;
+        float speedParameter;
+    };
+    const Case cases[] = {
+        {"a state speed of 3e38", 3e38f, 1.0f, 1.0f},
+        {"a clip length of 1e-30", 1.0f, 1e-30f, 1.0f},
+        {"a speed parameter of 3e38 (a speed upgrade)", 1.0f, 1.0f, 3e38f},
+        {"both speeds at 3e38", 3e38f, 1.0f, 3e38f},
+        {"backwards at -3e38", -3e38f, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        std::vector<AnimationEvent> events(2);
+        events[0].time = 0.0f;
+        events[0].method = "A";
+        events[1].time = c.clipLength;
+        events[1].method = "B";
+        auto clip = std::make_shared<AnimationClip>("C", c.clipLength, 30.0f, true,
+                                                    std::vector<AnimationTrack>{}, std::move(events));
+        AnimatorControllerState s;
+        s.name = "S";
+        s.clip = 0;
+        s.speed = c.stateSpeed;
+        s.speedParameter = 0;
+        AnimatorParameter speed;
+        speed.name = "Speed";
+        speed.defaultFloat = 1.0f;
+        AnimatorState state(std::make_shared<AnimatorController>(
+            "T", std::vector<std::shared_ptr<const AnimationClip>>{clip},
+            std::vector<AnimatorParameter>{speed}, std::vector<AnimatorControllerState>{s},
+            std::vector<AnimatorTransition>{}, 0));
+        state.SetFloat("Speed", c.speedParameter);
+        for (int frame = 0; frame < 600; ++frame) {
+            state.Update(1.0f / 60.0f);
+            ASSERT_LE(state.Events().size(), AnimatorState::MAX_EVENTS_PER_UPDATE) << c.name;
+            const auto hits = state.Events();
+            for (size_t i = 1; i < hits.size(); ++i)
+                ASSERT_NE(hits[i].event->method, hits[i - 1].event->method) << c.name << ", frame " << frame;
+        }
+    }
 }
 
 // Parameter p of the given type; A goes to B when the condition holds.
