@@ -65,7 +65,8 @@ std::vector<glm::vec2> ShownCardPoints(Engine& engine) {
     std::vector<glm::vec2> points;
     if (!InStage(LevelStages::TrapTypeSelection)) return points;
     CardsSelectorMenu* menu = engine.GetScene().FindFirst<CardsSelectorMenu>();
-    if (!menu) return points;
+    // Like a player, it reads the cards before it taps one: not before they take presses.
+    if (!menu || !menu->PicksOpen()) return points;
     const UiSystem& ui = UiSystem::Of(engine.GetScene());
     CardChoiceContext context;
     context.traps = engine.GetScene().FindFirst<TrapsManager>();
