@@ -42,9 +42,9 @@ void CustomButton::OnPointerDown(const PointerEvent&) {
 }
 
 void CustomButton::OnPointerUp(const PointerEvent&) {
-    // Only a press the button took sank it; a button switched on under a held finger has
-    // nothing to undo.
-    if (!_pressTaken) return;
+    // Only a press the button took sank it: a button switched on under a held finger has nothing
+    // to undo (and one switched off under it stays down and quiet).
+    if (!IsEnabled || !_pressTaken) return;
     if (UiRect* rect = _rectTransform.Get())
         rect->SetAnchoredPosition(rect->AnchoredPosition() - PressOffset());
     if (_useScaling) GetTransform().SetLocalScale(_defaultScale);
