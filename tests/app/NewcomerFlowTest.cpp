@@ -1,14 +1,20 @@
 // A newcomer's taps on the shipped levels, from the start scene with a save: a post tapped
 // through the open shop, the pause menu's ways out and its resume, and the guided level's steps.
 
+#include "app/BotTargets.h"
 #include "app/CommandLine.h"
 #include "app/Run.h"
 #include "core/GameStatesManager.h"
+#include "core/SaveLoadManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/CardsSelectorMenu.h"
+#include "screens/GamePause.h"
+#include "screens/HomeScreen.h"
+#include "screens/ICard.h"
 #include "screens/ShopMenu.h"
 #include "screens/SwipeSelector.h"
 #include "support/TestEngine.h"
@@ -86,6 +92,29 @@ struct Newcomer {
         return o && o->Get<UiRect>() ? Ui().WidgetCenterPixels(*o->Get<UiRect>()) : glm::vec2(-1.0f);
     }
     LevelStages Stage() const { return GameStatesManager::Instance()->Stage(); }
+    bool Active(const char* path) {
+        SceneObject* o = engine->GetScene().FindObject(path);
+        return o && o->ActiveInHierarchy();
+    }
+    void PressKey(Key key) {
+        engine->Input().SetKey(key, true);
+        Frames(1);
+        engine->Input().SetKey(key, false);
+        Frames(1);
+    }
+    // From the post selection at level start: a free post, then the first card, as a player would.
+    bool StartWave() {
+        const std::vector<glm::vec2> posts = FreePostPoints(*engine);
+        if (posts.empty()) return false;
+        Tap(posts.front());
+        for (int i = 0; i < 120 && ShownCardPoints(*engine).empty(); ++i)
+            Frames(1);
+        const std::vector<glm::vec2> cards = ShownCardPoints(*engine);
+        if (cards.empty()) return false;
+        Tap(cards.front());
+        Frames(60);
+        return Stage() == LevelStages::EnemiesWave;
+    }
 
     fs::path folder;
     CommandLine options;
@@ -110,7 +139,8 @@ TEST(ShopTapThrough, AFreePostTappedThroughTheShopsCarouselClosesTheShopAndOpens
     TrapsManager* traps = g.engine->GetScene().FindFirst<TrapsManager>();
     std::optional<glm::vec2> under;
     for (const Ref<TrapPost>& post : traps->Posts()) {
-        const glm::vec3 s = camera->WorldToScreenPoint(post->GetTransform().Position() + glm::vec3(0, 0.6f, 0));
+        const glm::vec3 s =
+            camera->WorldToScreenPoint(post->GetTransform().Position() + glm::vec3(0, 0.6f, 0));
         const Graphic* hit = g.Ui().HitTest({s.x, s.y});
         if (s.z > 0 && hit && hit->Object().Name() == "Carousel") under = glm::vec2(s.x, s.y);
     }
@@ -136,6 +166,122 @@ TEST(ShopTapThrough, TheShopsOwnControlsStillTakeTheirPresses) {
     EXPECT_EQ(shop->Selector()->CurrentElementIndex(), before + 1);
     EXPECT_FALSE(shop->IsHidden());
     EXPECT_EQ(g.Count("post_tapped"), 0);
+}
+
+// Escape pauses and, pressed again, resumes; the resume counts 3-2-1 on real time while the game
+// stays frozen, then the speed comes back.
+TEST(PauseMenu, EscapeResumesWhatItPausedAfterACountdown) {
+    Newcomer g(PassedSave(3));
+    ASSERT_NE(g.engine, nullptr);
+    ASSERT_TRUE(g.ReachLevel());
+    ASSERT_TRUE(g.StartWave());
+    GamePause* pause = GamePause::Instance();
+    g.PressKey(Key::Escape);
+    ASSERT_TRUE(pause->IsPaused());
+    EXPECT_EQ(g.engine->Time().TimeScale(), 0.0f);
+    g.Frames(30);
+    EXPECT_TRUE(g.Active("Canvas/Menus/PauseMenu/Resume"));
+
+    g.PressKey(Key::Escape);
+    EXPECT_TRUE(pause->IsCountingDown());
+    EXPECT_EQ(g.Count("resume_countdown"), 1);
+    EXPECT_EQ(g.Count("resume"), 0);
+    EXPECT_TRUE(g.Active("Canvas/Menus/Countdown"));
+    std::vector<std::string> shown;
+    const Text* number = g.engine->GetScene().FindObject("Canvas/Menus/Countdown")->Get<Text>();
+    for (int i = 0; i < 90 && pause->IsCountingDown(); ++i) {
+        EXPECT_EQ(g.engine->Time().TimeScale(), 0.0f) << "the game moved during the countdown";
+        if (shown.empty() || shown.back() != number->GetText()) shown.push_back(number->GetText());
+        g.Frames(1);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_FALSE(g.Active("Canvas/Menus/Countdown"));
+    EXPECT_EQ(g.engine->Time().TimeScale(), 1.0f);
+    EXPECT_EQ(g.Count("resume"), 1);
+
+    // Escape during a countdown goes back to the menu, still frozen.
+    g.PressKey(Key::Escape);
+    g.Frames(20);
+    g.PressKey(Key::Escape);
+    g.Frames(10);
+    g.PressKey(Key::Escape);
+    EXPECT_TRUE(pause->IsPaused());
+    EXPECT_FALSE(pause->IsCountingDown());
+    EXPECT_EQ(g.engine->Time().TimeScale(), 0.0f);
+}
+
+TEST(PauseMenu, AnOpenCardOfferIsHiddenUnderThePauseMenuAndComesBackOnResume) {
+    Newcomer g(PassedSave(3));
+    ASSERT_NE(g.engine, nullptr);
+    ASSERT_TRUE(g.ReachLevel());
+    const std::vector<glm::vec2> posts = FreePostPoints(*g.engine);
+    ASSERT_FALSE(posts.empty());
+    g.Tap(posts.front());
+    g.Frames(40);
+    CardsSelectorMenu* offer = g.engine->GetScene().FindFirst<CardsSelectorMenu>();
+    const std::vector<glm::vec2> cards = ShownCardPoints(*g.engine);
+    ASSERT_FALSE(cards.empty());
+    const SceneObject& card = offer->ShownCards().front()->CardComponent().Object();
+
+    g.PressKey(Key::Escape);
+    g.Frames(30);
+    EXPECT_EQ(InheritedAlpha(card), 0.0f); // nothing of the offer shows under the pause panel
+    g.Tap(cards.front());                  // and its cards take no press
+    EXPECT_EQ(g.Count("card_picked"), 0);
+
+    g.PressKey(Key::Escape); // frozen between waves: no countdown, the offer is back at once
+    EXPECT_FALSE(GamePause::Instance()->IsPaused());
+    EXPECT_EQ(g.Count("resume_countdown"), 0);
+    EXPECT_GT(InheritedAlpha(card), 0.9f);
+    g.Frames(30);
+    g.Tap(cards.front());
+    EXPECT_EQ(g.Count("card_picked"), 1);
+}
+
+// Restart plays the level again from its start with nothing credited; Home goes to the start
+// scene, which shows the level reached and goes on to it with PLAY.
+TEST(PauseMenu, RestartReplaysTheLevelWithNoRewardAndHomeShowsTheLevelReached) {
+    Newcomer g(PassedSave(3));
+    ASSERT_NE(g.engine, nullptr);
+    ASSERT_TRUE(g.ReachLevel());
+    const int scene = g.engine->CurrentSceneIndex();
+    ASSERT_TRUE(g.StartWave());
+    g.Frames(120);
+    GamePause::Instance()->Pause();
+    g.Frames(40);
+    const int loadsBefore = g.Count("scene_loaded");
+    g.Tap(g.CentreOf("Canvas/Menus/PauseMenu/Restart"));
+    g.Frames(5);
+    EXPECT_EQ(g.Count("restart"), 1);
+    EXPECT_EQ(g.Count("scene_loaded"), loadsBefore + 1);
+    EXPECT_EQ(g.engine->CurrentSceneIndex(), scene);
+    EXPECT_EQ(g.Count("money"), 0);
+    EXPECT_EQ(g.Count("reward_claimed"), 0);
+    g.Frames(30);
+    EXPECT_EQ(g.Stage(), LevelStages::TrapPostSelection); // from its start
+    EXPECT_EQ(g.engine->Time().TimeScale(), 1.0f);
+    EXPECT_EQ(SaveLoadManager::Instance()->GeneralData().CurrentLevel, 3);
+
+    GamePause::Instance()->Pause();
+    g.Frames(40);
+    g.Tap(g.CentreOf("Canvas/Menus/PauseMenu/Home"));
+    g.Frames(30);
+    EXPECT_EQ(g.Count("home"), 1);
+    EXPECT_EQ(g.engine->CurrentSceneIndex(), 0);
+    EXPECT_TRUE(g.Active("Home/Panel"));
+    EXPECT_EQ(g.engine->GetScene().FindObject("Home/Panel/Level")->Get<Text>()->GetText(), "LEVEL 3");
+    int managers = 0;
+    for (const SceneObject* root : g.engine->GetScene().Roots())
+        managers += root->Name() == "Managers";
+    EXPECT_EQ(managers, 1); // the start scene's managers are not doubled
+    g.Frames(120);
+    EXPECT_EQ(g.engine->CurrentSceneIndex(), 0); // it waits for PLAY
+
+    g.Tap(g.CentreOf("Home/Panel/Play"));
+    g.Frames(30);
+    EXPECT_EQ(g.engine->CurrentSceneIndex(), scene);
+    EXPECT_EQ(SaveLoadManager::Instance()->GeneralData().CurrentLevel, 3);
 }
 
 } // namespace

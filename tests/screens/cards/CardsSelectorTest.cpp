@@ -455,7 +455,7 @@ TEST(CardPick, APostTappedWhileThePanelFadesOutTakesTheTrap) {
 TEST(CardPick, CardsTakePressesOnlyOnceThePanelHasAppearedAndNotBeforeTheGuard) {
     struct Case {
         float panelAppear;
-        int pressFrame;  // frames after the offer opened
+        int pressFrame; // frames after the offer opened
         bool picks;
     };
     for (const Case c : {Case{0.1f, 2, false}, Case{0.1f, 22, false}, Case{0.1f, 24, true},
@@ -476,7 +476,8 @@ TEST(CardPick, AFingerDownBeforeTheCardsOpenPicksNothingWhenItLifts) {
     CardsWorld w;
     w.TapPost(1);
     ICard* card = w.selector->ShownCards().front();
-    const glm::vec2 at = UiSystem::Of(w.t.scene()).WidgetCenterPixels(*card->CardComponent().Object().Get<UiRect>());
+    const glm::vec2 at =
+        UiSystem::Of(w.t.scene()).WidgetCenterPixels(*card->CardComponent().Object().Get<UiRect>());
     w.t.engine.Input().PressPointer(at);
     w.t.Frames(40); // held while the panel appears and the cards open
     ASSERT_TRUE(w.selector->PicksOpen());
