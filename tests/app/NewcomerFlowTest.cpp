@@ -17,6 +17,7 @@
 #include "screens/ICard.h"
 #include "screens/ShopMenu.h"
 #include "screens/SwipeSelector.h"
+#include "screens/Tutorial.h"
 #include "support/TestEngine.h"
 #include "traps/TrapPost.h"
 #include "traps/TrapsManager.h"
@@ -282,6 +283,88 @@ TEST(PauseMenu, RestartReplaysTheLevelWithNoRewardAndHomeShowsTheLevelReached) {
     g.Frames(30);
     EXPECT_EQ(g.engine->CurrentSceneIndex(), scene);
     EXPECT_EQ(SaveLoadManager::Instance()->GeneralData().CurrentLevel, 3);
+}
+
+// The guided level teaches the push: its steps come in order, each with its line; at the first
+// stickman of the first wave the game slows, the hand taps beside it with the words, and a ground
+// tap (or 6 s) ends the step and passes the tutorial.
+TEST(GuidedLevel, ThePushIsTaughtAtTheFirstStickmanAndEndsWithATapOrAfterSixSeconds) {
+    for (const bool tap : {true, false}) {
+        Newcomer g(Json::object()); // a fresh save: the guided level 1
+        ASSERT_NE(g.engine, nullptr);
+        ASSERT_TRUE(g.ReachLevel());
+        ASSERT_TRUE(Tutorial::GuidedLevel());
+        const Text* line = g.engine->GetScene().FindObject("Canvas/Tutorial/StepLine")->Get<Text>();
+        for (int i = 0; i < 120 && !Tutorial::Instance()->PostPointerShown(); ++i)
+            g.Frames(1);
+        ASSERT_TRUE(g.Active("Canvas/Tutorial/StepLine"));
+        EXPECT_EQ(line->GetText(), "TAP A GLOWING POST");
+        const std::vector<glm::vec2> posts = FreePostPoints(*g.engine);
+        ASSERT_FALSE(posts.empty());
+        g.Tap(posts.front());
+        EXPECT_FALSE(g.Active("Canvas/Tutorial/StepLine"));
+        for (int i = 0; i < 120 && ShownCardPoints(*g.engine).empty(); ++i) // after the card pointer
+            g.Frames(1);
+        EXPECT_TRUE(Tutorial::Instance()->CardPointerShown());
+        EXPECT_EQ(line->GetText(), "PICK A TRAP");
+        ASSERT_FALSE(ShownCardPoints(*g.engine).empty());
+        g.Tap(ShownCardPoints(*g.engine).front());
+        ASSERT_EQ(g.Stage(), LevelStages::EnemiesWave);
+        EXPECT_FALSE(g.Active("Canvas/Tutorial/StepLine"));
+
+        const Tutorial* tutorial = Tutorial::Instance();
+        for (int i = 0; i < 1800 && !tutorial->PushStepShown(); ++i)
+            g.Frames(1);
+        ASSERT_TRUE(tutorial->PushStepShown()) << tap;
+        EXPECT_FLOAT_EQ(g.engine->Time().TimeScale(), 0.2f);
+        EXPECT_TRUE(g.Active("Canvas/Tutorial/PushHand"));
+        EXPECT_EQ(g.engine->GetScene().FindObject("Canvas/Tutorial/PushHand/Words")->Get<Text>()->GetText(),
+                  "TAP TO PUSH!");
+        EXPECT_FALSE(SaveLoadManager::Instance()->GeneralData().TutorialPassed);
+        g.Frames(60);
+        EXPECT_TRUE(tutorial->PushStepShown()) << "it waits for the tap";
+        if (tap) {
+            g.Tap(tutorial->PushPoint());
+        } else {
+            g.Frames(static_cast<int>(Tutorial::PUSH_WAIT_SECONDS * 60.0f) - 60);
+        }
+        EXPECT_FALSE(tutorial->PushStepShown()) << tap;
+        EXPECT_FALSE(g.Active("Canvas/Tutorial/PushHand"));
+        EXPECT_FLOAT_EQ(g.engine->Time().TimeScale(), 1.0f);
+        EXPECT_TRUE(SaveLoadManager::Instance()->GeneralData().TutorialPassed);
+        EXPECT_EQ(g.Sequence("tutorial_step", "step"),
+                  (std::vector<std::string>{"start", "post", "card", "push", "passed"}))
+            << tap;
+    }
+}
+
+// The bot follows the guided level as a newcomer would: it taps a post only once the hand has
+// shown one and a card only once the pointer has shown the cards; its record has every step.
+TEST(GuidedLevel, TheBotWaitsForThePointersAndItsRecordHoldsEveryStepInOrder) {
+    const fs::path folder = test::MakeTempFolder("guidedbot");
+    CommandLine o;
+    o.headless = true;
+    o.autoplay = true;
+    o.seed = 7;
+    o.frames = 2000;
+    o.assetsDir = fs::path(TRAPLINE_SOURCE_DIR) / "assets";
+    o.dataDir = folder / "data";
+    o.eventsFile = (folder / "events.jsonl").string();
+    ASSERT_EQ(RunHeadless(o), 0);
+    std::vector<std::string> order;
+    std::ifstream in(folder / "events.jsonl");
+    for (std::string text; std::getline(in, text);) {
+        const Json e = Json::parse(text);
+        if (e["event"] == "tutorial_step" && e["step"] != "post") order.push_back(e["step"]);
+        if (e["event"] == "tutorial_step" && e["step"] == "post" && (order.empty() || order.back() != "post"))
+            order.push_back("post");
+        if (e["event"] == "post_tapped" && order.size() < 4) order.push_back("post_tapped");
+        if (e["event"] == "card_picked" && order.size() < 5) order.push_back("card_picked");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"start", "post", "post_tapped", "card", "card_picked", "push",
+                                               "passed"}));
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }
 
 } // namespace
