@@ -4,6 +4,7 @@
   assets/prefabs/level_menus.json    level number, post icons, pause button and pause menu,
                                      the vibration switch, the end-of-level menus
   assets/prefabs/finish_screen.json  the victory and defeat panels and the money flight
+  assets/prefabs/home_screen.json    the start scene's home panel (level reached, PLAY)
 Run from the repository root: python3 tools/make_menus.py (tools/make_level.py runs it too).
 """
 import json
@@ -105,12 +106,59 @@ def endgame_menu(name):
             {"name": "Front", "components": [ui_rect((0, 0), (1, 1)), text("", 80, outline=0)]}]}]}
 
 
+def pause_exits():
+    """The pause menu's ways out, side by side below the sound switches: the level again from its
+    start (no reward), or the start scene with the level reached."""
+    return [button("Restart", (-205, -640), (380, 150), [0.95, 0.55, 0.2, 1], "RESTART",
+                   [call(".", "GamePause", "Restart")]),
+            button("Home", (205, -640), (380, 150), [0.22, 0.46, 0.92, 1], "HOME",
+                   [call(".", "GamePause", "Home")])]
+
+
+def pause_exit_elements():
+    return [element("PauseMenu/Restart", 0.25, 0.0), element("PauseMenu/Home", 0.25, 0.0)]
+
+
+def countdown():
+    """The 3-2-1 shown after resume, before the game moves again."""
+    return {"name": "Countdown", "active": False, "components": [
+        ui_rect((0.5, 0.5), (0.5, 0.5), (0, 260), (400, 300)), text("3", 260, outline=12)]}
+
+
+def countdown_fields():
+    return {"_countdownText": ref("Countdown"), "_countdownStep": 0.4}
+
+
+def home_screen():
+    """The start scene's home panel, shown on coming back from a level's pause menu: the level
+    reached and a PLAY button."""
+    return {"#": "The start scene's home panel, written by tools/make_menus.py.",
+            "name": "Home", "components": [
+                {"type": "Canvas"},
+                {"type": "HomeScreen", "_panel": ref("Panel"), "_levelText": ref("Panel/Level")}],
+            "children": [{"name": "Panel", "active": False, "components": [
+                full_rect(), image([0.1, 0.13, 0.24, 1])], "children": [
+                {"name": "Title", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, 520), (1000, 200)),
+                                                 text("TRAPLINE", 150, color=[1, 0.86, 0.3, 1], outline=10)]},
+                {"name": "Level", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, 160), (900, 160)),
+                                                 text("LEVEL 1", 110, outline=7)]},
+                play_button()]}]}
+
+
+def play_button():
+    b = button("Play", (0, -240), (560, 190), [0.3, 0.76, 0.36, 1], "PLAY", [call(".", "HomeScreen", "Play")],
+               icon="play", active=True)
+    b["components"] = [c for c in b["components"] if c["type"] != "ScaleController"]  # shown with its panel
+    return b
+
+
 def level_menus():
     pause_menu = {"name": "PauseMenu", "components": [
         full_rect(),
         {"type": "MenuController", "_generalEnableDelay": 0.0, "_menuElements": [
             element("PauseMenu/Blackout", 0.0, 0.15), element("PauseMenu/Panel", 0.05, 0.05),
-            element("PauseMenu/Resume", 0.15, 0.0), element("PauseMenu/SoundSwitches", 0.2, 0.0)]}], "children": [
+            element("PauseMenu/Resume", 0.15, 0.0), element("PauseMenu/SoundSwitches", 0.2, 0.0)]
+            + pause_exit_elements()}], "children": [
         {"name": "Blackout", "active": False, "components": [
             full_rect(), image([0.02, 0.03, 0.06, 0.65], raycast=True), {"type": "GroupOpacity"},
             fader("PauseMenu/Blackout", 0.25)]},
@@ -123,7 +171,7 @@ def level_menus():
         # The sound and music switches, below the resume button.
         {"prefab": "prefabs/sound_switches.json", "name": "SoundSwitches", "active": False,
          "overrides": {"": {"UiRect": {"_anchoredPosition": [0, -400]}}}},
-    ]}
+    ] + pause_exits()}
     # The vibration switch sits above the pause menu's blackout: the pause menu offers it, and before
     # the first wave it shows on its own (it hides itself when the first wave starts).
     haptic = {"name": "HapticButton", "components": [
@@ -158,10 +206,10 @@ def level_menus():
                 full_rect(),
                 {"type": "MenuManager", "_victoryMenu": ref("VictoryMenu"), "_defeatMenu": ref("DefeatMenu"),
                  "_pauseMenu": ref("PauseMenu"), "_pauseButton": ref("PauseButton")},
-                {"type": "GamePause", "_menuManager": ref(".")},
+                dict({"type": "GamePause", "_menuManager": ref(".")}, **countdown_fields()),
                 {"type": "GameplayButtons"}],
             "children": [level_number, post_icons, endgame_menu("VictoryMenu"), endgame_menu("DefeatMenu"),
-                         pause_button, pause_menu, haptic]}
+                         pause_button, pause_menu, haptic, countdown()]}
 
 
 def finish_screen():
@@ -249,6 +297,7 @@ def main():
     write("assets/prefabs/wallet.json", wallet())
     write("assets/prefabs/level_menus.json", level_menus())
     write("assets/prefabs/finish_screen.json", finish_screen())
+    write("assets/prefabs/home_screen.json", home_screen())
 
 
 if __name__ == "__main__":

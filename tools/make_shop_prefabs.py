@@ -148,8 +148,8 @@ def tutorial():
     return {"#": "The tutorial's hand and start hint, written by tools/make_shop_prefabs.py.",
             "name": "Tutorial", "components": [
         stretch(),
-        {"type": "Tutorial", "_pointerAnim": ref("Hand"), "_hintTextAppearer": ref("HintText"),
-         "_hintTextFlicker": ref("HintText")}],
+        dict({"type": "Tutorial", "_pointerAnim": ref("Hand"), "_hintTextAppearer": ref("HintText"),
+              "_hintTextFlicker": ref("HintText")}, **guided_step_fields())],
         "children": [
         {"name": "HintText", "components": [
             rect((0, -760), (1000, 110)), text("TAP A POST TO PLACE A TRAP", 58),
@@ -158,7 +158,22 @@ def tutorial():
             {"type": "GraphicFlickering", "_graphic": ref("HintText"), "_cycleDuration": 1.6, "_targetAlpha": 0.35,
              "_curve": "easeInOut"}]},
         hand("Hand", "Hand"),
-    ]}
+    ] + guided_step_objects()}
+
+
+def guided_step_fields():
+    return {"_stepText": ref("StepLine"), "_pushHand": ref("PushHand"), "_pushSlowScale": 0.2}
+
+
+def guided_step_objects():
+    """The guided level's short line of each step, and the hand that taps beside the first
+    stickman with the words of the push."""
+    line = {"name": "StepLine", "active": False, "components": [
+        rect((0, 560), (1000, 110)), text("", 64, (1, 0.92, 0.4, 1), 7)]}
+    push = hand("PushHand", "PushHand", loop=True)
+    push["children"].append({"name": "Words", "components": [
+        rect((0, -260), (760, 120)), text("TAP TO PUSH!", 84, (1, 0.92, 0.4, 1), 8)]})
+    return [line, push]
 
 
 def card_pointer():

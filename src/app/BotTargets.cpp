@@ -15,6 +15,7 @@
 #include "screens/ShopCard.h"
 #include "screens/ShopMenu.h"
 #include "screens/SwipeSelector.h"
+#include "screens/Tutorial.h"
 #include "services/GDPR_screen_handler.h"
 #include "services/LocalAdOverlay.h"
 #include "services/VantrelLauncher.h"
@@ -34,11 +35,26 @@ bool InStage(LevelStages stage) {
     const GameStatesManager* states = GameStatesManager::Instance();
     return states && states->Stage() == stage;
 }
+
+// On the guided level a newcomer follows the hand: nothing is tapped before it has shown.
+bool GuidedAndWaiting(bool (Tutorial::*shown)() const) {
+    const Tutorial* tutorial = Tutorial::Instance();
+    return tutorial && Tutorial::GuidedLevel() && !(tutorial->*shown)();
+}
 } // namespace
+
+std::vector<glm::vec2> TutorialPushPoints(Engine& engine) {
+    const Tutorial* tutorial = Tutorial::Instance();
+    if (!tutorial || !tutorial->PushStepShown()) return {};
+    // It reads the words and watches the hand tap once before it taps.
+    if (engine.Time().RealTime() - tutorial->PushShownAt() < PUSH_READ_SECONDS) return {};
+    return {tutorial->PushPoint()};
+}
 
 std::vector<glm::vec2> FreePostPoints(Engine& engine) {
     std::vector<glm::vec2> points;
-    if (!InStage(LevelStages::TrapPostSelection)) return points;
+    if (!InStage(LevelStages::TrapPostSelection) || GuidedAndWaiting(&Tutorial::PostPointerShown))
+        return points;
     Camera* camera = Camera::Main(engine.GetScene());
     TrapsManager* traps = engine.GetScene().FindFirst<TrapsManager>();
     if (!camera || !traps) return points;
@@ -65,7 +81,8 @@ std::vector<glm::vec2> ShownCardPoints(Engine& engine) {
     std::vector<glm::vec2> points;
     if (!InStage(LevelStages::TrapTypeSelection)) return points;
     CardsSelectorMenu* menu = engine.GetScene().FindFirst<CardsSelectorMenu>();
-    if (!menu) return points;
+    // Like a player, it reads the cards before it taps one: not before they take presses.
+    if (!menu || !menu->PicksOpen() || GuidedAndWaiting(&Tutorial::CardPointerShown)) return points;
     const UiSystem& ui = UiSystem::Of(engine.GetScene());
     CardChoiceContext context;
     context.traps = engine.GetScene().FindFirst<TrapsManager>();

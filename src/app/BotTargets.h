@@ -1,6 +1,7 @@
 #pragma once
 // What the bot can tap besides the ground: the shop's controls while it is open, the free posts
-// during a post selection, the shown cards during a card selection and the consent screen's
+// during a post selection, the shown cards during a card selection (on the guided level only once
+// the tutorial's hand has shown them, and the push where its hand taps) and the consent screen's
 // buttons, as screen points.
 
 #include "platform/scene/EngineObject.h"
@@ -16,6 +17,9 @@ class GamePause;
 
 std::vector<glm::vec2> FreePostPoints(Engine& engine);
 std::vector<glm::vec2> ShownCardPoints(Engine& engine);
+// While the guided level's push step waits for its tap: the point the tutorial's hand taps.
+std::vector<glm::vec2> TutorialPushPoints(Engine& engine);
+constexpr double PUSH_READ_SECONDS = 1.2;
 // While the shop is open: with `buy`, until one star is bought on this visit, the upgrade button
 // of the cheapest star the balance covers (or the arrow towards its card); then, or without
 // `buy`, a point of the shop's tap area, which closes it.

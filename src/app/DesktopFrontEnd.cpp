@@ -266,7 +266,7 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
         const bool down = event.type == SDL_KEYDOWN;
         if (Key key; GameKey(event.key.keysym.sym, key)) input.SetKey(key, down);
         if (!down || event.key.repeat) break;
-        if (event.key.keysym.sym == SDLK_ESCAPE) engine.SetAppPaused(true); // the pause menu, never quit
+        // Escape is a game key (the level's pause toggles on it), never quit.
         if (event.key.keysym.sym == SDLK_F1 && _overlay) _overlay->SetVisible(!_overlay->Visible());
         if (event.key.keysym.sym == SDLK_BACKQUOTE && _overlay && DebugConsole::Current().Enabled())
             DebugConsole::Current().SetVisible(!DebugConsole::Current().Visible());

@@ -158,6 +158,7 @@ std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
     bot->AddTargetFinder(AdCloseButtonPoints);
     bot->AddTargetFinder([buy = options.autoplayShop](Engine& e) { return ShopPoints(e, buy); });
     if (options.autoplayPause) bot->AddTargetFinder(BotPauseStep());
+    bot->AddTargetFinder(TutorialPushPoints);
     bot->AddTargetFinder(ShownCardPoints);
     bot->AddTargetFinder(FreePostPoints);
     bot->AddTargetFinder(FinishButtonPoints);

@@ -21,6 +21,16 @@ void StartAndAwakeQueue::OnStart() {
         if (auto* p = b.Get()) p->LateStart();
 }
 
-void DontDestroy::OnCreate() { Object().SetKeepAlive(true); }
+void DontDestroy::OnCreate() {
+    // The start scene loaded again (the way home) brings its managers a second time: the ones
+    // kept alive stay, and the copy goes before its other components are created.
+    for (const SceneObject* root : GetScene().Roots())
+        if (root != &Object() && root->KeepAlive() && root->Name() == Object().Name()) {
+            Object().SetActive(false);
+            GetScene().Destroy(Object());
+            return;
+        }
+    Object().SetKeepAlive(true);
+}
 
 } // namespace tl

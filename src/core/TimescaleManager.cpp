@@ -33,8 +33,19 @@ void TimescaleManager::Pause() {
 }
 
 void TimescaleManager::Unpause() {
-    SetTimeScale(_currentSpeed);
+    SetTimeScale(RunningScale());
     _isPaused = false;
+}
+
+void TimescaleManager::HoldSpeed(float scale) {
+    _held = true;
+    _heldScale = scale < 0.0f ? 0.0f : scale;
+    if (!_isPaused) SetTimeScale(_heldScale);
+}
+
+void TimescaleManager::ReleaseSpeed() {
+    _held = false;
+    if (!_isPaused) SetTimeScale(RunningScale());
 }
 
 void TimescaleManager::OnFrame() {
@@ -47,7 +58,7 @@ void TimescaleManager::OnFrame() {
         _currentSpeed = _accelerated;
     else if (input.KeyHeld(Key::Num4))
         _currentSpeed = _maxSpeed;
-    if (!_isPaused) SetTimeScale(_currentSpeed);
+    if (!_isPaused) SetTimeScale(RunningScale());
 }
 
 } // namespace tl

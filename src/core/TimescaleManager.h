@@ -16,6 +16,11 @@ public:
     void Pause();
     void Unpause();
     float CurrentSpeed() const { return _currentSpeed; }
+    // Holds the game at `scale` in place of the chosen speed until released (a tutorial's slow
+    // motion); a pause still freezes it, and the unpause comes back to the held scale.
+    void HoldSpeed(float scale);
+    void ReleaseSpeed();
+    bool SpeedHeld() const { return _held; }
 
     static void Reflect(TypeBuilder<TimescaleManager>& t);
 
@@ -25,6 +30,7 @@ protected:
 
 private:
     void SetTimeScale(float scale);
+    float RunningScale() const { return _held ? _heldScale : _currentSpeed; }
 
     bool _isPaused = false;
     float _paused = 0.0f;
@@ -33,6 +39,8 @@ private:
     float _accelerated = 1.5f;
     float _maxSpeed = 3.0f;
     float _currentSpeed = 1.0f;
+    bool _held = false;
+    float _heldScale = 1.0f;
 };
 
 } // namespace tl

@@ -170,8 +170,19 @@ bool CardsSelectorMenu::SelectedTrapFullyUpgraded() const {
 
 void CardsSelectorMenu::Offer(ICard& card) {
     card.EnableCard();
-    card.SetInteractable(true);
+    card.SetInteractable(false); // until the panel has appeared (OnFrame)
     _cardsPool.emplace_back(&card.CardComponent());
+}
+
+void CardsSelectorMenu::OnFrame() {
+    if (_picksOpen || _cardsPool.empty()) return;
+    // A small margin: 24 steps of 1/60 s add up to a hair under 0.4 s.
+    if (GetEngine().Time().RealTime() - _offeredAt + 1e-6 < PICK_GUARD_SECONDS) return;
+    if (const AppearController* panel = _panelAppearer.Get(); panel && panel->IsAnimating()) return;
+    if (_appearing && _appearing->IsProcessing()) return;
+    _picksOpen = true;
+    for (const Ref<Component>& c : _cardsPool)
+        if (auto* card = dynamic_cast<ICard*>(c.Get())) card->SetInteractable(true);
 }
 
 void CardsSelectorMenu::Enable() {
@@ -196,6 +207,8 @@ void CardsSelectorMenu::Enable() {
     if (candidates.empty()) gather(true);
 
     _cardsPool.clear();
+    _picksOpen = false;
+    _offeredAt = GetEngine().Time().RealTime();
     Random& rng = GetEngine().Rng();
     auto take = [&](std::vector<ICard*>& from, int index) {
         ICard* card = from[static_cast<size_t>(index)];
@@ -251,6 +264,7 @@ void CardsSelectorMenu::Disable() {
     for (ICard* card : Live(_cardsPool))
         card->SetInteractable(false);
     _cardsPool.clear();
+    _picksOpen = false;
     if (AppearController* panel = _panelAppearer.Get()) panel->Disable(0.0f);
     if (_appearing) _appearing->Start(0.0f, _alphaDelay, _alphaDelay);
 }

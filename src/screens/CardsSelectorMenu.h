@@ -5,6 +5,8 @@
 // placement and moves the level on: to the post selection, to the wave with the trap set on the
 // post tapped before, or to the wave after an upgrade. It also hands the shop's trap upgrade
 // levels to the trap cards. Every card is authored under it; it never creates or destroys one.
+// The cards of an offer take presses only once the panel has appeared and a short while has
+// passed, so a tap meant for the ground as a wave ends never picks a card nobody saw.
 
 #include "core/CustomCoroutine.h"
 #include "platform/math/EasingCurve.h"
@@ -57,7 +59,12 @@ public:
     std::vector<ICard*> ShownCards() const;
     // Every card under the selector, in hierarchy order (known once the selector has started).
     std::vector<ICard*> Cards() const;
+    // Whether the shown cards take presses yet (false between offers).
+    bool PicksOpen() const { return _picksOpen; }
     float AlphaDelay() const { return _alphaDelay; }
+
+    // The least time between an offer opening and its cards taking presses, seconds of real time.
+    static constexpr double PICK_GUARD_SECONDS = 0.4;
     float AlphaDuration() const { return _alphaDuration; }
 
     static void Reflect(TypeBuilder<CardsSelectorMenu>& t);
@@ -65,6 +72,7 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void OnFrame() override; // opens the offer's cards to presses
     void OnDestroy() override;
 
 private:
@@ -97,6 +105,8 @@ private:
     std::unique_ptr<CustomCoroutine<float, float, float>> _appearing;
     bool _firstSelection = true;
     bool _subscribed = false;
+    double _offeredAt = 0.0; // real time of the last offer
+    bool _picksOpen = false;
 
     Ref<TrapCard> _selectedTrap;
     int _selectedTrapIndex = 0;

@@ -3,6 +3,7 @@
 #include "screens/EndgameMenu.h"
 #include "screens/FinishMenu.h"
 #include "screens/GamePause.h"
+#include "screens/HomeScreen.h"
 #include "screens/LevelNumberText.h"
 #include "screens/MenuManager.h"
 #include "screens/MoneyPuller.h"
@@ -40,6 +41,7 @@ void RegisterScreensTypes() {
     r.Add<RetryButton>("RetryButton");
     r.Add<GamePause>("GamePause");
     r.Add<LevelNumberText>("LevelNumberText");
+    r.Add<HomeScreen>("HomeScreen");
 }
 
 } // namespace tl

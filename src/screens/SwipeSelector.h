@@ -54,6 +54,9 @@ public:
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
     bool WantsDrag() const override { return true; }
+    // The carousel's bare area covers the posts: a press there that misses its cards, arrows and
+    // buttons reaches the level as well, so a post tapped through the open shop is tapped.
+    bool LetsPressThrough() const override { return true; }
 
     static void Reflect(TypeBuilder<SwipeSelector>& t);
 

@@ -2,10 +2,13 @@
 
 #include "core/GameStatesManager.h"
 #include "core/SaveLoadManager.h"
+#include "core/TimescaleManager.h"
+#include "enemies/Enemy.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/TutorialHand.h"
 #include "traps/TrapPost.h"
@@ -32,6 +35,10 @@ void Tutorial::Reflect(TypeBuilder<Tutorial>& t) {
         .Field("_cardPointer", &Tutorial::_cardPointer)
         .Field("_hintTextAppearer", &Tutorial::_hintTextAppearer)
         .Field("_hintTextFlicker", &Tutorial::_hintTextFlicker)
+        .Field("_stepText", &Tutorial::_stepText)
+        .Field("_pushHand", &Tutorial::_pushHand)
+        .Field("_pushSlowScale", &Tutorial::_pushSlowScale)
+        .Range(0, 1)
         .Method("StopPointing", &Tutorial::StopPointing);
 }
 
@@ -105,19 +112,104 @@ void Tutorial::OnTrapPostSelectionStart() {
 void Tutorial::OnTrapTypeSelectionStart() {
     _stopped = true;
     FadeHintText();
-    if (GuidedLevel() && _cardPointing) _cardPointing->Start();
+    // The first wave ended before its push step could end: the tutorial is passed with it.
+    if (_push == PushStep::Watching || _push == PushStep::Showing) EndPushStep();
+    if (!GuidedLevel()) return;
+    HideStepLine();
+    if (_cardPointing) _cardPointing->Start();
 }
 
 void Tutorial::OnEnemiesWaveStart() {
     _stopped = true;
-    if (!GuidedLevel()) return;
+    if (!GuidedLevel() || _push != PushStep::Off) return;
     if (_cardPointing) _cardPointing->Stop();
     if (UiRect* pointer = _cardPointer.Get()) pointer->Object().SetActive(false);
+    HideStepLine();
+    // The push is taught at the first stickman of this wave; the tutorial is passed after it.
+    _push = PushStep::Watching;
+    _enemies.reserve(64);
+}
+
+void Tutorial::Pass() {
+    _push = PushStep::Done;
     SaveLoadManager* saves = SaveLoadManager::Instance();
+    if (!saves) return;
     JsonGeneralData data = saves->GeneralData();
     data.TutorialPassed = true;
     saves->SaveGeneralData(data);
     GetEngine().Events().Emit("tutorial_step", {{"step", "passed"}});
+}
+
+void Tutorial::OnFrame() {
+    if (_push != PushStep::Watching && _push != PushStep::Showing) return;
+    const GameStatesManager* states = _states.Get();
+    if (!states || states->Stage() != LevelStages::EnemiesWave) { // the wave ended first
+        EndPushStep();
+        return;
+    }
+    if (_push == PushStep::Watching) {
+        WatchForFirstStickman();
+        return;
+    }
+    FollowPushTarget();
+    const InputState& input = GetEngine().Input();
+    const UiSystem* ui = GetScene().FindSystem<UiSystem>();
+    const bool groundTap = input.PointerDown() && (!ui || ui->PressReachesWorld());
+    if (groundTap || GetEngine().Time().RealTime() - _pushShownAt >= PUSH_WAIT_SECONDS) EndPushStep();
+}
+
+// The first stickman alive in the middle of the screen, clear of the top bars and of the bottom
+// edge, is the one the push is taught on.
+void Tutorial::WatchForFirstStickman() {
+    Camera* camera = Camera::Main(GetScene());
+    if (!camera) return;
+    _enemies.clear();
+    GetScene().FindAll<Enemy>(_enemies);
+    const glm::vec2 view = camera->Viewport();
+    for (Enemy* enemy : _enemies) {
+        if (enemy->IsDead()) continue;
+        const glm::vec3 s = camera->WorldToScreenPoint(enemy->GetTransform().Position());
+        if (s.z <= 0.0f || s.x < 0.0f || s.x > view.x || s.y < 0.4f * view.y || s.y > 0.8f * view.y) continue;
+        _pushTarget = enemy;
+        _push = PushStep::Showing;
+        _pushShownAt = GetEngine().Time().RealTime();
+        if (TimescaleManager* speed = TimescaleManager::Instance()) speed->HoldSpeed(_pushSlowScale);
+        FollowPushTarget();
+        if (TutorialHand* hand = _pushHand.Get()) hand->Object().SetActive(true);
+        GetEngine().Events().Emit("tutorial_step", {{"step", "push"}});
+        return;
+    }
+}
+
+// The hand taps on the ground just in front of the stickman, and follows it as it runs.
+void Tutorial::FollowPushTarget() {
+    const Enemy* enemy = _pushTarget.Get();
+    Camera* camera = Camera::Main(GetScene());
+    if (!enemy || enemy->IsDead() || !camera) return;
+    const glm::vec3 s = camera->WorldToScreenPoint(enemy->GetTransform().Position());
+    if (s.z <= 0.0f) return;
+    _pushPixel = glm::vec2(s.x, s.y);
+    if (TutorialHand* hand = _pushHand.Get())
+        if (UiRect* rect = hand->Object().Get<UiRect>()) rect->SetAnchoredPosition(LocalPoint(_pushPixel));
+}
+
+void Tutorial::EndPushStep() {
+    if (TutorialHand* hand = _pushHand.Get()) hand->Object().SetActive(false);
+    if (_push == PushStep::Showing)
+        if (TimescaleManager* speed = TimescaleManager::Instance()) speed->ReleaseSpeed();
+    _pushTarget = nullptr;
+    Pass();
+}
+
+void Tutorial::ShowStepLine(const char* line) {
+    Text* text = _stepText.Get();
+    if (!text) return;
+    text->SetText(line);
+    text->Object().SetActive(true);
+}
+
+void Tutorial::HideStepLine() {
+    if (Text* text = _stepText.Get()) text->Object().SetActive(false);
 }
 
 void Tutorial::OnPointerCompleted() {
@@ -182,9 +274,11 @@ Routine Tutorial::PostPointing(glm::vec2 position, float delay) {
     hand->Object().SetActive(true);
     const TrapPost* post = _pointedPost.Get();
     const std::string name = post ? post->Object().Name() : std::string();
-    if (GuidedLevel())
+    if (GuidedLevel()) {
+        if (!_postPointerShown) ShowStepLine("TAP A GLOWING POST");
+        _postPointerShown = true;
         GetEngine().Events().Emit("tutorial_step", {{"step", "post"}, {"post", name}});
-    else
+    } else
         GetEngine().Events().Emit("hint_shown", {{"post", name}});
 }
 
@@ -194,6 +288,8 @@ Routine Tutorial::CardPointing() {
     if (!pointer) co_return;
     if (const UiRect* panel = _cardPanel.Get()) pointer->SetAnchoredPosition(panel->AnchoredPosition());
     pointer->Object().SetActive(true);
+    ShowStepLine("PICK A TRAP");
+    _cardPointerShown = true;
     GetEngine().Events().Emit("tutorial_step", {{"step", "card"}});
 }
 

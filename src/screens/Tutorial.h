@@ -2,7 +2,9 @@
 // Guides a new player and hints a returning one. In the guided first level (the saved progress
 // says the tutorial has not been passed) it opens the post selection itself, lets the pointing
 // hand tap on the free posts one after another until a post is tapped, then points at the card
-// panel, and marks the tutorial passed when the first wave starts. In later levels the hand shows
+// panel, and once the first wave is on, at its first stickman, slows the game down and shows the
+// hand tapping beside it with the words to push it, until the player taps the ground (or a few
+// seconds pass); then the tutorial is passed. Each step has its short line. In later levels the hand shows
 // a free post only after the player has left a post selection idle for a while, and the start
 // hint text fades once the first selection begins.
 
@@ -21,7 +23,9 @@ namespace tl {
 class AppearController;
 class Camera;
 class GameStatesManager;
+class Enemy;
 class GraphicFlickering;
+class Text;
 class TrapPost;
 class TutorialHand;
 class UiRect;
@@ -39,15 +43,33 @@ public:
     // The post the hand was last sent to (none before the first).
     TrapPost* PointedPost() const;
 
+    // The guided level's steps as a player sees them: whether the post hand and the card pointer
+    // have shown, and, while the push step waits for its tap, the screen point the hand taps.
+    static bool GuidedLevel();
+    bool PostPointerShown() const { return _postPointerShown; }
+    bool CardPointerShown() const { return _cardPointerShown; }
+    bool PushStepShown() const { return _push == PushStep::Showing; }
+    glm::vec2 PushPoint() const { return _pushPixel; }
+    double PushShownAt() const { return _pushShownAt; } // real time
+
+    static constexpr float PUSH_WAIT_SECONDS = 6.0f; // real time the push step waits for a tap
+
     static void Reflect(TypeBuilder<Tutorial>& t);
 
 protected:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
+    void OnFrame() override; // the push step
 
 private:
-    static bool GuidedLevel();
+    enum class PushStep { Off, Watching, Showing, Done };
+    void WatchForFirstStickman();
+    void FollowPushTarget();
+    void EndPushStep();
+    void Pass();
+    void ShowStepLine(const char* line);
+    void HideStepLine();
     void OnTrapPostSelectionStart();
     void OnTrapTypeSelectionStart();
     void OnEnemiesWaveStart();
@@ -68,6 +90,9 @@ private:
     Ref<UiRect> _cardPointer;
     Ref<AppearController> _hintTextAppearer;
     Ref<GraphicFlickering> _hintTextFlicker;
+    Ref<Text> _stepText;         // the short line of the post and card steps
+    Ref<TutorialHand> _pushHand; // taps beside the first stickman; carries the push words
+    float _pushSlowScale = 0.2f; // game speed while the push step waits
 
     std::vector<Ref<TrapPost>> _posts;
     std::vector<TrapPost*> _availablePosts;
@@ -80,6 +105,14 @@ private:
     std::unique_ptr<CustomCoroutine<>> _cardPointing;
     Ref<GameStatesManager> _states;
     bool _subscribed = false;
+
+    bool _postPointerShown = false;
+    bool _cardPointerShown = false;
+    PushStep _push = PushStep::Off;
+    Ref<Enemy> _pushTarget;
+    glm::vec2 _pushPixel{0.0f};
+    double _pushShownAt = 0.0;
+    std::vector<Enemy*> _enemies; // reused every frame while watching
 };
 
 } // namespace tl

@@ -31,6 +31,7 @@ glm::vec2 CustomButton::PressOffset() const {
 }
 
 void CustomButton::OnPointerDown(const PointerEvent&) {
+    _pressTaken = IsEnabled;
     if (!IsEnabled) return;
     if (UiRect* rect = _rectTransform.Get())
         rect->SetAnchoredPosition(rect->AnchoredPosition() + PressOffset());
@@ -41,7 +42,9 @@ void CustomButton::OnPointerDown(const PointerEvent&) {
 }
 
 void CustomButton::OnPointerUp(const PointerEvent&) {
-    if (!IsEnabled) return;
+    // Only a press the button took sank it: a button switched on under a held finger has nothing
+    // to undo (and one switched off under it stays down and quiet).
+    if (!IsEnabled || !_pressTaken) return;
     if (UiRect* rect = _rectTransform.Get())
         rect->SetAnchoredPosition(rect->AnchoredPosition() - PressOffset());
     if (_useScaling) GetTransform().SetLocalScale(_defaultScale);
@@ -51,7 +54,11 @@ void CustomButton::OnPointerUp(const PointerEvent&) {
 }
 
 void CustomButton::OnPointerClick(const PointerEvent&) {
-    if (!IsEnabled) return;
+    // A click needs the press as well as the release: a finger that came down while the button
+    // was inert does not click it by lifting after it turned live.
+    const bool taken = _pressTaken;
+    _pressTaken = false;
+    if (!IsEnabled || !taken) return;
     if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::Button);
     _pointerClick.Invoke();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A button that sinks and shrinks under the finger: pressing moves its rectangle down, can scale
 // it and swap in a pressed sprite; releasing undoes that. Down, up and click each invoke their own
-// bound list. While IsEnabled is off the button ignores the pointer but stays visible.
+// bound list. While IsEnabled is off the button ignores the pointer but stays visible; a click
+// counts only when the button was enabled at the press as well as at the release.
 
 #include "platform/scene/CallbackList.h"
 #include "platform/scene/TypeRegistry.h"
@@ -49,6 +50,7 @@ private:
     std::string _defaultSprite;
     Ref<UiRect> _rectTransform;
     glm::vec3 _defaultScale{1.0f};
+    bool _pressTaken = false; // the current press came down while the button was enabled
 };
 
 } // namespace tl

@@ -1,8 +1,8 @@
 // The desktop front end turns SDL events into the engine's input: one pointer edge per frame
 // (a click quicker than a frame still gives a press frame, then a release frame), touches
 // scaled from SDL's 0..1 to window pixels, only the first finger followed, the mouse events SDL
-// makes up from touches ignored, the number keys held while down; Escape, focus loss and minimising pause,
-// closing quits.
+// makes up from touches ignored, the number keys held while down; focus loss and minimising pause
+// (Escape is a game key), closing quits.
 
 #include "app/DesktopFrontEnd.h"
 #include "support/TestEngine.h"
@@ -132,7 +132,7 @@ struct PauseProbe : Component {
     void OnAppPause(bool paused) override { calls.push_back(paused); }
 };
 
-TEST_F(FrontEndInput, EscapeFocusLossAndMinimisingPauseAndOnlyClosingQuits) {
+TEST_F(FrontEndInput, FocusLossAndMinimisingPauseEscapeIsAGameKeyAndOnlyClosingQuits) {
     PauseProbe& probe = t.scene().CreateObject("Probe").Add<PauseProbe>();
     t.Frames(1);
     const auto window = [](Uint8 what) {
@@ -148,7 +148,7 @@ TEST_F(FrontEndInput, EscapeFocusLossAndMinimisingPauseAndOnlyClosingQuits) {
         bool minimised;
     };
     const std::vector<Case> cases = {
-        {"Escape", [] { KeyEvent(true, SDLK_ESCAPE); }, {true}, false},
+        {"Escape", [] { KeyEvent(true, SDLK_ESCAPE); }, {}, false}, // a game key: the level's pause reads it
         {"focus lost", [&] { window(SDL_WINDOWEVENT_FOCUS_LOST); }, {true}, false},
         {"minimised", [&] { window(SDL_WINDOWEVENT_MINIMIZED); }, {true}, true},
         {"restored", [&] { window(SDL_WINDOWEVENT_RESTORED); }, {false}, false},

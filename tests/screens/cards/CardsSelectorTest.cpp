@@ -51,6 +51,7 @@ struct WorldSetup {
     bool upgradeCards = true;
     int sizeTest = -1; // UpgradesTester.SizeUpgrade
     uint64_t seed = 1;
+    float panelAppear = 0.4f; // seconds the panel takes to appear
 };
 
 Json Rect(float x = 0, float y = 0, float w = 100, float h = 100) {
@@ -187,7 +188,7 @@ struct CardsWorld {
                     {{"type", "ScaleController"},
                      {"TimescaleType", "Unscaled"},
                      {"_disappearedScale", {0.8, 0.8, 0.8}},
-                     {"_appearingDuration", 0.4},
+                     {"_appearingDuration", s.panelAppear},
                      {"_disappearingDuration", 0.4}}}},
                   {"children",
                    {// The full-screen shade behind the cards, as the shipped panel has.
@@ -497,6 +498,44 @@ TEST(CardPick, APostTappedWhileThePanelFadesOutTakesTheTrap) {
     w.TapPost(2);
     ASSERT_NE(w.Post(2)->EnabledTrap(), nullptr);
     EXPECT_EQ(w.states->Stage(), LevelStages::EnemiesWave);
+}
+
+// A tap meant for the ground as a wave ends must not pick a card nobody saw: the cards take
+// presses once the panel has appeared, and never sooner than 0.4 s after the offer opened.
+TEST(CardPick, CardsTakePressesOnlyOnceThePanelHasAppearedAndNotBeforeTheGuard) {
+    struct Case {
+        float panelAppear;
+        int pressFrame; // frames after the offer opened
+        bool picks;
+    };
+    for (const Case c : {Case{0.1f, 2, false}, Case{0.1f, 22, false}, Case{0.1f, 24, true},
+                         Case{0.7f, 30, false}, Case{0.7f, 40, false}, Case{0.7f, 46, true}}) {
+        WorldSetup s;
+        s.panelAppear = c.panelAppear;
+        CardsWorld w(s);
+        w.TapPost(1); // the offer opens in this tap's press frame; its release is the next one
+        w.t.Frames(c.pressFrame - 2);
+        w.TapCard(w.selector->ShownCards().front());
+        EXPECT_EQ(w.Events("card_picked").size(), c.picks ? 1u : 0u)
+            << "panel " << c.panelAppear << " s, press " << c.pressFrame << " frames after the offer";
+        EXPECT_EQ(w.states->Stage(), c.picks ? LevelStages::EnemiesWave : LevelStages::TrapTypeSelection);
+    }
+}
+
+TEST(CardPick, AFingerDownBeforeTheCardsOpenPicksNothingWhenItLifts) {
+    CardsWorld w;
+    w.TapPost(1);
+    ICard* card = w.selector->ShownCards().front();
+    const glm::vec2 at =
+        UiSystem::Of(w.t.scene()).WidgetCenterPixels(*card->CardComponent().Object().Get<UiRect>());
+    w.t.engine.Input().PressPointer(at);
+    w.t.Frames(40); // held while the panel appears and the cards open
+    ASSERT_TRUE(w.selector->PicksOpen());
+    w.t.engine.Input().ReleasePointer(at);
+    w.t.Frames(1);
+    EXPECT_TRUE(w.Events("card_picked").empty());
+    w.TapCard(card); // a fresh tap does pick
+    EXPECT_EQ(w.Events("card_picked").size(), 1u);
 }
 
 TEST(CardPick, AnUpgradeCardCountsItsPicksAndShowsTheNextLevel) {

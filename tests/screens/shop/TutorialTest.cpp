@@ -1,5 +1,5 @@
 // The tutorial: the guided level's hand over the free posts and its card pointer, the tutorial
-// marked passed at the first wave, and the idle hint of later levels.
+// marked passed after the first wave's push step, and the idle hint of later levels.
 
 #include "screens/Tutorial.h"
 #include "core/GameStatesManager.h"
@@ -112,7 +112,7 @@ TEST(GuidedLevel, TheHandShowsEveryFreePostOncePerCycleAndNeverOneTwiceInARow) {
     EXPECT_EQ(std::set<std::string>(only.begin(), only.end()), std::set<std::string>{"Post1"});
 }
 
-TEST(GuidedLevel, TheTutorialIsPassedAtTheFirstWaveAndNotBefore) {
+TEST(GuidedLevel, TheTutorialIsPassedAfterItsPushStepAndNotBefore) {
     TutorialWorld w(false, 3);
     EXPECT_FALSE(w.On("Canvas/Tutorial/HintText"));
     w.Seconds(0.6f);
@@ -134,9 +134,17 @@ TEST(GuidedLevel, TheTutorialIsPassedAtTheFirstWaveAndNotBefore) {
     EXPECT_EQ(w.PostsPointedAt().size(), pointed);
     EXPECT_FALSE(w.Saved());
 
+    // The wave starts: the push is taught at its first stickman, so nothing is passed yet.
     w.states->CallEnemiesWaveStart();
-    EXPECT_TRUE(w.Saved());
+    w.t.Frames(1);
     EXPECT_FALSE(w.On("Canvas/CardPointer"));
+    EXPECT_FALSE(w.Saved());
+    // A wave that ends before any stickman came into view passes the tutorial all the same.
+    w.states->CallEnemiesWaveCleared();
+    w.states->CallTrapTypeSelectionStart();
+    w.t.Frames(40);
+    EXPECT_TRUE(w.Saved());
+    EXPECT_FALSE(w.On("Canvas/CardPointer")); // the next offer is no longer guided
     const auto steps = w.Events("tutorial_step");
     EXPECT_EQ(steps.back()["step"], "passed");
     EXPECT_EQ(steps[steps.size() - 2]["step"], "card");

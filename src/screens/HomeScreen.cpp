@@ -1,0 +1,35 @@
+#include "screens/HomeScreen.h"
+
+#include "core/LevelManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Graphic.h"
+
+#include <string>
+
+namespace tl {
+
+void HomeScreen::Reflect(TypeBuilder<HomeScreen>& t) {
+    t.Field("_panel", &HomeScreen::_panel)
+        .Field("_levelText", &HomeScreen::_levelText)
+        .Method("Play", &HomeScreen::Play);
+}
+
+void HomeScreen::OnStart() {
+    if (!s_asked) return;
+    s_asked = false;
+    _shown = true;
+    const int level = CurrentLevelNumber();
+    if (Text* text = _levelText.Get()) text->SetText("LEVEL " + std::to_string(level));
+    if (SceneObject* panel = _panel.Get()) panel->SetActive(true);
+    GetEngine().Events().Emit("home_shown", {{"level", level}});
+}
+
+void HomeScreen::Play() {
+    if (!_shown) return;
+    _shown = false;
+    if (SceneObject* panel = _panel.Get()) panel->SetActive(false);
+    GetEngine().Events().Emit("play", {{"level", CurrentLevelNumber()}});
+    if (LevelManager* levels = LevelManager::Instance()) levels->LoadLevel();
+}
+
+} // namespace tl
