@@ -1,9 +1,7 @@
 #include "app/DesktopFrontEnd.h"
 
-#include "app/Bot.h"
-
 #include "app/DebugConsolePanel.h"
-#include "app/InputTape.h"
+#include "app/GameRun.h"
 #include "app/MixerAudio.h"
 #include "app/Run.h"
 #include "app/SdlHaptics.h"
@@ -414,14 +412,15 @@ int RunWindow(const CommandLine& options) {
     LinkOpener::Install([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open {}: {}", url, SDL_GetError());
     });
-    std::unique_ptr<Engine> engine = StartEngine(options);
-    if (!engine) return 1;
+    std::unique_ptr<GameRun> run = GameRun::Start(options);
+    if (!run) return 1;
+    Engine& engine = run->GetEngine();
 
     FrontEndOptions view;
     view.width = options.width;
     view.height = options.height;
     view.assetsFolder = options.assetsDir;
-    view.placement = ChoosePlacement(options, engine->Preferences());
+    view.placement = ChoosePlacement(options, engine.Preferences());
     FrontEndFailure failure = FrontEndFailure::None;
     std::unique_ptr<DesktopFrontEnd> frontEnd = DesktopFrontEnd::Create(view, &error, &failure);
     if (!frontEnd && failure == FrontEndFailure::Data) {
@@ -443,8 +442,8 @@ int RunWindow(const CommandLine& options) {
     Log::Info("window at {},{} size {}x{}", placed.x, placed.y, placed.width, placed.height);
     frontEnd->StartControllerHaptics();
     frontEnd->BakeTrapIcons();
-    engine->SetRenderHook([&] {
-        frontEnd->Draw(engine->GetScene());
+    engine.SetRenderHook([&] {
+        frontEnd->Draw(engine.GetScene());
         frontEnd->Present();
     });
 
@@ -452,30 +451,24 @@ int RunWindow(const CommandLine& options) {
     uint64_t last = SDL_GetPerformanceCounter();
     float delta = FIRST_FRAME_DELTA;
     float smoothed = FIRST_FRAME_DELTA * 1000.0f;
-    std::unique_ptr<Bot> bot = MakeBot(*engine, options);
-    std::unique_ptr<InputTape> tape;
-    if (!OpenInputTape(options, tape)) return 1;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (!frontEnd->PumpEvents(*engine)) break;
+        if (!frontEnd->PumpEvents(engine)) break;
         if (frontEnd->Minimised()) {
             SDL_WaitEventTimeout(nullptr, MINIMISED_WAIT_MS);
             last = SDL_GetPerformanceCounter(); // no catching up on the time spent away
             delta = FIRST_FRAME_DELTA;
             continue;
         }
-        SetScreenSize(*engine, frontEnd->WindowSize());
-        if (bot) bot->BeforeFrame();
         frontEnd->SetFrameMilliseconds(smoothed);
-        engine->Frame(tape ? tape->BeforeFrame(*engine, delta, frontEnd->WindowSize()) : delta);
-        if (engine->Fault() || !InputTapeWriting(tape)) return 1;
+        if (!run->Step(delta, frontEnd->WindowSize())) return 1;
         CapFrameRate(last, ticksPerSecond);
         const uint64_t now = SDL_GetPerformanceCounter();
         delta = float(double(now - last) / ticksPerSecond);
         last = now;
         smoothed += (delta * 1000.0f - smoothed) * FRAME_TIME_SMOOTHING;
     }
-    SaveOnQuit(*engine, *frontEnd);
-    return CloseInputTape(tape) ? 0 : 1;
+    SaveOnQuit(engine, *frontEnd);
+    return run->Finish() ? 0 : 1;
 }
 
 } // namespace tl

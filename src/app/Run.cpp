@@ -6,6 +6,7 @@
 #include "platform/scene/CallbackList.h"
 
 #include "app/DesktopFrontEnd.h"
+#include "app/GameRun.h"
 #include "app/InputTape.h"
 #include "app/Screenshot.h"
 #include "core/GameStatesManager.h"
@@ -200,24 +201,18 @@ int RunHeadless(const CommandLine& options) {
     struct WallClockAtExit { // the source refers to this run's locals: it must not outlive them
         ~WallClockAtExit() { TimeUtils::SetSource(nullptr); }
     } wallClockAtExit;
-    std::unique_ptr<Engine> engine = StartEngine(options);
-    if (!engine) return 1;
-    running = engine.get();
+    std::unique_ptr<GameRun> run = GameRun::Start(options);
+    if (!run) return 1;
+    running = &run->GetEngine();
     const glm::vec2 screen(options.width, options.height);
     const int frames = options.frames >= 0 ? options.frames : DEFAULT_HEADLESS_FRAMES;
-    std::unique_ptr<Bot> bot = MakeBot(*engine, options);
     Ref<GameStatesManager> endedLevel;
     bool levelEnded = false;
-    std::unique_ptr<InputTape> tape;
-    if (!OpenInputTape(options, tape)) return 1;
     for (int i = 0; i < frames; ++i) {
-        SetScreenSize(*engine, screen);
-        if (bot) bot->BeforeFrame();
-        engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA, screen) : FRAME_DELTA);
-        if (engine->Fault() || !InputTapeWriting(tape)) return 1;
+        if (!run->Step(FRAME_DELTA, screen)) return 1;
         if (options.oneLevel && LevelReplaced(endedLevel, levelEnded)) break;
     }
-    return CloseInputTape(tape) ? 0 : 1;
+    return run->Finish() ? 0 : 1;
 }
 
 int Run(const CommandLine& given) {

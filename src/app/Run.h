@@ -31,17 +31,17 @@ std::unique_ptr<Engine> StartEngine(const CommandLine& options);
 bool StartGame(Engine& engine, int level);
 
 // Tells the main camera and the UI how big the screen is (window pixels, y down), so screen
-// points of taps, rays and widgets agree. Every mode calls it before each frame.
+// points of taps, rays and widgets agree. GameRun::Step calls it before each frame.
 void SetScreenSize(Engine& engine, glm::vec2 windowPixels);
 // Runs one debug console command and prints what it printed on standard output.
 void RunConsoleCommand(const std::string& command);
 // Calls "Object/Path/Component.Method" (a bindable method); false after printing why not.
 bool CallMethod(Engine& engine, const std::string& call);
-// The built-in player when --autoplay is given, else nullptr. Call BeforeFrame() on it before
-// every frame, after SetScreenSize.
+// The built-in player when --autoplay is given, else nullptr. GameRun::Step calls its
+// BeforeFrame() before every frame, after SetScreenSize.
 std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options);
-// The --record or --replay tape, or none; false after printing why it cannot be opened. Call
-// BeforeFrame on it after the bot and take the time step it returns.
+// The --record or --replay tape, or none; false after printing why it cannot be opened.
+// GameRun::Step calls its BeforeFrame after the bot's and takes the time step it returns.
 bool OpenInputTape(const CommandLine& options, std::unique_ptr<InputTape>& tape);
 // After each frame: false after printing why when the record could not be written (the run then
 // stops with exit code 1). True with no tape.

@@ -1,10 +1,7 @@
 #include "app/Screenshot.h"
 
-#include "app/Bot.h"
-
 #include "app/DesktopFrontEnd.h"
-#include "app/InputTape.h"
-#include "app/Run.h"
+#include "app/GameRun.h"
 #include "platform/log/Log.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -33,8 +30,9 @@ int RunScreenshot(const CommandLine& options) {
     view.offscreen = true;
     view.assetsFolder = options.assetsDir;
     // Data errors come first: they need no GL context to be reported.
-    std::unique_ptr<Engine> engine = StartEngine(options);
-    if (!engine) return 1;
+    std::unique_ptr<GameRun> run = GameRun::Start(options);
+    if (!run) return 1;
+    Engine& engine = run->GetEngine();
     std::string error;
     FrontEndFailure failure = FrontEndFailure::None;
     std::unique_ptr<DesktopFrontEnd> frontEnd = DesktopFrontEnd::Create(view, &error, &failure);
@@ -50,23 +48,16 @@ int RunScreenshot(const CommandLine& options) {
     // Each frame is waited for. Software GL queues a frame's commands and its streamed buffers
     // until something waits on them or presents, and an offscreen surface never presents: without
     // the wait, thousands of frames pile up in memory (2.5 GB after 2600 frames).
-    engine->SetRenderHook([&] {
-        frontEnd->Draw(engine->GetScene());
+    engine.SetRenderHook([&] {
+        frontEnd->Draw(engine.GetScene());
         glFinish();
     });
     const int frames = options.frames >= 0 ? std::max(options.frames, 1) : DEFAULT_SCREENSHOT_FRAMES;
     const glm::vec2 screen = frontEnd->WindowSize();
     const auto start = WallClock::now();
-    std::unique_ptr<Bot> bot = MakeBot(*engine, options);
-    std::unique_ptr<InputTape> tape;
-    if (!OpenInputTape(options, tape)) return 1;
-    for (int i = 0; i < frames; ++i) {
-        SetScreenSize(*engine, screen);
-        if (bot) bot->BeforeFrame();
-        engine->Frame(tape ? tape->BeforeFrame(*engine, FRAME_DELTA, screen) : FRAME_DELTA);
-        if (engine->Fault() || !InputTapeWriting(tape)) return 1;
-    }
-    if (!CloseInputTape(tape)) return 1;
+    for (int i = 0; i < frames; ++i)
+        if (!run->Step(FRAME_DELTA, screen)) return 1;
+    if (!run->Finish()) return 1;
     // Software GL draws on worker threads behind the calls; reading the frame back waits for
     // all of it, so the time per frame counts the drawing too.
     const Bitmap image = frontEnd->ReadFrame();

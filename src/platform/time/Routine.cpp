@@ -25,7 +25,9 @@ std::vector<void*>& FreeList(std::size_t sizeClass) {
     return lists[sizeClass];
 }
 
-std::size_t SizeClass(std::size_t size) { return (size + FRAME_GRANULE - 1) / FRAME_GRANULE; }
+std::size_t SizeClass(std::size_t size) {
+    return (size + FRAME_GRANULE - 1) / FRAME_GRANULE;
+}
 
 } // namespace
 
@@ -38,7 +40,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
             list.pop_back();
             return p;
         }
-        return ::operator new(c * FRAME_GRANULE);
+        return ::operator new(c* FRAME_GRANULE);
     }
     return ::operator new(size);
 }
@@ -58,24 +60,29 @@ void Routine::promise_type::unhandled_exception() {
     std::terminate();
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     RoutineRun* run = p.run;
+    if (!run) return; // a child run on the spot: its parent goes on from its own await
     if (p.parent) {
-        if (run) run->active = Handle::from_address(p.parent.address());
-        return p.parent;
+        run->active = Handle::from_address(p.parent.address());
+        run->transfer = true;
+        return;
     }
-    if (run) run->active = {};
-    return std::noop_coroutine();
+    run->active = {};
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
     promise_type& child = _handle.promise();
     child.parent = parent;
     child.run = parent.promise().run;
-    if (child.run) child.run->active = _handle;
-    return _handle;
+    if (!child.run) { // not started by a runner: the child runs now, as far as it goes
+        _handle.resume();
+        return !_handle.done();
+    }
+    child.run->active = _handle;
+    child.run->transfer = true;
+    return true;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {

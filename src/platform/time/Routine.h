@@ -31,11 +31,13 @@ public:
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size);
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -60,9 +62,11 @@ public:
     bool Valid() const { return static_cast<bool>(_handle); }
     Handle Release() { return std::exchange(_handle, {}); }
 
-    // Awaiting a routine runs it as a nested child of the awaiting routine.
+    // Awaiting a routine runs it as a nested child of the awaiting routine. The runner resumes
+    // the child, and the parent again once the child ends, in its resume loop: no handle is
+    // returned from a suspension, so the stack stays flat without tail calls.
     bool await_ready() const noexcept { return !_handle || _handle.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
+    bool await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
     void await_resume() const noexcept {}
 
 private:

@@ -6,7 +6,9 @@
 
 namespace tl {
 
-RoutineRunner::RoutineRunner(const Clock& clock) : _clock(clock) { _executing.reserve(16); }
+RoutineRunner::RoutineRunner(const Clock& clock) : _clock(clock) {
+    _executing.reserve(16);
+}
 
 RoutineRunner::~RoutineRunner() {
     for (RoutineRun* run : _slots) {
@@ -44,17 +46,23 @@ RoutineId RoutineRunner::Start(const void* owner, Routine routine) {
 void RoutineRunner::SetWait(RoutineRun& run, RoutineWait::Kind kind, double seconds) {
     run.wait.kind = kind;
     run.wait.notBeforeFrame = _clock.Frame() + 1;
-    if (kind == RoutineWait::Kind::GameTime) run.wait.until = _clock.GameTime() + seconds;
-    else if (kind == RoutineWait::Kind::RealTime) run.wait.until = _clock.RealTime() + seconds;
-    else run.wait.until = 0.0;
+    if (kind == RoutineWait::Kind::GameTime)
+        run.wait.until = _clock.GameTime() + seconds;
+    else if (kind == RoutineWait::Kind::RealTime)
+        run.wait.until = _clock.RealTime() + seconds;
+    else
+        run.wait.until = 0.0;
 }
 
 bool RoutineRunner::WaitOver(const RoutineRun& run) const {
     if (_clock.Frame() < run.wait.notBeforeFrame) return false;
     switch (run.wait.kind) {
-    case RoutineWait::Kind::GameTime: return _clock.GameTime() >= run.wait.until;
-    case RoutineWait::Kind::RealTime: return _clock.RealTime() >= run.wait.until;
-    default: return true;
+    case RoutineWait::Kind::GameTime:
+        return _clock.GameTime() >= run.wait.until;
+    case RoutineWait::Kind::RealTime:
+        return _clock.RealTime() >= run.wait.until;
+    default:
+        return true;
     }
 }
 
@@ -65,7 +73,12 @@ bool RoutineRunner::OnStack(const RoutineRun& run) const {
 void RoutineRunner::Resume(RoutineRun& run) {
     _executing.push_back(&run);
     run.wait = {};
-    run.active.resume();
+    // A nested routine starting or ending hands over to `active` by setting `transfer`; the
+    // hand-overs are resumed here, one after another, until the run waits or ends.
+    do {
+        run.transfer = false;
+        run.active.resume();
+    } while (run.transfer && run.active);
     _executing.pop_back();
     if (!run.active || run.stopRequested) Finish(run);
 }
@@ -122,8 +135,10 @@ void RoutineRunner::Compact() {
     // Slots return to the free list only here, so a slot never stands twice in _order.
     size_t out = 0;
     for (uint32_t index : _order) {
-        if (Slot(index).live) _order[out++] = index;
-        else _free.push_back(index);
+        if (Slot(index).live)
+            _order[out++] = index;
+        else
+            _free.push_back(index);
     }
     _order.resize(out);
     _deadInOrder = 0;

@@ -21,6 +21,7 @@ struct RoutineRun {
     uint32_t index = 0;
     bool live = false;
     bool stopRequested = false;
+    bool transfer = false; // `active` changed to a child that starts or a parent that goes on
     RoutineRunner* runner = nullptr;
 };
 
@@ -57,7 +58,7 @@ private:
     const Clock& _clock;
     std::vector<RoutineRun*> _slots; // stable storage, reused through _free
     std::vector<uint32_t> _free;
-    std::vector<uint32_t> _order;    // runs in start order; dead ones leave at the next compaction
+    std::vector<uint32_t> _order; // runs in start order; dead ones leave at the next compaction
     size_t _deadInOrder = 0;
     std::vector<RoutineRun*> _executing; // runs whose bodies are on the call stack
 };

@@ -88,8 +88,35 @@ TEST_F(RoutineFixture, NestedChildResumesParentInTheFrameItEnds) {
     };
     RoutineId id = owner.StartRoutine(parent());
     t.Frames(5);
-    EXPECT_EQ(log, (std::vector<std::string>{"parent start@0", "child start@0", "child end@2", "parent resumed@2",
-                                             "child start@2", "child end@4", "parent end@4"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"parent start@0", "child start@0", "child end@2", "parent resumed@2",
+                                        "child start@2", "child end@4", "parent end@4"}));
+    EXPECT_FALSE(owner.IsRoutineRunning(id));
+}
+
+// Children that end without waiting hand back to their parent within the same step, however many
+// follow one another and however deep they nest: the hand-overs must not pile up on the stack.
+TEST_F(RoutineFixture, ChildrenEndingAtOnceGoOnInTheSameStepAtAnyCount) {
+    t.Frames(1);
+    int ended = 0;
+    auto instant = [&]() -> Routine {
+        ++ended;
+        co_return;
+    };
+    auto nested = [&, instant]() -> Routine { co_await instant(); };
+    auto parent = [&, instant, nested]() -> Routine {
+        for (int i = 0; i < 200000; ++i)
+            co_await instant();
+        co_await NextFrame{};
+        for (int i = 0; i < 200000; ++i)
+            co_await nested();
+        Mark("parent end");
+    };
+    RoutineId id = owner.StartRoutine(parent());
+    EXPECT_EQ(ended, 200000);
+    t.Frames(1);
+    EXPECT_EQ(ended, 400000);
+    EXPECT_EQ(log, (std::vector<std::string>{"parent end@1"}));
     EXPECT_FALSE(owner.IsRoutineRunning(id));
 }
 
