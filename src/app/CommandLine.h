@@ -38,6 +38,9 @@ struct CommandLine {
     std::string consent;
     // Debug console commands run once the start scene is loaded, their output on stdout.
     std::vector<std::string> consoleCommands;
+    // --console-key: in the window the backquote key opens the debug console (a developer's
+    // switch; players never see the console otherwise).
+    bool consoleKey = false;
 };
 
 // The parsed options, or the message to print.

@@ -25,6 +25,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
 #include "platform/scene/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 #include "ui/TargetFrameRate.h"
 
 #include <SDL2/SDL.h>
@@ -112,6 +113,7 @@ DesktopFrontEnd::~DesktopFrontEnd() {
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& options, std::string* error) {
     std::unique_ptr<DesktopFrontEnd> f(new DesktopFrontEnd());
     f->_assetsFolder = options.assetsFolder;
+    f->_consoleKey = options.consoleKey;
     WindowOptions window;
     window.width = options.width;
     window.height = options.height;
@@ -262,7 +264,7 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
         if (!down || event.key.repeat) break;
         if (event.key.keysym.sym == SDLK_ESCAPE) engine.SetAppPaused(true); // the pause menu, never quit
         if (event.key.keysym.sym == SDLK_F1 && _overlay) _overlay->SetVisible(!_overlay->Visible());
-        if (event.key.keysym.sym == SDLK_BACKQUOTE && _overlay && DebugConsole::Current().Enabled())
+        if (event.key.keysym.sym == SDLK_BACKQUOTE && _consoleKey && DebugConsole::Current().Enabled())
             DebugConsole::Current().SetVisible(!DebugConsole::Current().Visible());
         if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
         break;
@@ -394,6 +396,10 @@ void SaveOnQuit(Engine& engine, const DesktopFrontEnd& frontEnd) {
 }
 } // namespace
 
+bool ConsoleKeyAllowed(const CommandLine& options, const PreferenceStore& prefs) {
+    return options.consoleKey || prefs.GetInt(CONSOLE_KEY_PREFS) != 0;
+}
+
 int RunWindow(const CommandLine& options) {
     std::string error;
     std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(&error);
@@ -416,6 +422,7 @@ int RunWindow(const CommandLine& options) {
     view.height = options.height;
     view.assetsFolder = options.assetsDir;
     view.placement = ChoosePlacement(options, engine->Preferences());
+    view.consoleKey = ConsoleKeyAllowed(options, engine->Preferences());
     std::unique_ptr<DesktopFrontEnd> frontEnd = DesktopFrontEnd::Create(view, &error);
     if (frontEnd && !OnScreen()) {
         frontEnd.reset();
