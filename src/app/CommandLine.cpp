@@ -34,7 +34,8 @@ const char* UsageText() {
            "  --call O/C.Method     after the first frame, call a bindable method (a test hook;\n"
            "                        repeatable), e.g. Spawners/SpawnersManager.ActivateAllSpawners\n"
            "  --consent ANSWER      answer the consent screen with its accept or decline button\n"
-           "  --console CMD         run a debug console command (repeatable), e.g. Debug.UserInfoFile\n";
+           "  --console CMD         run a debug console command (repeatable), e.g. Debug.UserInfoFile\n"
+           "  --console-key         in the window, the backquote key opens the debug console\n";
 }
 
 namespace {
@@ -80,6 +81,8 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
             o.verbose = true;
         else if (arg == "--one-level")
             o.oneLevel = true;
+        else if (arg == "--console-key")
+            o.consoleKey = true;
         else if (arg == "--help" || arg == "-h")
             o.help = true;
         else if (arg == "--frames") {

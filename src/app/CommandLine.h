@@ -39,6 +39,9 @@ struct CommandLine {
     std::string consent;
     // Debug console commands run once the start scene is loaded, their output on stdout.
     std::vector<std::string> consoleCommands;
+    // --console-key: in the window the backquote key opens the debug console (a developer's
+    // switch; players never see the console otherwise).
+    bool consoleKey = false;
 };
 
 // The values the options accept. A replay's header is held to the same (InputTape.h), so a record

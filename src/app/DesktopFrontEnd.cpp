@@ -23,6 +23,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
 #include "platform/scene/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 #include "ui/TargetFrameRate.h"
 
 #include <SDL2/SDL.h>
@@ -117,6 +118,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
     if (!f->_sprites->LoadFile((options.assetsFolder / SPRITES_FILE).string(), error, SPRITES_FILE))
         return nullptr;
     if (failure) *failure = FrontEndFailure::Display;
+    f->_consoleKey = options.consoleKey;
     WindowOptions window;
     window.width = options.width;
     window.height = options.height;
@@ -266,7 +268,7 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
         if (!down || event.key.repeat) break;
         // Escape is a game key (the level's pause toggles on it), never quit.
         if (event.key.keysym.sym == SDLK_F1 && _overlay) _overlay->SetVisible(!_overlay->Visible());
-        if (event.key.keysym.sym == SDLK_BACKQUOTE && _overlay && DebugConsole::Current().Enabled())
+        if (event.key.keysym.sym == SDLK_BACKQUOTE && _consoleKey && DebugConsole::Current().Enabled())
             DebugConsole::Current().SetVisible(!DebugConsole::Current().Visible());
         if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
         break;
@@ -398,6 +400,10 @@ void SaveOnQuit(Engine& engine, const DesktopFrontEnd& frontEnd) {
 }
 } // namespace
 
+bool ConsoleKeyAllowed(const CommandLine& options, const PreferenceStore& prefs) {
+    return options.consoleKey || prefs.GetInt(CONSOLE_KEY_PREFS) != 0;
+}
+
 int RunWindow(const CommandLine& options) {
     std::string error;
     std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(&error);
@@ -421,6 +427,7 @@ int RunWindow(const CommandLine& options) {
     view.height = options.height;
     view.assetsFolder = options.assetsDir;
     view.placement = ChoosePlacement(options, engine.Preferences());
+    view.consoleKey = ConsoleKeyAllowed(options, engine.Preferences());
     FrontEndFailure failure = FrontEndFailure::None;
     std::unique_ptr<DesktopFrontEnd> frontEnd = DesktopFrontEnd::Create(view, &error, &failure);
     if (!frontEnd && failure == FrontEndFailure::Data) {

@@ -40,11 +40,20 @@ struct FrontEndOptions {
     std::filesystem::path assetsFolder;
     // Window mode: where the window opens (screen coordinates); without one SDL centres it.
     std::optional<ScreenRect> placement;
+    // The backquote key opens the debug console (when the services settings created one).
+    bool consoleKey = false;
 };
 
 // Why a front end could not be made: a data file it draws from (its own message names the file
 // and the place in it), or the window or GL context.
 enum class FrontEndFailure { None, Data, Display };
+
+class PreferenceStore;
+// The preference that lets the backquote key open the debug console, as --console-key does.
+inline constexpr const char* CONSOLE_KEY_PREFS = "ConsoleKey";
+// Whether the window's backquote key opens the debug console: --console-key, or a non-zero
+// ConsoleKey in preferences.json. Off for players.
+bool ConsoleKeyAllowed(const CommandLine& options, const PreferenceStore& prefs);
 
 class DesktopFrontEnd {
 public:
@@ -109,6 +118,7 @@ private:
     std::unique_ptr<RenderList> _list;
     std::deque<PointerEdge> _pointerEdges;
     int64_t _finger = -1; // the touch that drives the pointer, -1 when none is down
+    bool _consoleKey = false;
     bool _quit = false;
     bool _minimised = false;
     bool _controllers = false;     // the game-controller subsystem is ours to quit

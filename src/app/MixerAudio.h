@@ -6,6 +6,7 @@
 #include "platform/outside/Audio.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,30 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace tl {
+
+// The master bus's limiter, run on the mixed output before it reaches the device. Every voice and
+// the music are mixed with HEADROOM, so even several loud sounds at once do not saturate the
+// mixer's 16-bit sum; the limiter then gives the level back (MAKEUP) and holds the peaks under
+// CEILING: the gain drops at once to what a peak allows and recovers over RELEASE_SECONDS. All
+// channels share one gain, so the stereo image stays. No allocation: it works in place.
+class MasterLimiter {
+public:
+    static constexpr float HEADROOM = 0.25f; // 12 dB
+    static constexpr float MAKEUP = 1.0f / HEADROOM;
+    static constexpr float CEILING = 0.89f; // of full scale, about -1 dB
+    static constexpr float RELEASE_SECONDS = 0.1f;
+
+    MasterLimiter(int sampleRate, int channels);
+    // `frames` frames of `channels` interleaved 16-bit samples, rewritten in place.
+    void Process(int16_t* samples, int frames);
+    float Gain() const { return _gain; }
+    int Channels() const { return _channels; }
+
+private:
+    int _channels = 2;
+    float _release = 0.0f; // share of the way back to unity gain per frame
+    float _gain = 1.0f;
+};
 
 class MixerAudio : public Audio {
 public:
@@ -45,6 +70,7 @@ private:
     };
     std::vector<Loaded> _loaded; // by sound id
     std::array<SoundId, CHANNELS> _channelSound{};
+    std::unique_ptr<MasterLimiter> _limiter; // run by the mixer's thread while the device is open
 };
 
 } // namespace tl

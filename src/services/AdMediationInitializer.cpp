@@ -36,9 +36,11 @@ Routine AdMediationInitializer::Initilize(std::string uuid) {
     AdMediationService* mediation = Mediation();
     try {
         if (Settings().m_mediationSdkKey.empty()) {
+            // The shipped settings leave the key empty (it is a deployment secret): no ads is the
+            // normal state of such a build, not a failure.
             VantrelLogger::LogMessage(
                 "===[Mediation SDK key is not set! AdMediation initialization stopped!]===",
-                VantrelLogLevel::Suppress, V_LogType::Error);
+                VantrelLogLevel::Suppress, V_LogType::Message);
             co_return;
         }
         if (!mediation) throw std::runtime_error("no ad-mediation service");
