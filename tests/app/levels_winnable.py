@@ -49,7 +49,7 @@ def read_events(path):
 
 
 def play(args, traps, work, level, seed):
-    """One run: (result, frames, last events). result is "win", "loss", "stuck" or an error."""
+    """One run: (result, frames, last events); the result is "win", "loss" or what went wrong."""
     folder = os.path.join(work, f"level{level}-seed{seed}")
     data = os.path.join(folder, "data")
     os.makedirs(data, exist_ok=True)
@@ -74,14 +74,14 @@ def play(args, traps, work, level, seed):
     if not ends:
         # What the level was waiting for when the frames ran out: the stages and offers matter.
         shown = [e for e in events if e.get("event") not in ("spawn", "kill", "tap", "escape")]
-        return f"stuck (no end in {args.frames} frames; nothing after frame {frames})", frames, shown[-12:]
+        return f"stuck (no end in {args.frames} frames; last event at frame {frames})", frames, shown[-12:]
     if ends[0].get("level") != level:
         return f"played level {ends[0].get('level')}", frames, []
     return ends[0].get("result", "?"), frames, []
 
 
 def play_level(args, traps, work, level):
-    """Plays `level` until a win, one seed after the other. Returns (level, ok, report lines)."""
+    """Plays `level` until a win, one seed after the other: (level, won, frames, report lines)."""
     tried = []
     for seed in range(1, args.seeds + 1):
         result, frames, last = play(args, traps, work, level, seed)
