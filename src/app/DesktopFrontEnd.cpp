@@ -38,6 +38,7 @@ namespace {
 constexpr const char* SPRITES_FILE = "ui/sprites.json";
 constexpr float FIRST_FRAME_DELTA = 1.0f / 60.0f;
 constexpr float FRAME_TIME_SMOOTHING = 0.1f; // the overlay's figure follows, rather than jitters
+constexpr Uint64 PLACEMENT_WAIT_MS = 250;    // for the window manager to place a new window
 
 std::string StageLine() {
     const GameStatesManager* states = GameStatesManager::Instance();
@@ -138,6 +139,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
         SDL_SetWindowPosition(handle, options.placement->x, options.placement->y);
         SDL_ShowWindow(handle);
     }
+    if (!options.offscreen) f->MeasurePlacementOffset();
     Log::Debug("GL: {}", f->_window->Description());
     DeviceInfo::Current().graphicsDeviceName = f->_window->Description();
 
@@ -313,6 +315,39 @@ bool DesktopFrontEnd::Fullscreen() const {
     return _window->Fullscreen();
 }
 
+void DesktopFrontEnd::MeasurePlacementOffset() {
+    // Only X11 window managers place a shown window themselves and say where they put it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return;
+    SDL_Window* handle = _window->Handle();
+    ScreenRect asked;
+    SDL_GetWindowPosition(handle, &asked.x, &asked.y); // SDL's own idea until its events arrive
+    // The manager's move comes within milliseconds of the window being shown. The events are only
+    // looked at, not taken: the frame loop still gets them.
+    const Uint32 window = SDL_GetWindowID(handle);
+    const Uint64 start = SDL_GetTicks64();
+    bool moved = false;
+    while (!moved && SDL_GetTicks64() - start < PLACEMENT_WAIT_MS) {
+        SDL_PumpEvents();
+        SDL_Event events[32];
+        const int n = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        for (int i = 0; i < n; ++i)
+            moved = moved ||
+                    (events[i].window.windowID == window && events[i].window.event == SDL_WINDOWEVENT_MOVED);
+        if (!moved) SDL_Delay(2);
+    }
+    ScreenRect placed;
+    SDL_GetWindowPosition(handle, &placed.x, &placed.y);
+    _placementOffset = {placed.x - asked.x, placed.y - asked.y, 0, 0};
+    if (moved)
+        Log::Debug("window manager put the window {},{} from where it was asked", _placementOffset.x,
+                   _placementOffset.y);
+}
+
+ScreenRect DesktopFrontEnd::RememberedPlacement() const {
+    return WindowPlacement::Remembered(Placement(), _placementOffset);
+}
+
 ScreenRect DesktopFrontEnd::Placement() const {
     ScreenRect r;
     SDL_GetWindowPosition(_window->Handle(), &r.x, &r.y);
@@ -396,7 +431,7 @@ void CapFrameRate(uint64_t frameStart, double ticksPerSecond) {
 // Closing the window keeps the game as it stands and the window where it was.
 void SaveOnQuit(Engine& engine, const DesktopFrontEnd& frontEnd) {
     if (SaveLoadManager* saves = SaveLoadManager::Instance()) saves->SaveGeneralData(saves->GeneralData());
-    if (!frontEnd.Fullscreen()) WindowPlacement::Save(engine.Preferences(), frontEnd.Placement());
+    if (!frontEnd.Fullscreen()) WindowPlacement::Save(engine.Preferences(), frontEnd.RememberedPlacement());
 }
 } // namespace
 

@@ -84,8 +84,11 @@ public:
     bool PumpEvents(Engine& engine);
     // Minimised: nothing to draw, so the loop waits for events instead of running frames.
     bool Minimised() const { return _minimised; }
-    // Where the window is now, in screen coordinates (what the preferences remember).
+    // Where the window's client area is now, in screen coordinates.
     ScreenRect Placement() const;
+    // What the preferences remember of it: the position to ask for next time to come back there
+    // (WindowPlacement::Remembered, with the window manager's offset measured at the start).
+    ScreenRect RememberedPlacement() const;
     bool Fullscreen() const;
     void SetFrameMilliseconds(float ms) { _frameMilliseconds = ms; }
 
@@ -104,6 +107,7 @@ private:
     DesktopFrontEnd();
     void HandleEvent(const SDL_Event& event, Engine& engine);
     void HandleWindowEvent(uint8_t what, Engine& engine);
+    void MeasurePlacementOffset();
     void ApplyPointerEdges(InputState& input);
     void OpenControllerHaptics();
     void CloseControllerHaptics(int32_t removedInstance);
@@ -124,6 +128,7 @@ private:
     bool _controllers = false;     // the game-controller subsystem is ours to quit
     SdlHaptics* _rumble = nullptr; // the installed haptics service while it is ours
     float _frameMilliseconds = 0.0f;
+    ScreenRect _placementOffset; // x, y: where the manager put the client area, less where asked
 };
 
 // Window mode: the game in a window until Escape, closing the window, or --frames frames.

@@ -29,6 +29,10 @@ ScreenRect WindowPlacement::Restore(const ScreenRect& saved, const ScreenRect& u
     return r;
 }
 
+ScreenRect WindowPlacement::Remembered(const ScreenRect& now, const ScreenRect& offset) {
+    return {now.x - offset.x, now.y - offset.y, now.width, now.height};
+}
+
 bool WindowPlacement::Load(const PreferenceStore& prefs, ScreenRect& out) {
     for (const char* key : {PREFS_X, PREFS_Y, PREFS_WIDTH, PREFS_HEIGHT})
         if (!prefs.HasKey(key)) return false;

@@ -31,6 +31,13 @@ struct WindowPlacement {
     // A remembered window moved and shrunk as needed to lie whole inside `usable`.
     static ScreenRect Restore(const ScreenRect& saved, const ScreenRect& usable);
 
+    // What to remember of a window whose client area is at `now`: a window manager that frames
+    // the window puts its client area elsewhere than asked (inside the border, below the title
+    // bar), and `offset` is how far it put it (where it reported the client after placing it,
+    // less where it was asked to go). Taking it off means that asking for the remembered place
+    // next time brings the window back exactly where it was, instead of a title bar lower.
+    static ScreenRect Remembered(const ScreenRect& now, const ScreenRect& offset);
+
     // The remembered window, when all four values are saved.
     static bool Load(const PreferenceStore& prefs, ScreenRect& out);
     static void Save(PreferenceStore& prefs, const ScreenRect& window);
