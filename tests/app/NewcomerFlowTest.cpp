@@ -11,6 +11,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/CampaignCompleteMenu.h"
 #include "screens/CardsSelectorMenu.h"
 #include "screens/GamePause.h"
 #include "screens/HomeScreen.h"
@@ -365,6 +366,45 @@ TEST(GuidedLevel, TheBotWaitsForThePointersAndItsRecordHoldsEveryStepInOrder) {
                                                "passed"}));
     std::error_code ec;
     fs::remove_all(folder, ec);
+}
+
+// Past level 20 a one-time panel marks the campaign's end and pays its reward; a save from before
+// the flag existed reads as not shown.
+TEST(CampaignComplete, ThePanelShowsOnceAfterLevelTwentyAndPaysItsReward) {
+    struct Case {
+        int level;
+        std::optional<bool> shownBefore; // none: a save without the field
+        bool shows;
+    };
+    for (const Case c : {Case{20, std::nullopt, false}, Case{21, std::nullopt, true}, Case{24, false, true},
+                         Case{21, true, false}}) {
+        Json save = PassedSave(c.level);
+        save["Money"] = 300;
+        if (c.shownBefore) save["CampaignCompleteShown"] = *c.shownBefore;
+        Newcomer g(save);
+        ASSERT_NE(g.engine, nullptr);
+        ASSERT_TRUE(g.ReachLevel());
+        CampaignCompleteMenu* menu = g.engine->GetScene().FindFirst<CampaignCompleteMenu>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->Shown(), c.shows) << c.level;
+        EXPECT_EQ(g.Active("Canvas/Menus/CampaignComplete/Panel"), c.shows) << c.level;
+        if (!c.shows) continue;
+        // It covers the level: a post tap does not go through it.
+        const std::vector<glm::vec2> posts = FreePostPoints(*g.engine);
+        ASSERT_FALSE(posts.empty());
+        g.Tap(posts.front());
+        EXPECT_EQ(g.Count("post_tapped"), 0);
+        ASSERT_NE(menu->ClaimButton(), nullptr);
+        g.Tap(g.Ui().WidgetCenterPixels(*menu->ClaimButton()));
+        EXPECT_FALSE(menu->Shown());
+        EXPECT_FALSE(g.Active("Canvas/Menus/CampaignComplete/Panel"));
+        EXPECT_EQ(g.Count("campaign_reward_claimed"), 1);
+        const JsonGeneralData saved = SaveLoadManager::Instance()->GeneralData();
+        EXPECT_TRUE(saved.CampaignCompleteShown);
+        EXPECT_EQ(saved.Money, 300 + menu->Reward());
+        std::ifstream file(g.folder / "Saved General Data.json");
+        EXPECT_EQ(Json::parse(file).value("CampaignCompleteShown", false), true);
+    }
 }
 
 } // namespace
