@@ -109,9 +109,9 @@ def endgame_menu(name):
 def pause_exits():
     """The pause menu's ways out, side by side below the sound switches: the level again from its
     start (no reward), or the start scene with the level reached."""
-    return [button("Restart", (-205, -640), (380, 150), [0.95, 0.55, 0.2, 1], "RESTART",
+    return [button("Restart", (-225, -640), (420, 150), [0.95, 0.55, 0.2, 1], "RESTART",
                    [call(".", "GamePause", "Restart")]),
-            button("Home", (205, -640), (380, 150), [0.22, 0.46, 0.92, 1], "HOME",
+            button("Home", (225, -640), (420, 150), [0.22, 0.46, 0.92, 1], "HOME",
                    [call(".", "GamePause", "Home")])]
 
 
