@@ -78,13 +78,13 @@ struct Newcomer {
     }
     int Count(const std::string& name) const {
         int n = 0;
-        for (const Json& e : engine->Events().Recorded())
+        for (const auto& e : engine->Events().Recorded())
             n += e["event"] == name;
         return n;
     }
     std::vector<std::string> Sequence(const std::string& name, const char* field) const {
         std::vector<std::string> out;
-        for (const Json& e : engine->Events().Recorded())
+        for (const auto& e : engine->Events().Recorded())
             if (e["event"] == name) out.push_back(e[field]);
         return out;
     }
