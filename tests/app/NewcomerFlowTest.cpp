@@ -190,7 +190,9 @@ TEST(PauseMenu, EscapeResumesWhatItPausedAfterACountdown) {
     EXPECT_EQ(g.Count("resume"), 0);
     EXPECT_TRUE(g.Active("Canvas/Menus/Countdown"));
     std::vector<std::string> shown;
-    const Text* number = g.engine->GetScene().FindObject("Canvas/Menus/Countdown")->Get<Text>();
+    const SceneObject* countdown = g.engine->GetScene().FindObject("Canvas/Menus/Countdown");
+    ASSERT_NE(countdown, nullptr);
+    const Text* number = countdown->Get<Text>();
     for (int i = 0; i < 90 && pause->IsCountingDown(); ++i) {
         EXPECT_EQ(g.engine->Time().TimeScale(), 0.0f) << "the game moved during the countdown";
         if (shown.empty() || shown.back() != number->GetText()) shown.push_back(number->GetText());
@@ -272,7 +274,9 @@ TEST(PauseMenu, RestartReplaysTheLevelWithNoRewardAndHomeShowsTheLevelReached) {
     EXPECT_EQ(g.Count("home"), 1);
     EXPECT_EQ(g.engine->CurrentSceneIndex(), 0);
     EXPECT_TRUE(g.Active("Home/Panel"));
-    EXPECT_EQ(g.engine->GetScene().FindObject("Home/Panel/Level")->Get<Text>()->GetText(), "LEVEL 3");
+    const SceneObject* level = g.engine->GetScene().FindObject("Home/Panel/Level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->Get<Text>()->GetText(), "LEVEL 3");
     int managers = 0;
     for (const SceneObject* root : g.engine->GetScene().Roots())
         managers += root->Name() == "Managers";
@@ -295,7 +299,9 @@ TEST(GuidedLevel, ThePushIsTaughtAtTheFirstStickmanAndEndsWithATapOrAfterSixSeco
         ASSERT_NE(g.engine, nullptr);
         ASSERT_TRUE(g.ReachLevel());
         ASSERT_TRUE(Tutorial::GuidedLevel());
-        const Text* line = g.engine->GetScene().FindObject("Canvas/Tutorial/StepLine")->Get<Text>();
+        const SceneObject* lineObject = g.engine->GetScene().FindObject("Canvas/Tutorial/StepLine");
+        ASSERT_NE(lineObject, nullptr);
+        const Text* line = lineObject->Get<Text>();
         for (int i = 0; i < 120 && !Tutorial::Instance()->PostPointerShown(); ++i)
             g.Frames(1);
         ASSERT_TRUE(g.Active("Canvas/Tutorial/StepLine"));
@@ -319,8 +325,9 @@ TEST(GuidedLevel, ThePushIsTaughtAtTheFirstStickmanAndEndsWithATapOrAfterSixSeco
         ASSERT_TRUE(tutorial->PushStepShown()) << tap;
         EXPECT_FLOAT_EQ(g.engine->Time().TimeScale(), 0.2f);
         EXPECT_TRUE(g.Active("Canvas/Tutorial/PushHand"));
-        EXPECT_EQ(g.engine->GetScene().FindObject("Canvas/Tutorial/PushHand/Words")->Get<Text>()->GetText(),
-                  "TAP TO PUSH!");
+        const SceneObject* words = g.engine->GetScene().FindObject("Canvas/Tutorial/PushHand/Words");
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->Get<Text>()->GetText(), "TAP TO PUSH!");
         EXPECT_FALSE(SaveLoadManager::Instance()->GeneralData().TutorialPassed);
         g.Frames(60);
         EXPECT_TRUE(tutorial->PushStepShown()) << "it waits for the tap";
