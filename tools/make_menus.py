@@ -109,9 +109,9 @@ def endgame_menu(name):
 def pause_exits():
     """The pause menu's ways out, side by side below the sound switches: the level again from its
     start (no reward), or the start scene with the level reached."""
-    return [button("Restart", (-205, -640), (380, 150), [0.95, 0.55, 0.2, 1], "RESTART",
+    return [button("Restart", (-225, -640), (420, 150), [0.95, 0.55, 0.2, 1], "RESTART",
                    [call(".", "GamePause", "Restart")]),
-            button("Home", (205, -640), (380, 150), [0.22, 0.46, 0.92, 1], "HOME",
+            button("Home", (225, -640), (420, 150), [0.22, 0.46, 0.92, 1], "HOME",
                    [call(".", "GamePause", "Home")])]
 
 
@@ -150,6 +150,42 @@ def play_button():
                icon="play", active=True)
     b["components"] = [c for c in b["components"] if c["type"] != "ScaleController"]  # shown with its panel
     return b
+
+
+def campaign_complete():
+    """The one-time panel at the start of the first level past the campaign: what has changed, and
+    a reward to claim."""
+    path = "CampaignComplete/Panel"
+    return {"name": "CampaignComplete", "components": [
+        full_rect(),
+        {"type": "CampaignCompleteMenu", "_panel": ref(path), "_rewardText": ref(path + "/Card/Reward/Value"),
+         "_claimButton": ref(path + "/Claim"), "_reward": 500, "_campaignLevels": 20}], "children": [
+        {"name": "Panel", "active": False, "components": [full_rect(), image([0.02, 0.03, 0.06, 0.8], raycast=True)],
+         "children": [
+            {"name": "Shine", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, 380), (1100, 1100)),
+                                             image([1, 0.88, 0.45, 0.2], "rays"),
+                                             {"type": "UIRotator", "_rotationSpeed": 0.25}]},
+            {"name": "Card", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, 180), (920, 820)),
+                                            image([1, 1, 1, 0.97], "panel_rounded")], "children": [
+                {"name": "Title", "components": [ui_rect((0, 1), (1, 1), (0, -120), (-40, 150)),
+                                                 text("CAMPAIGN COMPLETE", 84, color=[0.95, 0.55, 0.2, 1], outline=0)]},
+                {"name": "Line1", "components": [ui_rect((0, 1), (1, 1), (0, -270), (-60, 80)),
+                                                 text("ALL 20 LEVELS BEATEN!", 58, color=DARK, outline=0)]},
+                {"name": "Line2", "components": [ui_rect((0, 1), (1, 1), (0, -370), (-60, 80)),
+                                                 text("THE LEVELS NOW REPEAT", 52, color=DARK, outline=0)]},
+                {"name": "Line3", "components": [ui_rect((0, 1), (1, 1), (0, -440), (-60, 80)),
+                                                 text("WITH MORE STICKMEN", 52, color=DARK, outline=0)]},
+                {"name": "Reward", "components": [ui_rect((0.5, 0), (0.5, 0), (0, 150), (460, 150)),
+                                                  image([0.08, 0.09, 0.14, 0.85], "panel_rounded")], "children": [
+                    {"name": "Coin", "components": [ui_rect((0, 0.5), (0, 0.5), (90, 0), (110, 110)),
+                                                    image([1, 1, 1, 1], "coin")]},
+                    {"name": "Value", "components": [ui_rect((0, 0), (1, 1), (55, 0), (-120, 0)),
+                                                     text("500", 96)]}]}]},
+            dict(button("Claim", (0, -440), (580, 176), [0.3, 0.76, 0.36, 1], "CLAIM",
+                        [call("CampaignComplete", "CampaignCompleteMenu", "Claim")], active=True),
+                 components=[c for c in button("Claim", (0, -440), (580, 176), [0.3, 0.76, 0.36, 1], "CLAIM",
+                                               [call("CampaignComplete", "CampaignCompleteMenu", "Claim")])["components"]
+                             if c["type"] != "ScaleController"])]}]}
 
 
 def level_menus():
@@ -209,7 +245,7 @@ def level_menus():
                 dict({"type": "GamePause", "_menuManager": ref(".")}, **countdown_fields()),
                 {"type": "GameplayButtons"}],
             "children": [level_number, post_icons, endgame_menu("VictoryMenu"), endgame_menu("DefeatMenu"),
-                         pause_button, pause_menu, haptic, countdown()]}
+                         pause_button, pause_menu, haptic, countdown(), campaign_complete()]}
 
 
 def finish_screen():

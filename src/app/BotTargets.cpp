@@ -8,6 +8,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/CampaignCompleteMenu.h"
 #include "screens/CardsSelectorMenu.h"
 #include "screens/FinishMenu.h"
 #include "screens/GamePause.h"
@@ -148,6 +149,13 @@ std::vector<glm::vec2> ShopPoints(Engine& engine, bool buy) {
     if (const TapCatcher* area = shop->TapArea(); area && area->Object().ActiveInHierarchy())
         if (auto p = PointOn(ui, *area, ui.Viewport())) points.push_back(*p);
     return points;
+}
+
+std::vector<glm::vec2> CampaignClaimPoints(Engine& engine) {
+    const CampaignCompleteMenu* menu = engine.GetScene().FindFirst<CampaignCompleteMenu>();
+    const UiRect* button = menu ? menu->ClaimButton() : nullptr;
+    if (!button) return {};
+    return {UiSystem::Of(engine.GetScene()).WidgetCenterPixels(*button)};
 }
 
 std::vector<glm::vec2> FinishButtonPoints(Engine& engine) {

@@ -28,6 +28,8 @@ std::vector<glm::vec2> ShopPoints(Engine& engine, bool buy);
 std::vector<glm::vec2> ConsentButtonPoints(Engine& engine, bool accept);
 // The close button of a shown full-screen ad once it can be pressed.
 std::vector<glm::vec2> AdCloseButtonPoints(Engine& engine);
+// The claim button of the campaign-complete panel while it is up.
+std::vector<glm::vec2> CampaignClaimPoints(Engine& engine);
 // The finish screen's claim (or restart) button, once it can be pressed.
 std::vector<glm::vec2> FinishButtonPoints(Engine& engine);
 

@@ -157,6 +157,7 @@ std::unique_ptr<Bot> MakeBot(Engine& engine, const CommandLine& options) {
     }
     if (!options.botPlayer.empty()) bot->SetPlayer(*BotPlayer::Named(options.botPlayer));
     bot->AddTargetFinder(AdCloseButtonPoints);
+    bot->AddTargetFinder(CampaignClaimPoints);
     bot->AddTargetFinder([buy = options.autoplayShop](Engine& e) { return ShopPoints(e, buy); });
     if (options.autoplayPause) bot->AddTargetFinder(BotPauseStep());
     bot->AddTargetFinder(TutorialPushPoints);

@@ -12,6 +12,7 @@ nlohmann::ordered_json JsonGeneralData::ToJson() const {
     j["ShopIndex"] = ShopIndex;
     j["Money"] = Money;
     j["TrapsUpgradesLevels"] = TrapsUpgradesLevels ? *TrapsUpgradesLevels : std::vector<int32_t>{};
+    if (CampaignCompleteShown) j["CampaignCompleteShown"] = true;
     return j;
 }
 
@@ -43,7 +44,8 @@ std::optional<JsonGeneralData> JsonGeneralData::FromJson(const nlohmann::ordered
     JsonGeneralData d;
     if (!ReadBool(j, "MoneyInitialized", d.MoneyInitialized) ||
         !ReadBool(j, "TutorialPassed", d.TutorialPassed) || !ReadInt(j, "CurrentLevel", d.CurrentLevel) ||
-        !ReadInt(j, "ShopIndex", d.ShopIndex) || !ReadInt(j, "Money", d.Money))
+        !ReadInt(j, "ShopIndex", d.ShopIndex) || !ReadInt(j, "Money", d.Money) ||
+        !ReadBool(j, "CampaignCompleteShown", d.CampaignCompleteShown))
         return std::nullopt;
     if (auto it = j.find("TrapsUpgradesLevels"); it != j.end() && !it->is_null()) {
         if (!it->is_array()) return std::nullopt;

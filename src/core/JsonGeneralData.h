@@ -19,8 +19,12 @@ struct JsonGeneralData {
     int32_t ShopIndex = 0;
     int32_t Money = 0;
     std::shared_ptr<std::vector<int32_t>> TrapsUpgradesLevels; // none when absent
+    // The campaign's end has been marked (its panel shown and its reward paid); a record from
+    // before the campaign had an end reads as not shown.
+    bool CampaignCompleteShown = false;
 
-    // The six keys in field order; an absent array is written as [].
+    // The six keys in field order, then CampaignCompleteShown once it is true (so records of
+    // players who never got there stay as they were); an absent array is written as [].
     nlohmann::ordered_json ToJson() const;
     // Keys missing from `json` keep their defaults and unknown keys are ignored; a value of the
     // wrong kind makes the whole text unreadable as the record (nullopt).

@@ -21,6 +21,8 @@ public:
     void HoldSpeed(float scale);
     void ReleaseSpeed();
     bool SpeedHeld() const { return _held; }
+    // Sets the time scale this manager stands for now (after something else changed it).
+    void Apply() { SetTimeScale(_isPaused ? _paused : RunningScale()); }
 
     static void Reflect(TypeBuilder<TimescaleManager>& t);
 

@@ -43,6 +43,11 @@ void GamePause::OnAppPause(bool paused) {
 }
 
 void GamePause::OnFrame() {
+    if (_countingDown && InEndgame()) { // the level ended under the countdown: nothing to wait for
+        if (_countdown) _countdown->Stop();
+        FinishResume();
+        return;
+    }
     if (!GetEngine().Input().KeyPressed(Key::Escape) || InEndgame()) return;
     // Escape undoes what it did: it resumes an open menu, and pauses a game running or counting
     // down.

@@ -1,5 +1,6 @@
 #include "screens/RegisterScreensTypes.h"
 
+#include "screens/CampaignCompleteMenu.h"
 #include "screens/EndgameMenu.h"
 #include "screens/FinishMenu.h"
 #include "screens/GamePause.h"
@@ -42,6 +43,7 @@ void RegisterScreensTypes() {
     r.Add<GamePause>("GamePause");
     r.Add<LevelNumberText>("LevelNumberText");
     r.Add<HomeScreen>("HomeScreen");
+    r.Add<CampaignCompleteMenu>("CampaignCompleteMenu");
 }
 
 } // namespace tl

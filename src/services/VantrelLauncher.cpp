@@ -1,5 +1,7 @@
 #include "services/VantrelLauncher.h"
 
+#include "core/TimescaleManager.h"
+
 #include "platform/outside/AnalyticsService.h"
 #include "platform/outside/AttributionService.h"
 #include "platform/outside/DebugConsole.h"
@@ -265,6 +267,7 @@ Routine VantrelLauncher::GDRP_ConsentDialogue() {
     _consentAnswer = ConsentValue::none;
     const bool pause = General().m_pauseGameOnGDPR;
     Clock& clock = GetEngine().Time();
+    const float timeScale = clock.TimeScale(); // given back with the answer
     if (pause) clock.SetTimeScale(0.0f);
 
     const std::string& screen = General().ConsentPreset().m_screenTemplate;
@@ -296,7 +299,14 @@ Routine VantrelLauncher::GDRP_ConsentDialogue() {
         user.UpdateConsentStatus(int(ConsentValue::declined));
     }
     GetEngine().Events().Emit("consent_answered", {{"answer", ConsentValueName(int(answer))}});
-    if (pause) clock.SetTimeScale(1.0f);
+    // The game gets back the speed it had: a level's game-speed manager knows it (frozen between
+    // waves, or the speed chosen), else the scale from before the screen.
+    if (pause) {
+        if (TimescaleManager* speed = TimescaleManager::Instance())
+            speed->Apply();
+        else
+            clock.SetTimeScale(timeScale);
+    }
     GetScene().Destroy(*object);
     _consentScreen = nullptr;
     _consentAnswer = answer;

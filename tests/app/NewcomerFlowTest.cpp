@@ -11,6 +11,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/CampaignCompleteMenu.h"
 #include "screens/CardsSelectorMenu.h"
 #include "screens/GamePause.h"
 #include "screens/HomeScreen.h"
@@ -77,13 +78,13 @@ struct Newcomer {
     }
     int Count(const std::string& name) const {
         int n = 0;
-        for (const Json& e : engine->Events().Recorded())
+        for (const auto& e : engine->Events().Recorded())
             n += e["event"] == name;
         return n;
     }
     std::vector<std::string> Sequence(const std::string& name, const char* field) const {
         std::vector<std::string> out;
-        for (const Json& e : engine->Events().Recorded())
+        for (const auto& e : engine->Events().Recorded())
             if (e["event"] == name) out.push_back(e[field]);
         return out;
     }
@@ -189,7 +190,9 @@ TEST(PauseMenu, EscapeResumesWhatItPausedAfterACountdown) {
     EXPECT_EQ(g.Count("resume"), 0);
     EXPECT_TRUE(g.Active("Canvas/Menus/Countdown"));
     std::vector<std::string> shown;
-    const Text* number = g.engine->GetScene().FindObject("Canvas/Menus/Countdown")->Get<Text>();
+    const SceneObject* countdown = g.engine->GetScene().FindObject("Canvas/Menus/Countdown");
+    ASSERT_NE(countdown, nullptr);
+    const Text* number = countdown->Get<Text>();
     for (int i = 0; i < 90 && pause->IsCountingDown(); ++i) {
         EXPECT_EQ(g.engine->Time().TimeScale(), 0.0f) << "the game moved during the countdown";
         if (shown.empty() || shown.back() != number->GetText()) shown.push_back(number->GetText());
@@ -271,7 +274,9 @@ TEST(PauseMenu, RestartReplaysTheLevelWithNoRewardAndHomeShowsTheLevelReached) {
     EXPECT_EQ(g.Count("home"), 1);
     EXPECT_EQ(g.engine->CurrentSceneIndex(), 0);
     EXPECT_TRUE(g.Active("Home/Panel"));
-    EXPECT_EQ(g.engine->GetScene().FindObject("Home/Panel/Level")->Get<Text>()->GetText(), "LEVEL 3");
+    const SceneObject* level = g.engine->GetScene().FindObject("Home/Panel/Level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->Get<Text>()->GetText(), "LEVEL 3");
     int managers = 0;
     for (const SceneObject* root : g.engine->GetScene().Roots())
         managers += root->Name() == "Managers";
@@ -294,7 +299,9 @@ TEST(GuidedLevel, ThePushIsTaughtAtTheFirstStickmanAndEndsWithATapOrAfterSixSeco
         ASSERT_NE(g.engine, nullptr);
         ASSERT_TRUE(g.ReachLevel());
         ASSERT_TRUE(Tutorial::GuidedLevel());
-        const Text* line = g.engine->GetScene().FindObject("Canvas/Tutorial/StepLine")->Get<Text>();
+        const SceneObject* lineObject = g.engine->GetScene().FindObject("Canvas/Tutorial/StepLine");
+        ASSERT_NE(lineObject, nullptr);
+        const Text* line = lineObject->Get<Text>();
         for (int i = 0; i < 120 && !Tutorial::Instance()->PostPointerShown(); ++i)
             g.Frames(1);
         ASSERT_TRUE(g.Active("Canvas/Tutorial/StepLine"));
@@ -318,8 +325,9 @@ TEST(GuidedLevel, ThePushIsTaughtAtTheFirstStickmanAndEndsWithATapOrAfterSixSeco
         ASSERT_TRUE(tutorial->PushStepShown()) << tap;
         EXPECT_FLOAT_EQ(g.engine->Time().TimeScale(), 0.2f);
         EXPECT_TRUE(g.Active("Canvas/Tutorial/PushHand"));
-        EXPECT_EQ(g.engine->GetScene().FindObject("Canvas/Tutorial/PushHand/Words")->Get<Text>()->GetText(),
-                  "TAP TO PUSH!");
+        const SceneObject* words = g.engine->GetScene().FindObject("Canvas/Tutorial/PushHand/Words");
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->Get<Text>()->GetText(), "TAP TO PUSH!");
         EXPECT_FALSE(SaveLoadManager::Instance()->GeneralData().TutorialPassed);
         g.Frames(60);
         EXPECT_TRUE(tutorial->PushStepShown()) << "it waits for the tap";
@@ -365,6 +373,45 @@ TEST(GuidedLevel, TheBotWaitsForThePointersAndItsRecordHoldsEveryStepInOrder) {
                                                "passed"}));
     std::error_code ec;
     fs::remove_all(folder, ec);
+}
+
+// Past level 20 a one-time panel marks the campaign's end and pays its reward; a save from before
+// the flag existed reads as not shown.
+TEST(CampaignComplete, ThePanelShowsOnceAfterLevelTwentyAndPaysItsReward) {
+    struct Case {
+        int level;
+        std::optional<bool> shownBefore; // none: a save without the field
+        bool shows;
+    };
+    for (const Case c : {Case{20, std::nullopt, false}, Case{21, std::nullopt, true}, Case{24, false, true},
+                         Case{21, true, false}}) {
+        Json save = PassedSave(c.level);
+        save["Money"] = 300;
+        if (c.shownBefore) save["CampaignCompleteShown"] = *c.shownBefore;
+        Newcomer g(save);
+        ASSERT_NE(g.engine, nullptr);
+        ASSERT_TRUE(g.ReachLevel());
+        CampaignCompleteMenu* menu = g.engine->GetScene().FindFirst<CampaignCompleteMenu>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->Shown(), c.shows) << c.level;
+        EXPECT_EQ(g.Active("Canvas/Menus/CampaignComplete/Panel"), c.shows) << c.level;
+        if (!c.shows) continue;
+        // It covers the level: a post tap does not go through it.
+        const std::vector<glm::vec2> posts = FreePostPoints(*g.engine);
+        ASSERT_FALSE(posts.empty());
+        g.Tap(posts.front());
+        EXPECT_EQ(g.Count("post_tapped"), 0);
+        ASSERT_NE(menu->ClaimButton(), nullptr);
+        g.Tap(g.Ui().WidgetCenterPixels(*menu->ClaimButton()));
+        EXPECT_FALSE(menu->Shown());
+        EXPECT_FALSE(g.Active("Canvas/Menus/CampaignComplete/Panel"));
+        EXPECT_EQ(g.Count("campaign_reward_claimed"), 1);
+        const JsonGeneralData saved = SaveLoadManager::Instance()->GeneralData();
+        EXPECT_TRUE(saved.CampaignCompleteShown);
+        EXPECT_EQ(saved.Money, 300 + menu->Reward());
+        std::ifstream file(g.folder / "Saved General Data.json");
+        EXPECT_EQ(Json::parse(file).value("CampaignCompleteShown", false), true);
+    }
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "support/TestEngine.h"
 #include "ui/RegisterWidgetTypes.h"
 
+#include "core/TimescaleManager.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -295,14 +297,36 @@ TEST_F(Layer, AnEmptyMediationKeyKeepsEveryEventQueued) {
     EXPECT_TRUE(ExternalData::IsAnonUserDataFileExist()); // the identity is still kept
 }
 
-TEST_F(Layer, TheConsentScreenStopsGameTimeAndLeavesItAtOne) {
+TEST_F(Layer, TheConsentScreenStopsGameTimeAndLeavesItAtTheSpeedTheGameHad) {
     t.engine.Time().SetTimeScale(2.0f);
     Start();
     Step(10);
     EXPECT_EQ(t.engine.Time().TimeScale(), 0.0f);
     Answer(true);
     Step(2);
-    EXPECT_EQ(t.engine.Time().TimeScale(), 1.0f);
+    EXPECT_EQ(t.engine.Time().TimeScale(), 2.0f);
+}
+
+// A screen that opens while a level's game speed is frozen between waves leaves it frozen; one
+// that opens during a wave gives the wave its speed back.
+TEST_F(Layer, TheConsentAnswerGivesBackTheLevelsGameSpeed) {
+    for (const bool frozen : {true, false}) {
+        VantrelLauncher::ResetLayer();
+        for (SceneObject* root : std::vector<SceneObject*>(t.scene().Roots()))
+            t.scene().Destroy(*root);
+        t.Frames(1);
+        std::filesystem::remove_all(t.dataFolder);
+        std::filesystem::create_directories(t.dataFolder);
+        TimescaleManager& speed = t.scene().CreateObject("Speed").Add<TimescaleManager>();
+        t.Frames(1);
+        if (frozen) speed.Pause();
+        Start();
+        Step(10);
+        EXPECT_EQ(t.engine.Time().TimeScale(), 0.0f);
+        Answer(true);
+        Step(1);
+        EXPECT_EQ(t.engine.Time().TimeScale(), frozen ? 0.0f : 1.0f) << frozen;
+    }
 }
 
 TEST_F(Layer, SecretsNeverReachALogLine) {

@@ -72,7 +72,7 @@ TEST(Pause, StopsGameTimeAndResumeGivesBackTheSpeedTheGameHad) {
         EXPECT_TRUE(w.Shown("HapticButton")) << c.when; // the vibration switch takes the pause button's place
         EXPECT_FALSE(w.Shown("PauseButton")) << c.when;
         w.pause->Resume();
-        w.t.Frames(60);
+        w.t.Frames(90); // a wave counts 3-2-1 first
         EXPECT_EQ(w.Scale(), c.afterResume) << c.when;
         EXPECT_FALSE(w.Shown("PauseMenu/Resume")) << c.when;
         EXPECT_TRUE(w.Shown("PauseButton")) << c.when;
@@ -88,6 +88,7 @@ TEST_F(Menus, GoingToTheBackgroundPausesALevelInPlayAndComingBackLeavesItPaused)
     EXPECT_TRUE(pause->IsPaused());
     EXPECT_TRUE(Shown("PauseMenu/Resume"));
     pause->Resume();
+    t.Frames(90); // the resume's countdown
     states->CallVictory();
     t.engine.SetAppPaused(true); // the finish screen is up: nothing to pause
     EXPECT_FALSE(pause->IsPaused());
