@@ -231,7 +231,8 @@ std::unique_ptr<InputTape> InputTape::Open(const CommandLine& options, std::stri
 }
 
 InputTape::~InputTape() {
-    if (!_replaying && !_closed && !Close()) Log::Error("{}", Failure());
+    // A failed write was reported by the driver that stopped the run.
+    if (!_replaying && !_closed && !Failed() && !Close()) Log::Error("{}", Failure());
 }
 
 bool InputTape::Close() {
@@ -272,7 +273,8 @@ void InputTape::Record(uint64_t frame, Engine& engine, float delta, glm::vec2 sc
     _lastPosition = input.PointerPosition();
     if (delta != FIXED_DELTA) line("dt", Json(delta));
     // Written at once, so a crash keeps the input up to this frame (in the temporary file).
-    if (!_lines.empty() && !_out.Write(_lines)) Log::Error("{}", Failure());
+    // A failure stops the run (InputTapeWriting).
+    if (!_lines.empty()) _out.Write(_lines);
 }
 
 float InputTape::Replay(uint64_t frame, Engine& engine) {

@@ -16,7 +16,9 @@
 // is read as the saves are (a regular file, at most RECORD_FILE_LIMIT bytes), and its header's
 // level, size, calls and frame count must be values the command line would take.
 // The record is written through an OutputFile: it appears under its name once the run ends, and
-// a write that fails (a full disk) stops the run instead of leaving a partial record.
+// a write that fails (a full disk) stops the run instead of leaving a partial record. Each frame's
+// lines are written as the frame starts, so after a crash the input up to it is in the temporary
+// file beside the name ("<FILE>.tmp-XXXXXX"), which replays like a record without its end.
 
 #include "app/CommandLine.h"
 

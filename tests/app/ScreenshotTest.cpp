@@ -17,6 +17,13 @@
 #include <set>
 #include <string>
 
+// GCC names AddressSanitizer with a macro, clang with a feature test.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TRAPLINE_CLANG_ASAN 1
+#endif
+#endif
+
 namespace tl {
 namespace {
 
@@ -123,7 +130,7 @@ long PeakKilobytes() {
 }
 
 TEST_F(Screenshot, MemoryStaysFlatHoweverManyFramesAreDrawn) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(TRAPLINE_CLANG_ASAN)
     GTEST_SKIP() << "AddressSanitizer holds freed memory in its quarantine: peaks say nothing under it";
 #endif
     options.width = 540;
