@@ -134,7 +134,7 @@ TEST_F(Outside, TheAbTestIsHeldWithinAnIntAndALongAbGroupIsCutWithAWarning) {
     auto result = ReadRemote(R"({"ab_test": 3000000000, "ab_group": ")" + group + "\"}");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->AB_test(), INT_MAX); // not -1294967296
-    EXPECT_EQ(result->AB_group(), std::string(100, 'g'));
+    EXPECT_TRUE(result->AB_group() == std::string(100, 'g')) << result->AB_group().size() << " bytes";
     EXPECT_TRUE(Printed("Remote value ab_group is 921600 bytes long; using its first 100"));
     EXPECT_TRUE(Printed("Remote value ab_test (3000000000) is out of range; using 2147483647"));
 
@@ -142,7 +142,7 @@ TEST_F(Outside, TheAbTestIsHeldWithinAnIntAndALongAbGroupIsCutWithAWarning) {
     result = ReadRemote(R"({"ab_test": -1e308, "ab_group": ")" + std::string(99, 'a') + "\u00e9\u00e9\"}");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->AB_test(), INT_MIN);
-    EXPECT_EQ(result->AB_group(), std::string(99, 'a'));
+    EXPECT_TRUE(result->AB_group() == std::string(99, 'a')) << result->AB_group().size() << " bytes";
 }
 
 TEST_F(Outside, CountersAnIntCannotHoldMakeTheRecordDamagedNotWrapped) {
@@ -162,8 +162,11 @@ TEST_F(Outside, CountersAnIntCannotHoldMakeTheRecordDamagedNotWrapped) {
     // Read at start-up, the damaged record is kept aside and never written back wrapped.
     Write(ExternalData::StatsDataFile(), StatsBytes(cases[0].json));
     EXPECT_EQ(ExternalData::StatsData().LevelCount(), 0);
-    EXPECT_EQ(*ReadWholeFile(ExternalData::StatsDataFile().string() + ".corrupt"), StatsBytes(cases[0].json));
-    EXPECT_EQ(ExternalData::ReadStatsDataFromFile()->LevelCount(), 0);
+    EXPECT_EQ(ReadWholeFile(ExternalData::StatsDataFile().string() + ".corrupt").value_or(""),
+              StatsBytes(cases[0].json));
+    const auto written = ExternalData::ReadStatsDataFromFile();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->LevelCount(), 0);
 
     // A counter at the int's limit stays there.
     AnonStatisticsData full(INT_MAX, 0, 0);
@@ -186,7 +189,7 @@ TEST_F(Outside, AnUnreadableCountersFileIsKeptAndNotWrittenInTheRun) {
             std::_Exit(ExternalData::StatsData().LevelCount() == 1 && reported ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(*ReadWholeFile(ExternalData::StatsDataFile()), bytes);
+    EXPECT_EQ(ReadWholeFile(ExternalData::StatsDataFile()).value_or(""), bytes);
     EXPECT_FALSE(fs::exists(ExternalData::StatsDataFile().string() + ".corrupt"));
 }
 
