@@ -39,7 +39,8 @@ bool ReadBool(const nlohmann::ordered_json& j, const char* key, bool& out) {
 
 } // namespace
 
-std::optional<JsonGeneralData> JsonGeneralData::FromJson(const nlohmann::ordered_json& j) {
+std::optional<JsonGeneralData> JsonGeneralData::FromJson(const nlohmann::ordered_json& j,
+                                                         std::string* problem) {
     if (!j.is_object()) return std::nullopt;
     JsonGeneralData d;
     if (!ReadBool(j, "MoneyInitialized", d.MoneyInitialized) ||
@@ -59,6 +60,11 @@ std::optional<JsonGeneralData> JsonGeneralData::FromJson(const nlohmann::ordered
             levels->push_back(static_cast<int32_t>(n));
         }
         d.TrapsUpgradesLevels = std::move(levels);
+    }
+    // 0 is a fresh save (the first level); below it is no level at all.
+    if (d.CurrentLevel < 0) {
+        if (problem) *problem = "CurrentLevel is " + std::to_string(d.CurrentLevel) + ", not a level number";
+        return std::nullopt;
     }
     return d;
 }

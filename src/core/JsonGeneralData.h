@@ -27,8 +27,10 @@ struct JsonGeneralData {
     // players who never got there stay as they were); an absent array is written as [].
     nlohmann::ordered_json ToJson() const;
     // Keys missing from `json` keep their defaults and unknown keys are ignored; a value of the
-    // wrong kind makes the whole text unreadable as the record (nullopt).
-    static std::optional<JsonGeneralData> FromJson(const nlohmann::ordered_json& json);
+    // wrong kind, or a level number below 0, makes the whole text unreadable as the record
+    // (nullopt, with what was wrong in `problem` when it is known).
+    static std::optional<JsonGeneralData> FromJson(const nlohmann::ordered_json& json,
+                                                   std::string* problem = nullptr);
 };
 
 } // namespace tl

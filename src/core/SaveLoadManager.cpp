@@ -35,8 +35,9 @@ void SaveLoadManager::LoadData(SaveLoadInfo<JsonGeneralData>& info) {
     std::string reason = file.reason;
     if (file.Ok())
         if (const auto json = ParseJsonText(file.text, reason)) {
-            data = JsonGeneralData::FromJson(*json);
-            if (!data) reason = "not a record of saved progress";
+            std::string problem;
+            data = JsonGeneralData::FromJson(*json, &problem);
+            if (!data) reason = problem.empty() ? "not a record of saved progress" : problem;
         }
     if (!data) {
         // Treated as no file, but nothing is destroyed silently: the damaged file is kept aside.

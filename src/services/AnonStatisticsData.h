@@ -1,6 +1,8 @@
 #pragma once
 // The lifetime counters: levels finished, interstitial and rewarded ads seen.
 
+#include "platform/math/Saturating.h"
+
 namespace tl {
 
 class AnonStatisticsData {
@@ -12,10 +14,11 @@ public:
     int LevelCount() const { return m_levelCount; }
     int InterCount() const { return m_interCount; }
     int RewardCount() const { return m_rewardCount; }
-    // Each adds one and returns the new value; the caller writes the file.
-    int CountNewLevel() { return ++m_levelCount; }
-    int CountNewInter() { return ++m_interCount; }
-    int CountNewReward() { return ++m_rewardCount; }
+    // Each adds one (a counter read at the int's limit stays there) and returns the new value;
+    // the caller writes the file.
+    int CountNewLevel() { return m_levelCount = SaturatingAdd(m_levelCount, 1); }
+    int CountNewInter() { return m_interCount = SaturatingAdd(m_interCount, 1); }
+    int CountNewReward() { return m_rewardCount = SaturatingAdd(m_rewardCount, 1); }
 
 private:
     friend class ExternalData;

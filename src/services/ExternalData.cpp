@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <sys/stat.h>
 
@@ -22,6 +23,8 @@ struct State {
     std::optional<AnonymusUserData> userData;
     std::optional<AnonStatisticsData> statsData;
     bool isFirstLaunch = false;
+    // The counters' file exists but could not be read: it is kept, and not written in this run.
+    bool statsWritesStopped = false;
 };
 State& S() {
     static State state;
@@ -49,12 +52,17 @@ std::optional<nlohmann::json> DecodeJson(std::string_view bytes) {
     return nlohmann::json(*parsed);
 }
 
-// Missing members keep their zero value; a member of the wrong kind makes the record unreadable.
+// Missing members keep their zero value; a member of the wrong kind, or a number an int cannot
+// hold (it would be written back wrapped), makes the record unreadable.
 bool ReadInt(const nlohmann::json& o, const char* key, int& out) {
     auto it = o.find(key);
     if (it == o.end()) return true;
     if (!it->is_number_integer()) return false;
-    out = it->get<int>();
+    if (it->is_number_unsigned() ? it->get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())
+                                 : it->get<int64_t>() < std::numeric_limits<int>::min() ||
+                                       it->get<int64_t>() > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(it->get<int64_t>());
     return true;
 }
 
@@ -74,17 +82,38 @@ void SetAside(const std::filesystem::path& file) {
                               VantrelLogLevel::Suppress, V_LogType::Error);
 }
 
+// Set when a record's file is there but cannot be read (no permission, a read error): the record
+// may be fine, so it is left as it is and nothing is written over it.
+struct Unreadable {
+    bool is = false;
+    std::string reason;
+};
+
 template <class T, class Decode>
-std::optional<T> ReadRecord(const std::filesystem::path& file, Decode decode) {
+std::optional<T> ReadRecord(const std::filesystem::path& file, Decode decode,
+                            Unreadable* unreadable = nullptr) {
     if (!Exists(file)) return std::nullopt;
     // A record is a few hundred bytes; one past the small-file cap is as damaged as one that
     // does not decode.
     const FileText bytes = ReadRegularFile(file, SMALL_FILE_LIMIT);
-    if (!bytes.Ok() && bytes.status != ReadStatus::TooLarge) return std::nullopt;
+    if (bytes.status == ReadStatus::NoPermission || bytes.status == ReadStatus::Failed ||
+        bytes.status == ReadStatus::Missing) {
+        if (unreadable) *unreadable = {bytes.status != ReadStatus::Missing, bytes.reason};
+        return std::nullopt;
+    }
     if (bytes.Ok())
         if (auto record = decode(bytes.text)) return record;
     SetAside(file);
     return std::nullopt;
+}
+
+// Reports a record kept unread, as an unreadable save is reported.
+void ReportUnreadable(const std::filesystem::path& file, const std::string& reason) {
+    VantrelLogger::LogMessage("Cannot read " + file.filename().string() + ": " + reason +
+                                  "; keeping it and not writing it in this run",
+                              VantrelLogLevel::Suppress, V_LogType::Error);
+    CurrentEngine().Events().Emit("save_unreadable",
+                                  {{"file", file.filename().string()}, {"reason", reason}});
 }
 
 bool WriteRecord(const std::filesystem::path& file, const std::string& bytes) {
@@ -142,11 +171,14 @@ bool ExternalData::IsFirstLaunch() {
 }
 
 void ExternalData::LoadUserData() {
-    if (auto stored = ReadAnonUserDataFromFile()) {
+    Unreadable unreadable;
+    if (auto stored = ReadRecord<AnonymusUserData>(UserDataFile(), DecodeUserData, &unreadable)) {
         S().isFirstLaunch = false;
         S().userData = *stored;
         return;
     }
+    // The identity file is written only when there is none, so an unreadable one stays as it is.
+    if (unreadable.is) ReportUnreadable(UserDataFile(), unreadable.reason);
     S().isFirstLaunch = true;
     const std::string uuid = IsPrefsContainsOldKey("UUID") ? GetOldStringDataFromPrefs("UUID") : NewUuid();
     const int consent = IsPrefsContainsOldKey("cStatus") ? GetOldIntDataFromPrefs("cStatus") : 0;
@@ -213,13 +245,20 @@ AnonStatisticsData& ExternalData::StatsData() {
 }
 
 void ExternalData::LoadStatsData() {
-    if (auto stored = ReadStatsDataFromFile()) {
+    Unreadable unreadable;
+    if (auto stored = ReadRecord<AnonStatisticsData>(StatsDataFile(), DecodeStatsData, &unreadable)) {
         S().statsData = *stored;
         return;
     }
     S().statsData =
         AnonStatisticsData(GetOldIntDataFromPrefs("levelCount"), GetOldIntDataFromPrefs("interCount"),
                            GetOldIntDataFromPrefs("rewardCount"));
+    if (unreadable.is) {
+        // The counters count on in memory; the file keeps what it had.
+        S().statsWritesStopped = true;
+        ReportUnreadable(StatsDataFile(), unreadable.reason);
+        return;
+    }
     WriteStatsDataToFile(*S().statsData);
 }
 
@@ -228,6 +267,7 @@ void ExternalData::SaveStatsToFile() {
 }
 
 bool ExternalData::WriteStatsDataToFile(const AnonStatisticsData& data) {
+    if (S().statsWritesStopped) return false;
     return WriteRecord(StatsDataFile(), EncodeStatsData(data));
 }
 

@@ -1,6 +1,8 @@
 #include "services/TimeUtils.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 
 namespace tl {
 
@@ -8,6 +10,15 @@ namespace {
 std::function<double()>& Source() {
     static std::function<double()> source;
     return source;
+}
+
+// The clock is outside input too: a time past what the type holds (a clock set after 2038, for
+// an int) stays at the type's limit instead of being undefined.
+template <class T> T HeldIn(double seconds) {
+    if (std::isnan(seconds)) return 0;
+    if (seconds >= double(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    if (seconds <= double(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    return static_cast<T>(seconds);
 }
 } // namespace
 
@@ -18,11 +29,12 @@ double TimeUtils::Now() {
 }
 
 int TimeUtils::GetUnixTime() {
-    return static_cast<int>(Now());
+    return HeldIn<int>(Now());
 }
 long long TimeUtils::GetUnixTimeInSeconds() {
-    return static_cast<long long>(Now());
+    return HeldIn<long long>(Now());
 }
+
 void TimeUtils::SetSource(std::function<double()> source) {
     Source() = std::move(source);
 }

@@ -14,6 +14,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace tl {
 
 namespace {
@@ -362,7 +364,8 @@ Routine VantrelIntegration::Sampling() {
     FPS_MeasureTool& tool = GetFPS_MeasureTool();
     while (tool.IsMeasuring()) {
         const float delta = GetEngine().Time().RealDelta();
-        const int fps = delta > 0.0f ? int(1.0f / delta) : 0;
+        const int fps =
+            delta > 0.0f ? int(std::min(1.0f / delta, 1e6f)) : 0; // a zero-length frame counts as 1e6
         tool.AddReading(fps);
         Log(fmt::format("===[Measure tick!_Current FPS:_{}_Current records:_{}]===", fps,
                         tool.Readings().size()),

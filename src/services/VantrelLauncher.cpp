@@ -130,8 +130,10 @@ void VantrelLauncher::OnStart() {
     if (General().m_enableIngameConsole && !m_ingameDebugConsole.empty()) {
         std::optional<LoadError> error;
         SceneLoader loader(GetScene(), GetEngine().Assets());
-        if (!loader.InstantiatePrefab(m_ingameDebugConsole, &Object(), &error) && error)
-            Log("No in-game console: " + error->Message(), VantrelLogLevel::Suppress, V_LogType::Error);
+        if (!loader.InstantiatePrefab(m_ingameDebugConsole, &Object(), &error))
+            Log("No in-game console" + (error ? ": " + error->Message() : std::string()) +
+                    "; the debug console stays off in this run",
+                VantrelLogLevel::Suppress, V_LogType::Error);
     }
     if (General().m_startSdkManually) return;
     StartRoutine(AutomaticStart());
@@ -163,12 +165,17 @@ void VantrelLauncher::InstallLocalServices() {
 void VantrelLauncher::PresentAd(AdKind kind, const AdInfo& info) {
     std::optional<LoadError> error;
     SceneLoader loader(GetScene(), GetEngine().Assets());
-    SceneObject* overlay =
-        _adOverlay.empty() ? nullptr : loader.InstantiatePrefab(_adOverlay, &Object(), &error);
+    SceneObject* overlay = _adOverlay.empty() || _adOverlayFailed
+                               ? nullptr
+                               : loader.InstantiatePrefab(_adOverlay, &Object(), &error);
     LocalAdOverlay* shown = overlay ? overlay->FindInSubtree<LocalAdOverlay>(true) : nullptr;
     if (!shown) {
-        Log("No overlay to show the ad in" + (error ? ": " + error->Message() : std::string()),
-            VantrelLogLevel::Suppress, V_LogType::Error);
+        // Said once: every later ad would fail the same way.
+        if (!_adOverlayFailed)
+            Log("No overlay to show the ad in" + (error ? ": " + error->Message() : std::string()) +
+                    "; full-screen ads are closed unseen in this run",
+                VantrelLogLevel::Suppress, V_LogType::Error);
+        _adOverlayFailed = true;
         if (overlay) GetScene().Destroy(*overlay);
         if (auto* local = dynamic_cast<LocalAdMediation*>(OutsideServices::Current().adMediation.get()))
             local->CloseShownAd(false);
@@ -277,7 +284,9 @@ Routine VantrelLauncher::GDRP_ConsentDialogue() {
     GDPR_screen_handler* handler = object ? object->FindInSubtree<GDPR_screen_handler>(true) : nullptr;
     if (!handler) {
         Log("The consent screen preset has no screen with a GDPR_screen_handler" +
-                (error ? ": " + error->Message() : std::string()),
+                (error ? ": " + error->Message() : std::string()) +
+                "; consent cannot be asked, so analytics, remote configuration and attribution stay off in "
+                "this run",
             VantrelLogLevel::Suppress, V_LogType::Error);
         if (object) GetScene().Destroy(*object);
         co_return;

@@ -84,6 +84,7 @@ private:
     ConsentValue _consentAnswer = ConsentValue::none;
     bool m_initSequenceComplete = false;
     bool _duplicate = false;
+    bool _adOverlayFailed = false; // the ad overlay did not load: ads close unseen, said once
 };
 
 // The game's way to start the layer when the settings say it starts manually.

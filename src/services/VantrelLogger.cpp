@@ -3,6 +3,8 @@
 #include "platform/log/Log.h"
 #include "platform/outside/DebugConsole.h"
 
+#include <cctype>
+
 namespace tl {
 
 namespace {
@@ -11,6 +13,12 @@ VantrelLogLevel g_level = VantrelLogLevel::Debug;
 std::vector<std::string>& Secrets() {
     static std::vector<std::string> secrets;
     return secrets;
+}
+// Whether out[i] is a letter, digit or underscore (false outside the string).
+bool IsWordChar(const std::string& text, size_t i) {
+    if (i >= text.size()) return false;
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    return std::isalnum(c) || c == '_';
 }
 } // namespace
 
@@ -21,11 +29,17 @@ VantrelLogLevel VantrelLogger::Level() {
     return g_level;
 }
 
-void VantrelLogger::AddSecret(const std::string& secret) {
-    if (secret.empty()) return;
+bool VantrelLogger::AddSecret(const std::string& secret, std::string_view what) {
+    if (secret.empty()) return true;
+    if (secret.size() < MIN_SECRET_LENGTH) {
+        Log::Warning("{} of {} characters is refused: secrets have at least {}", what, secret.size(),
+                     MIN_SECRET_LENGTH);
+        return false;
+    }
     for (const std::string& s : Secrets())
-        if (s == secret) return;
+        if (s == secret) return true;
     Secrets().push_back(secret);
+    return true;
 }
 
 void VantrelLogger::ClearSecrets() {
@@ -35,9 +49,14 @@ void VantrelLogger::ClearSecrets() {
 std::string VantrelLogger::Masked(std::string_view message) {
     std::string out(message);
     for (const std::string& s : Secrets())
-        for (size_t at = out.find(s); at != std::string::npos;
-             at = out.find(s, at + std::char_traits<char>::length(MASK)))
+        for (size_t at = out.find(s); at != std::string::npos;) {
+            if (IsWordChar(out, at - 1) || IsWordChar(out, at + s.size())) { // inside a longer word
+                at = out.find(s, at + 1);
+                continue;
+            }
             out.replace(at, s.size(), MASK);
+            at = out.find(s, at + std::char_traits<char>::length(MASK));
+        }
     return out;
 }
 

@@ -5,6 +5,7 @@
 // registered here are masked in every line, so a key or token that found its way into a message still never
 // reaches a log.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,11 @@ public:
 
     static void SetLevel(VantrelLogLevel level);
     static VantrelLogLevel Level();
-    // A value that must never be printed (empty values are ignored).
-    static void AddSecret(const std::string& secret);
+    // A value that must never be printed; each whole occurrence (not part of a longer word) is
+    // masked. Empty values are ignored. One shorter than MIN_SECRET_LENGTH could not be told apart
+    // from ordinary words: it is refused with a warning naming `what`, and false returned.
+    static constexpr size_t MIN_SECRET_LENGTH = 8;
+    static bool AddSecret(const std::string& secret, std::string_view what = "a secret");
     static void ClearSecrets();
     // The message as it would be printed.
     static std::string Masked(std::string_view message);

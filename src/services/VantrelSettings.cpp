@@ -90,10 +90,16 @@ const VantrelSettings& VantrelSettings::Current() {
 }
 
 void VantrelSettings::Use(AssetRef<VantrelSettings> settings) {
-    if (settings) settings = std::make_shared<const VantrelSettings>(WithDeploymentSecrets(*settings));
+    if (settings) {
+        // A secret too short to be masked in the logs is refused: the layer runs as without it.
+        VantrelSettings s = WithDeploymentSecrets(*settings);
+        if (!VantrelLogger::AddSecret(s.adMediation.m_mediationSdkKey, "The mediation SDK key"))
+            s.adMediation.m_mediationSdkKey.clear();
+        if (!VantrelLogger::AddSecret(s.attribution.m_appToken, "The attribution app token"))
+            s.attribution.m_appToken.clear();
+        settings = std::make_shared<const VantrelSettings>(std::move(s));
+    }
     InUse() = std::move(settings);
-    VantrelLogger::AddSecret(Current().adMediation.m_mediationSdkKey);
-    VantrelLogger::AddSecret(Current().attribution.m_appToken);
 }
 
 VantrelSettings VantrelSettings::WithDeploymentSecrets(const VantrelSettings& from) {

@@ -21,8 +21,11 @@ void SoundBankEntry::Reflect(TypeBuilder<SoundBankEntry>& t) {
         .Field("File", &SoundBankEntry::File)
         .Field("Group", &SoundBankEntry::Group)
         .Field("MaxVoices", &SoundBankEntry::MaxVoices)
+        .Range(1, 32) // at least one, and no more than the mixer has channels
         .Field("MinGap", &SoundBankEntry::MinGap)
-        .Field("Volume", &SoundBankEntry::Volume);
+        .Min(0)
+        .Field("Volume", &SoundBankEntry::Volume)
+        .Range(0, 1);
 }
 
 void SoundBank::Reflect(TypeBuilder<SoundBank>& t) {

@@ -87,5 +87,39 @@ TEST_F(BadDataPlace, EachMessageNamesTheFileThePathAndWhatWasExpected) {
     }
 }
 
+TEST_F(BadDataPlace, SoundBankValuesOutsideTheirRangesAreRefused) {
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Volume", "-1", "data/sounds.json: at /Sounds/0/Volume: expected a number from 0 to 1 (got -1)"},
+        {"Volume", "1.5", "data/sounds.json: at /Sounds/0/Volume: expected a number from 0 to 1 (got 1.5)"},
+        {"MaxVoices", "-100000000",
+         "data/sounds.json: at /Sounds/0/MaxVoices: expected a whole number from 1 to 32 (got -1e+08)"},
+        {"MaxVoices", "-1e8", "data/sounds.json: at /Sounds/0/MaxVoices: expected a whole number"},
+        {"MaxVoices", "0", "data/sounds.json: at /Sounds/0/MaxVoices: expected a whole number from 1 to 32"},
+        {"MinGap", "-0.5",
+         "data/sounds.json: at /Sounds/0/MinGap: expected a number of at least 0 (got -0.5)"},
+    };
+    fs::copy(fs::path(TRAPLINE_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    const std::string original = *ReadWholeFile(assets / "data/sounds.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        std::string text = original;
+        const size_t at = text.find("\"" + std::string(c.field) + "\": ");
+        ASSERT_NE(at, std::string::npos);
+        const size_t from = text.find(": ", at) + 2, to = text.find_first_of(",\n}", from);
+        text.replace(from, to - from, c.value);
+        std::ofstream(assets / "data/sounds.json") << text;
+        ::testing::internal::CaptureStderr();
+        const int code = RunHeadless(Options());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+}
+
 } // namespace
 } // namespace tl

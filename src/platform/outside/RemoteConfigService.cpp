@@ -2,6 +2,10 @@
 
 #include "platform/storage/SafeRead.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
 namespace tl {
 
 bool FileRemoteConfig::SetDefaults(const nlohmann::json& defaults, std::string* error) {
@@ -47,15 +51,27 @@ std::string FileRemoteConfig::GetString(const std::string& key) const {
 }
 
 int64_t FileRemoteConfig::GetLong(const std::string& key) const {
+    // Numbers past the range are held at its ends rather than wrapped or left undefined: a
+    // published 1e308 or 2^64 reads as the largest value there is.
+    constexpr int64_t HIGHEST = std::numeric_limits<int64_t>::max();
+    constexpr int64_t LOWEST = std::numeric_limits<int64_t>::min();
     auto it = _active.find(key);
     if (it == _active.end()) return 0;
-    if (it->is_number()) return it->get<int64_t>();
+    if (it->is_number_unsigned())
+        return it->get<uint64_t>() > uint64_t(HIGHEST) ? HIGHEST : int64_t(it->get<uint64_t>());
+    if (it->is_number_integer()) return it->get<int64_t>();
+    if (it->is_number_float()) {
+        const double d = it->get<double>();
+        constexpr double TWO_TO_63 = 9223372036854775808.0;
+        if (std::isnan(d)) return 0;
+        if (d >= TWO_TO_63) return HIGHEST;
+        if (d < -TWO_TO_63) return LOWEST;
+        return static_cast<int64_t>(d);
+    }
     if (it->is_string()) {
-        try {
-            return std::stoll(it->get<std::string>());
-        } catch (...) {
-            return 0;
-        }
+        // strtoll stops at the range's ends; text that is no number reads as 0.
+        const std::string text = it->get<std::string>();
+        return std::strtoll(text.c_str(), nullptr, 10);
     }
     return 0;
 }

@@ -19,7 +19,7 @@ SceneObject* CopyTree(Scene& scene, const SceneObject& from, SceneObject* parent
         const TypeInfo* type = c->Type();
         if (!type || !type->create) {
             Log::Error("cannot copy \"{}\": its component {} is not a registered type", from.Path(),
-                       type ? type->name : typeid(*c).name());
+                       type ? type->name : detail::ReadableTypeName(typeid(*c)));
             return nullptr;
         }
         Component& copy = to.AddComponent(type->create());

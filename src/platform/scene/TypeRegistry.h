@@ -64,6 +64,17 @@ struct TypeInfo {
     bool IsA(std::string_view typeName) const;
 };
 
+namespace detail {
+// A float argument given to a method that takes an int: truncated, and held at the int's limits
+// past them (a data file's 1e30 is the largest int, not whatever the conversion leaves).
+inline int HeldInt(float v) {
+    if (v != v) return 0;
+    if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (v < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+} // namespace detail
+
 template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : _info(info) {}
@@ -122,7 +133,7 @@ public:
     template <class C> TypeBuilder& Method(std::string name, void (C::*m)(int)) {
         return AddMethod(std::move(name), [m](Component& c, const MethodArg& a) {
             (Cast<C>(c)->*m)(std::holds_alternative<int>(a)     ? std::get<int>(a)
-                             : std::holds_alternative<float>(a) ? static_cast<int>(std::get<float>(a))
+                             : std::holds_alternative<float>(a) ? detail::HeldInt(std::get<float>(a))
                                                                 : 0);
         });
     }
