@@ -1,4 +1,4 @@
-#include "platform/render/MeshDesc.h"
+#include "platform/geometry/MeshDesc.h"
 
 #include <algorithm>
 

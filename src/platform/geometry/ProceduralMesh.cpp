@@ -1,4 +1,4 @@
-#include "platform/render/ProceduralMesh.h"
+#include "platform/geometry/ProceduralMesh.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
