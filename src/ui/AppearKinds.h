@@ -26,6 +26,7 @@ protected:
     void WriteLook(const float& alpha) override;
     float LookDistance(const float& a, const float& b) const override;
     const float& TargetLook(bool appear) const override { return appear ? _defaultAlpha : _minimumAlpha; }
+    // Timed against the whole alpha, not only the part between the two looks.
     float FullDistance() const override { return _defaultAlpha; }
     // A group fade runs, and notifies, even from the look it is heading to.
     bool EndsSilently(bool) const override { return false; }
@@ -51,6 +52,7 @@ protected:
     const std::vector<float>& TargetLook(bool appear) const override {
         return appear ? _defaultAlphas : _minimumAlphas;
     }
+    // As for the group: the whole alpha of the first graphic.
     float FullDistance() const override { return _defaultAlphas[0]; }
 
 private:
