@@ -11,8 +11,12 @@
 namespace tl {
 
 namespace {
-float SqrLength(glm::vec3 v) { return glm::dot(v, v); }
-float SqrLength(glm::vec2 v) { return glm::dot(v, v); }
+float SqrLength(glm::vec3 v) {
+    return glm::dot(v, v);
+}
+float SqrLength(glm::vec2 v) {
+    return glm::dot(v, v);
+}
 } // namespace
 
 // --- CanvasAlphaController ---
@@ -22,10 +26,6 @@ void CanvasAlphaController::Reflect(TypeBuilder<CanvasAlphaController>& t) {
         .Field("_minimumAlphaInPercents", &CanvasAlphaController::_minimumAlphaInPercents);
 }
 
-void CanvasAlphaController::SetAlpha(float a) {
-    if (GroupOpacity* g = _canvasGroup.Get()) g->SetAlpha(a);
-}
-
 void CanvasAlphaController::Initialize() {
     AppearController::Initialize();
     _defaultAlpha = _canvasGroup ? _canvasGroup->Alpha() : 1.0f;
@@ -33,28 +33,21 @@ void CanvasAlphaController::Initialize() {
     if (!Object().ActiveSelf()) SetDisappearedState();
 }
 
-void CanvasAlphaController::SetDisappearedState() { SetAlpha(_minimumAlpha); }
-void CanvasAlphaController::CaptureStartLook() { _startAlpha = _canvasGroup ? _canvasGroup->Alpha() : 0.0f; }
-float CanvasAlphaController::RemainingAmount(bool appear) const {
-    return std::abs(Target(appear) - _startAlpha) / _defaultAlpha;
+void CanvasAlphaController::ReadLook(float& alpha) const {
+    alpha = _canvasGroup ? _canvasGroup->Alpha() : 0.0f;
 }
-void CanvasAlphaController::StepLook(bool appear, float k) { SetAlpha(_startAlpha + (Target(appear) - _startAlpha) * k); }
-void CanvasAlphaController::SetTargetLook(bool appear) { SetAlpha(Target(appear)); }
-void CanvasAlphaController::SetLookAt(float s) { SetAlpha(_minimumAlpha + (_defaultAlpha - _minimumAlpha) * s); }
+void CanvasAlphaController::WriteLook(const float& alpha) {
+    if (GroupOpacity* g = _canvasGroup.Get()) g->SetAlpha(alpha);
+}
+float CanvasAlphaController::LookDistance(const float& a, const float& b) const {
+    return std::abs(a - b);
+}
 
 // --- GraphicAlphaController ---
 
 void GraphicAlphaController::Reflect(TypeBuilder<GraphicAlphaController>& t) {
     t.Field("_graphics", &GraphicAlphaController::_graphics)
         .Field("_minimumAlphaInPercents", &GraphicAlphaController::_minimumAlphaInPercents);
-}
-
-void GraphicAlphaController::SetAlpha(size_t i, float a) {
-    if (Graphic* g = _graphics[i].Get()) {
-        Color c = g->GetColor();
-        c.a = a;
-        g->SetColor(c);
-    }
 }
 
 void GraphicAlphaController::Initialize() {
@@ -68,36 +61,25 @@ void GraphicAlphaController::Initialize() {
     if (!Object().ActiveSelf()) SetDisappearedState();
 }
 
-void GraphicAlphaController::SetDisappearedState() {
-    for (size_t i = 0; i < _graphics.size(); ++i) SetAlpha(i, _minimumAlphas[i]);
+void GraphicAlphaController::ReadLook(std::vector<float>& alphas) const {
+    alphas.assign(_graphics.size(), 0.0f);
+    for (size_t i = 0; i < _graphics.size(); ++i)
+        alphas[i] = _graphics[i] ? _graphics[i]->GetColor().a : 0.0f;
 }
 
-void GraphicAlphaController::CaptureStartLook() {
-    _startAlphas.assign(_graphics.size(), 0.0f);
-    for (size_t i = 0; i < _graphics.size(); ++i) _startAlphas[i] = _graphics[i] ? _graphics[i]->GetColor().a : 0.0f;
+void GraphicAlphaController::WriteLook(const std::vector<float>& alphas) {
+    for (size_t i = 0; i < _graphics.size(); ++i) {
+        if (Graphic* g = _graphics[i].Get()) {
+            Color c = g->GetColor();
+            c.a = alphas[i];
+            g->SetColor(c);
+        }
+    }
 }
 
-bool GraphicAlphaController::EndsSilently(bool appear) const {
+float GraphicAlphaController::LookDistance(const std::vector<float>& a, const std::vector<float>& b) const {
     // Only the first graphic is looked at; a controller with none has nothing to animate.
-    return _graphics.empty() || _startAlphas[0] == Target(appear, 0);
-}
-
-float GraphicAlphaController::RemainingAmount(bool appear) const {
-    return std::abs(Target(appear, 0) - _startAlphas[0]) / _defaultAlphas[0];
-}
-
-void GraphicAlphaController::StepLook(bool appear, float k) {
-    for (size_t i = 0; i < _graphics.size(); ++i)
-        SetAlpha(i, _startAlphas[i] + (Target(appear, i) - _startAlphas[i]) * k);
-}
-
-void GraphicAlphaController::SetTargetLook(bool appear) {
-    for (size_t i = 0; i < _graphics.size(); ++i) SetAlpha(i, Target(appear, i));
-}
-
-void GraphicAlphaController::SetLookAt(float s) {
-    for (size_t i = 0; i < _graphics.size(); ++i)
-        SetAlpha(i, _minimumAlphas[i] + (_defaultAlphas[i] - _minimumAlphas[i]) * s);
+    return a.empty() ? 0.0f : std::abs(a[0] - b[0]);
 }
 
 // --- ScaleController ---
@@ -109,22 +91,18 @@ void ScaleController::Reflect(TypeBuilder<ScaleController>& t) {
 void ScaleController::Initialize() {
     AppearController::Initialize();
     _defaultScale = GetTransform().LocalScale();
-    _defaultSqrDifference = SqrLength(_defaultScale - _disappearedScale);
     if (!Object().ActiveSelf()) SetDisappearedState();
 }
 
-void ScaleController::SetDisappearedState() { GetTransform().SetLocalScale(_disappearedScale); }
-void ScaleController::CaptureStartLook() { _startScale = GetTransform().LocalScale(); }
-bool ScaleController::EndsSilently(bool appear) const { return SqrLength(Target(appear) - _startScale) == 0.0f; }
-float ScaleController::RemainingAmount(bool appear) const {
-    return SqrLength(Target(appear) - _startScale) / _defaultSqrDifference;
+void ScaleController::ReadLook(glm::vec3& scale) const {
+    scale = GetTransform().LocalScale();
 }
-void ScaleController::StepLook(bool appear, float k) {
-    GetTransform().SetLocalScale(_startScale + (Target(appear) - _startScale) * k);
+void ScaleController::WriteLook(const glm::vec3& scale) {
+    GetTransform().SetLocalScale(scale);
 }
-void ScaleController::SetTargetLook(bool appear) { GetTransform().SetLocalScale(Target(appear)); }
-void ScaleController::SetLookAt(float s) {
-    GetTransform().SetLocalScale(_disappearedScale + (_defaultScale - _disappearedScale) * s);
+// Squared: an animation from half way takes a quarter of the duration.
+float ScaleController::LookDistance(const glm::vec3& a, const glm::vec3& b) const {
+    return SqrLength(a - b);
 }
 
 // --- SlideController ---
@@ -134,28 +112,21 @@ void SlideController::Reflect(TypeBuilder<SlideController>& t) {
         .Field("_disappearedPosition", &SlideController::_disappearedPosition);
 }
 
-glm::vec2 SlideController::Position() const { return _rectTransform ? _rectTransform->AnchoredPosition() : glm::vec2(0); }
-void SlideController::SetPosition(glm::vec2 p) {
-    if (UiRect* r = _rectTransform.Get()) r->SetAnchoredPosition(p);
-}
-
 void SlideController::Initialize() {
     AppearController::Initialize();
     _rectTransform = Object().Get<UiRect>();
-    _defaultSqrDistance = SqrLength(_appearedPosition - _disappearedPosition);
     if (!Object().ActiveSelf()) SetDisappearedState();
 }
 
-void SlideController::SetDisappearedState() { SetPosition(_disappearedPosition); }
-void SlideController::CaptureStartLook() { _startPosition = Position(); }
-bool SlideController::EndsSilently(bool appear) const { return SqrLength(Target(appear) - _startPosition) == 0.0f; }
-float SlideController::RemainingAmount(bool appear) const {
-    return SqrLength(Target(appear) - _startPosition) / _defaultSqrDistance;
+void SlideController::ReadLook(glm::vec2& position) const {
+    position = _rectTransform ? _rectTransform->AnchoredPosition() : glm::vec2(0);
 }
-void SlideController::StepLook(bool appear, float k) { SetPosition(_startPosition + (Target(appear) - _startPosition) * k); }
-void SlideController::SetTargetLook(bool appear) { SetPosition(Target(appear)); }
-void SlideController::SetLookAt(float s) {
-    SetPosition(_disappearedPosition + (_appearedPosition - _disappearedPosition) * s);
+void SlideController::WriteLook(const glm::vec2& position) {
+    if (UiRect* r = _rectTransform.Get()) r->SetAnchoredPosition(position);
+}
+// Squared, as for the scale.
+float SlideController::LookDistance(const glm::vec2& a, const glm::vec2& b) const {
+    return SqrLength(a - b);
 }
 
 // --- UIElement ---
@@ -167,8 +138,12 @@ void UIElement::Reflect(TypeBuilder<UIElement>& t) {
         .Method("SetManualAppearStep", &UIElement::SetManualAppearStep);
 }
 
-void UIElement::Enable(float delay) { Appear(delay); }
-void UIElement::Disable(float delay) { Disappear(delay); }
+void UIElement::Enable(float delay) {
+    Appear(delay);
+}
+void UIElement::Disable(float delay) {
+    Disappear(delay);
+}
 
 void UIElement::Appear(float delay) {
     for (auto& a : _appearers)

@@ -16,106 +16,89 @@ class GroupOpacity;
 class UiRect;
 
 // Fades the group opacity of a widget subtree between its captured alpha and a fraction of it.
-class CanvasAlphaController : public AppearController {
+class CanvasAlphaController : public InterpolatingAppearController<float> {
 public:
     void Initialize() override;
     static void Reflect(TypeBuilder<CanvasAlphaController>& t);
 
 protected:
-    void SetDisappearedState() override;
-    void CaptureStartLook() override;
+    void ReadLook(float& alpha) const override;
+    void WriteLook(const float& alpha) override;
+    float LookDistance(const float& a, const float& b) const override;
+    const float& TargetLook(bool appear) const override { return appear ? _defaultAlpha : _minimumAlpha; }
+    // Timed against the whole alpha, not only the part between the two looks.
+    float FullDistance() const override { return _defaultAlpha; }
+    // A group fade runs, and notifies, even from the look it is heading to.
     bool EndsSilently(bool) const override { return false; }
-    float RemainingAmount(bool appear) const override;
-    void StepLook(bool appear, float k) override;
-    void SetTargetLook(bool appear) override;
-    void SetLookAt(float step) override;
 
 private:
-    float Target(bool appear) const { return appear ? _defaultAlpha : _minimumAlpha; }
-    void SetAlpha(float a);
-
     Ref<GroupOpacity> _canvasGroup;
     float _minimumAlphaInPercents = 0.0f;
     float _defaultAlpha = 1.0f;
     float _minimumAlpha = 0.0f;
-    float _startAlpha = 0.0f;
 };
 
-// Fades the colour alpha of a list of images and texts; red, green and blue stay as they are.
-class GraphicAlphaController : public AppearController {
+// Fades the colour alpha of a list of images and texts; red, green and blue stay as they are. The
+// timing follows the first graphic.
+class GraphicAlphaController : public InterpolatingAppearController<std::vector<float>> {
 public:
     void Initialize() override;
     static void Reflect(TypeBuilder<GraphicAlphaController>& t);
 
 protected:
-    void SetDisappearedState() override;
-    void CaptureStartLook() override;
-    bool EndsSilently(bool appear) const override;
-    float RemainingAmount(bool appear) const override;
-    void StepLook(bool appear, float k) override;
-    void SetTargetLook(bool appear) override;
-    void SetLookAt(float step) override;
+    void ReadLook(std::vector<float>& alphas) const override;
+    void WriteLook(const std::vector<float>& alphas) override;
+    float LookDistance(const std::vector<float>& a, const std::vector<float>& b) const override;
+    const std::vector<float>& TargetLook(bool appear) const override {
+        return appear ? _defaultAlphas : _minimumAlphas;
+    }
+    // As for the group: the whole alpha of the first graphic.
+    float FullDistance() const override { return _defaultAlphas[0]; }
 
 private:
-    float Target(bool appear, size_t i) const { return appear ? _defaultAlphas[i] : _minimumAlphas[i]; }
-    void SetAlpha(size_t i, float a);
-
     std::vector<Ref<Graphic>> _graphics;
     float _minimumAlphaInPercents = 0.0f;
     std::vector<float> _defaultAlphas;
     std::vector<float> _minimumAlphas;
-    std::vector<float> _startAlphas;
 };
 
 // Scales the object between its captured local scale and `_disappearedScale`.
-class ScaleController : public AppearController {
+class ScaleController : public InterpolatingAppearController<glm::vec3> {
 public:
     void Initialize() override;
     static void Reflect(TypeBuilder<ScaleController>& t);
 
 protected:
-    void SetDisappearedState() override;
-    void CaptureStartLook() override;
-    bool EndsSilently(bool appear) const override;
-    float RemainingAmount(bool appear) const override;
-    void StepLook(bool appear, float k) override;
-    void SetTargetLook(bool appear) override;
-    void SetLookAt(float step) override;
+    void ReadLook(glm::vec3& scale) const override;
+    void WriteLook(const glm::vec3& scale) override;
+    float LookDistance(const glm::vec3& a, const glm::vec3& b) const override;
+    const glm::vec3& TargetLook(bool appear) const override {
+        return appear ? _defaultScale : _disappearedScale;
+    }
 
 private:
-    glm::vec3 Target(bool appear) const { return appear ? _defaultScale : _disappearedScale; }
-
     glm::vec3 _disappearedScale{0.0f};
     glm::vec3 _defaultScale{1.0f};
-    float _defaultSqrDifference = 0.0f;
-    glm::vec3 _startScale{0.0f};
 };
 
 // Slides the widget's rectangle between two anchored positions given in the data.
-class SlideController : public AppearController {
+class SlideController : public InterpolatingAppearController<glm::vec2> {
 public:
     void Initialize() override;
     static void Reflect(TypeBuilder<SlideController>& t);
 
 protected:
-    void SetDisappearedState() override;
-    void CaptureStartLook() override;
-    bool EndsSilently(bool appear) const override;
-    float RemainingAmount(bool appear) const override;
-    void StepLook(bool appear, float k) override;
-    void SetTargetLook(bool appear) override;
-    void SetLookAt(float step) override;
+    void ReadLook(glm::vec2& position) const override;
+    void WriteLook(const glm::vec2& position) override;
+    float LookDistance(const glm::vec2& a, const glm::vec2& b) const override;
+    const glm::vec2& TargetLook(bool appear) const override {
+        return appear ? _appearedPosition : _disappearedPosition;
+    }
 
 private:
-    glm::vec2 Target(bool appear) const { return appear ? _appearedPosition : _disappearedPosition; }
-    glm::vec2 Position() const;
-    void SetPosition(glm::vec2 p);
-
     glm::vec2 _appearedPosition{0.0f};
     glm::vec2 _disappearedPosition{0.0f};
     Ref<UiRect> _rectTransform;
-    float _defaultSqrDistance = 0.0f;
-    glm::vec2 _startPosition{0.0f};
 };
 
 // Shows and hides several appear controllers as one.

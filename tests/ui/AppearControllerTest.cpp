@@ -1,9 +1,9 @@
 // Appear controllers driven through real frames: timing from the current look, silent ends,
 // interrupted animations, manual steps and the two clocks.
 
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Graphic.h"
 #include "support/TestEngine.h"
-#include "platform/scene/SceneLoader.h"
 #include "ui/AppearKinds.h"
 
 #include <gtest/gtest.h>
@@ -35,15 +35,23 @@ struct AppearWorld {
         TypeRegistry::Global().Add<SlideController, AppearController>("SlideController");
         TypeRegistry::Global().Add<UIElement>("UIElement");
     }
-    SceneObject& Widget(const std::string& controller, bool active = true) {
-        const std::string scene = R"({"objects": [{"name": "L", "components": [{"type": "Listener"}]},
-            {"name": "W", "active": )" + std::string(active ? "true" : "false") + R"(, "components": [
+    // `extra` replaces the kind's usual fields (see Extra) when given.
+    SceneObject& Widget(const std::string& controller, bool active = true, const std::string& extra = "") {
+        std::string scene = R"({"objects": [{"name": "L", "components": [{"type": "Listener"}]},
+            {"name": "W", "active": )";
+        scene += active ? "true" : "false";
+        scene += R"(, "components": [
               {"type": "UiRect"}, {"type": "GroupOpacity"}, {"type": "Image", "_color": [1, 0.5, 0, 1]},
-              {"type": ")" + controller + R"(", "_appearingCurve": "linear", "_disappearingCurve": "linear",
-               "_appearingDuration": 0.5, "_disappearingDuration": 0.5, )" + Extra(controller) + R"(
+              {"type": ")";
+        scene += controller;
+        scene += R"(", "_appearingCurve": "linear", "_disappearingCurve": "linear",
+               "_appearingDuration": 0.5, "_disappearingDuration": 0.5, )";
+        scene += extra.empty() ? Extra(controller) : extra;
+        scene += R"(
                "_onEnabled": [{"target": {"ref": "L"}, "component": "Listener", "method": "OnEnabled"}],
                "_onDisabled": [{"target": {"ref": "L"}, "component": "Listener", "method": "OnDisabled"}]}]}]})";
-        auto error = SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(scene), "widget.json");
+        auto error =
+            SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(scene), "widget.json");
         EXPECT_FALSE(error) << error->Message();
         listener = t.scene().FindObject("L")->Get<Listener>();
         SceneObject* w = t.scene().FindObject("W");
@@ -53,7 +61,8 @@ struct AppearWorld {
     static std::string Extra(const std::string& c) {
         if (c == "CanvasAlphaController") return R"("_canvasGroup": {"ref": "W"},)";
         if (c == "GraphicAlphaController") return R"("_graphics": [{"ref": "W"}],)";
-        if (c == "SlideController") return R"("_appearedPosition": [0, 0], "_disappearedPosition": [0, -100],)";
+        if (c == "SlideController")
+            return R"("_appearedPosition": [0, 0], "_disappearedPosition": [0, -100],)";
         return "";
     }
     test::TestEngine t;
@@ -141,9 +150,7 @@ TEST_F(AppearFixture, EnableDuringADisappearResumesFromThereInProportionalTime) 
 TEST_F(AppearFixture, ManualStepsClampAndNeverNotify) {
     SceneObject& w = Widget("GraphicAlphaController");
     t.Frames(1);
-    const struct {
-        float step, alpha;
-    } cases[] = {{1.7f, 1.0f}, {-1.0f, 0.0f}, {0.25f, 0.25f}};
+    const struct { float step, alpha; } cases[] = {{1.7f, 1.0f}, {-1.0f, 0.0f}, {0.25f, 0.25f}};
     for (auto c : cases) {
         controllerOf->SetManualAppearStep(c.step);
         EXPECT_FLOAT_EQ(w.Get<Image>()->GetColor().a, c.alpha);
@@ -166,6 +173,75 @@ TEST_F(AppearFixture, ScaledClockFreezesAtTimeScaleZeroUnscaledRuns) {
         EXPECT_EQ(w.ActiveSelf(), !ran);
         EXPECT_EQ(f.listener->disabled, ran ? 1 : 0);
     }
+}
+
+// Each kind's disappeared look, the look half way, and how long a whole disappear takes: a fade
+// down to a fraction of the alpha is timed against the full alpha, the scale and the slide against
+// the squared distance between their two looks.
+TEST_F(AppearFixture, EachKindMovesBetweenItsTwoLooksInTimeForTheDistance) {
+    struct Case {
+        const char* controller;
+        const char* extra;
+        int frames; // steps of a disappear from the appeared look
+        float half, gone;
+    };
+    const auto look = [](SceneObject& w, const std::string& c) {
+        if (c == "CanvasAlphaController") return w.Get<GroupOpacity>()->Alpha();
+        if (c == "GraphicAlphaController") return w.Get<Image>()->GetColor().a;
+        if (c == "ScaleController") return w.GetTransform().LocalScale().y;
+        return w.Get<UiRect>()->AnchoredPosition().y;
+    };
+    const Case cases[] = {
+        {"CanvasAlphaController", R"("_canvasGroup": {"ref": "W"}, "_minimumAlphaInPercents": 0.5,)", 15,
+         0.75f, 0.5f},
+        {"GraphicAlphaController", R"("_graphics": [{"ref": "W"}], "_minimumAlphaInPercents": 0.5,)", 15,
+         0.75f, 0.5f},
+        {"ScaleController", R"("_disappearedScale": [0.5, 0.5, 0.5],)", 30, 0.75f, 0.5f},
+        {"SlideController", R"("_appearedPosition": [0, 40], "_disappearedPosition": [0, -60],)", 30, -10.0f,
+         -60.0f},
+    };
+    for (const Case& c : cases) {
+        AppearWorld f;
+        SceneObject& w = f.Widget(c.controller, true, c.extra);
+        f.t.Frames(1);
+        f.controllerOf->SetManualAppearStep(0.5f);
+        EXPECT_FLOAT_EQ(look(w, c.controller), c.half) << c.controller;
+        f.controllerOf->SetManualAppearStep(1.0f);
+        f.controllerOf->Disable(0);
+        f.t.Frames(c.frames - 1);
+        EXPECT_EQ(f.listener->disabled, 0) << c.controller;
+        f.t.Frames(3); // the last step and the notification, give or take the clock's rounding
+        EXPECT_EQ(f.listener->disabled, 1) << c.controller;
+        EXPECT_FLOAT_EQ(look(w, c.controller), c.gone) << c.controller;
+    }
+}
+
+// Every graphic of the list moves from its own alpha; the timing follows the first.
+TEST(GraphicAlphaController, FadesEachGraphicFromItsOwnAlpha) {
+    AppearWorld f;
+    const Json scene = Json::parse(R"({"objects": [{"name": "W", "components": [
+        {"type": "UiRect"}, {"type": "Image", "_color": [1, 1, 1, 1]},
+        {"type": "GraphicAlphaController", "_appearingCurve": "linear", "_disappearingCurve": "linear",
+         "_appearingDuration": 0.5, "_disappearingDuration": 0.5,
+         "_graphics": [{"ref": "W"}, {"ref": "W/C"}]}],
+        "children": [{"name": "C", "components": [{"type": "UiRect"}, {"type": "Image", "_color": [1, 1, 1, 0.5]}]}]}]})");
+    auto error = SceneLoader(f.t.scene(), f.t.engine.Assets()).LoadSceneJson(scene, "widget.json");
+    ASSERT_FALSE(error) << error->Message();
+    SceneObject& w = *f.t.scene().FindObject("W");
+    Image& child = *f.t.scene().FindObject("W/C")->Get<Image>();
+    AppearController& c = *w.Get<AppearController>();
+    f.t.Frames(1);
+    c.SetManualAppearStep(0.5f);
+    EXPECT_FLOAT_EQ(w.Get<Image>()->GetColor().a, 0.5f);
+    EXPECT_FLOAT_EQ(child.GetColor().a, 0.25f);
+    c.SetManualAppearStep(1.0f);
+    c.Disable(0);
+    f.t.Frames(15);
+    EXPECT_NEAR(w.Get<Image>()->GetColor().a, 0.5f, 0.04f);
+    EXPECT_NEAR(child.GetColor().a, 0.25f, 0.02f);
+    f.t.Frames(20);
+    EXPECT_FALSE(w.ActiveSelf());
+    EXPECT_EQ(child.GetColor().a, 0.0f);
 }
 
 TEST(UIElement, FansOutAndReportsTheLongestAppearDuration) {

@@ -1,8 +1,8 @@
 #include "platform/physics/MeshCollider.h"
 
+#include "platform/geometry/MeshDesc.h"
+#include "platform/geometry/ProceduralMesh.h"
 #include "platform/log/Log.h"
-#include "platform/render/MeshDesc.h"
-#include "platform/render/ProceduralMesh.h"
 #include "platform/scene/SceneObject.h"
 
 namespace tl {

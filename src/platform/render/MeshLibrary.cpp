@@ -1,6 +1,6 @@
 #include "platform/render/MeshLibrary.h"
 
-#include "platform/render/ProceduralMesh.h"
+#include "platform/geometry/ProceduralMesh.h"
 
 #include <fmt/format.h>
 

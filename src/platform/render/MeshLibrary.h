@@ -3,8 +3,8 @@
 // built once per distinct description; other code may add its own named meshes (a track, a
 // collider outline). Meshes never change once added, so ids stay valid for the process.
 
-#include "platform/render/MeshData.h"
-#include "platform/render/MeshDesc.h"
+#include "platform/geometry/MeshData.h"
+#include "platform/geometry/MeshDesc.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/render/MeshDesc.h"
+#include "platform/geometry/MeshDesc.h"
 
 #include <algorithm>
 
@@ -6,8 +6,12 @@ namespace tl {
 
 namespace {
 constexpr std::pair<std::string_view, MeshShape> SHAPE_NAMES[] = {
-    {"box", MeshShape::Box},         {"sphere", MeshShape::Sphere}, {"capsule", MeshShape::Capsule},
-    {"cylinder", MeshShape::Cylinder}, {"cone", MeshShape::Cone},   {"torus", MeshShape::Torus},
+    {"box", MeshShape::Box},
+    {"sphere", MeshShape::Sphere},
+    {"capsule", MeshShape::Capsule},
+    {"cylinder", MeshShape::Cylinder},
+    {"cone", MeshShape::Cone},
+    {"torus", MeshShape::Torus},
     {"rounded_box", MeshShape::RoundedBox},
 };
 } // namespace
@@ -21,7 +25,9 @@ MeshDesc MeshDesc::Normalized() const {
     const int seg = std::clamp(segments, 3, 256);
     const int rng = std::clamp(rings, 1, 128);
     switch (shape) {
-    case MeshShape::Box: n.size = size; break;
+    case MeshShape::Box:
+        n.size = size;
+        break;
     case MeshShape::Sphere:
         n.radius = radius;
         n.segments = seg;

@@ -1,7 +1,8 @@
 #pragma once
-// The geometry of one mesh as the renderer uploads it: indexed triangles with a normal and a
-// texture coordinate per vertex. Triangles wind so that cross(b - a, c - a) points out of the
-// surface (in the left-handed world that is clockwise as seen from the outside).
+// The geometry of one mesh, as the renderer uploads it and the physics builds colliders from it:
+// indexed triangles with a normal and a texture coordinate per vertex. Triangles wind so that
+// cross(b - a, c - a) points out of the surface (in the left-handed world that is clockwise as seen
+// from the outside).
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

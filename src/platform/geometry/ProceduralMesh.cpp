@@ -1,4 +1,4 @@
-#include "platform/render/ProceduralMesh.h"
+#include "platform/geometry/ProceduralMesh.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -62,7 +62,9 @@ MeshData Revolve(const std::vector<ProfilePoint>& profile, int segments, float c
     return m;
 }
 
-glm::vec2 Polar(float angle) { return {std::cos(angle), std::sin(angle)}; }
+glm::vec2 Polar(float angle) {
+    return {std::cos(angle), std::sin(angle)};
+}
 
 // Samples of one axis of a rounded box face: dense inside the two rounded bands, so that after
 // projection onto the rounded surface the band steps are even in angle.
@@ -89,13 +91,20 @@ std::vector<float> RoundedAxis(float half, float radius, int cornerSegments) {
 MeshData ProceduralMesh::Build(const MeshDesc& desc) {
     const MeshDesc d = desc.Normalized();
     switch (d.shape) {
-    case MeshShape::Box: return Box(d.size);
-    case MeshShape::Sphere: return Sphere(d.radius, d.segments, d.rings);
-    case MeshShape::Capsule: return Capsule(d.radius, d.height, d.segments, d.rings);
-    case MeshShape::Cylinder: return Cylinder(d.radius, d.height, d.segments);
-    case MeshShape::Cone: return Cone(d.radius, d.height, d.segments);
-    case MeshShape::Torus: return Torus(d.radius, d.innerRadius, d.segments, d.rings);
-    case MeshShape::RoundedBox: return RoundedBox(d.size, d.innerRadius, d.rings);
+    case MeshShape::Box:
+        return Box(d.size);
+    case MeshShape::Sphere:
+        return Sphere(d.radius, d.segments, d.rings);
+    case MeshShape::Capsule:
+        return Capsule(d.radius, d.height, d.segments, d.rings);
+    case MeshShape::Cylinder:
+        return Cylinder(d.radius, d.height, d.segments);
+    case MeshShape::Cone:
+        return Cone(d.radius, d.height, d.segments);
+    case MeshShape::Torus:
+        return Torus(d.radius, d.innerRadius, d.segments, d.rings);
+    case MeshShape::RoundedBox:
+        return RoundedBox(d.size, d.innerRadius, d.rings);
     }
     return Box(glm::vec3(1.0f));
 }
@@ -161,8 +170,8 @@ MeshData ProceduralMesh::Capsule(float radius, float height, int segments, int r
 MeshData ProceduralMesh::Cylinder(float radius, float height, int segments) {
     const float h = 0.5f * height;
     const std::vector<ProfilePoint> profile = {
-        {0.0f, -h, {0, -1}, 0.0f, true},   {radius, -h, {0, -1}, 0.0f, true}, {radius, -h, {1, 0}, 0.0f},
-        {radius, h, {1, 0}, 1.0f},         {radius, h, {0, 1}, 1.0f, true},   {0.0f, h, {0, 1}, 1.0f, true},
+        {0.0f, -h, {0, -1}, 0.0f, true}, {radius, -h, {0, -1}, 0.0f, true}, {radius, -h, {1, 0}, 0.0f},
+        {radius, h, {1, 0}, 1.0f},       {radius, h, {0, 1}, 1.0f, true},   {0.0f, h, {0, 1}, 1.0f, true},
     };
     return Revolve(profile, segments, radius);
 }

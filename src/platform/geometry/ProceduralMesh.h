@@ -2,8 +2,8 @@
 // Builds the geometry of the procedural shapes. Every shape is centred on the origin with Y up,
 // closed, with unit normals (smooth where the surface is smooth, split at hard edges).
 
-#include "platform/render/MeshData.h"
-#include "platform/render/MeshDesc.h"
+#include "platform/geometry/MeshData.h"
+#include "platform/geometry/MeshDesc.h"
 
 namespace tl {
 

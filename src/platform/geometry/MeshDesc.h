@@ -15,12 +15,12 @@ enum class MeshShape : uint8_t { Box, Sphere, Capsule, Cylinder, Cone, Torus, Ro
 
 struct MeshDesc {
     MeshShape shape = MeshShape::Box;
-    glm::vec3 size{1.0f};    // box and rounded box: full extents
-    float radius = 0.5f;     // sphere, capsule, cylinder, cone: radius; torus: ring radius
-    float height = 1.0f;     // capsule (tip to tip), cylinder, cone (base to apex): along Y
+    glm::vec3 size{1.0f};      // box and rounded box: full extents
+    float radius = 0.5f;       // sphere, capsule, cylinder, cone: radius; torus: ring radius
+    float height = 1.0f;       // capsule (tip to tip), cylinder, cone (base to apex): along Y
     float innerRadius = 0.15f; // torus: tube radius; rounded box: corner radius
-    int segments = 24;       // divisions around Y (torus: around the ring)
-    int rings = 12;          // sphere: latitude bands; capsule: bands per cap; torus: around the tube
+    int segments = 24;         // divisions around Y (torus: around the ring)
+    int rings = 12;            // sphere: latitude bands; capsule: bands per cap; torus: around the tube
 
     // The same description with the parameters its shape ignores reset and counts clamped, so
     // equal meshes have equal keys.

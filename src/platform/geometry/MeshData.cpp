@@ -1,4 +1,4 @@
-#include "platform/render/MeshData.h"
+#include "platform/geometry/MeshData.h"
 
 #include <glm/common.hpp>
 

@@ -1,5 +1,4 @@
-#include "platform/render/MeshLibrary.h"
-#include "platform/render/ProceduralMesh.h"
+#include "platform/geometry/ProceduralMesh.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -21,13 +20,6 @@ struct ShapeCase {
     float volumeTolerance;
 };
 
-MeshDesc Desc(MeshShape shape, auto&& setup) {
-    MeshDesc d;
-    d.shape = shape;
-    setup(d);
-    return d;
-}
-
 float RoundedBoxVolume(glm::vec3 size, float r) {
     const glm::vec3 in = size - glm::vec3(2.0f * r);
     const float pi = glm::pi<float>();
@@ -37,30 +29,30 @@ float RoundedBoxVolume(glm::vec3 size, float r) {
 
 std::vector<ShapeCase> Cases() {
     const float pi = glm::pi<float>();
+    using enum MeshShape;
+    // clang-format off
     return {
-        {"box", Desc(MeshShape::Box, [](MeshDesc& d) { d.size = {2, 1, 0.5f}; }), {2, 1, 0.5f}, 1.0f, 1e-5f},
-        {"sphere", Desc(MeshShape::Sphere, [](MeshDesc& d) { d.radius = 0.5f; d.segments = 32; d.rings = 16; }),
+        {"box", {.shape = Box, .size = {2, 1, 0.5f}}, {2, 1, 0.5f}, 1.0f, 1e-5f},
+        {"sphere", {.shape = Sphere, .radius = 0.5f, .segments = 32, .rings = 16},
          {1, 1, 1}, 4.0f / 3.0f * pi * 0.125f, 0.03f},
-        {"capsule", Desc(MeshShape::Capsule, [](MeshDesc& d) { d.radius = 0.5f; d.height = 2; d.segments = 32; d.rings = 8; }),
+        {"capsule", {.shape = Capsule, .radius = 0.5f, .height = 2, .segments = 32, .rings = 8},
          {1, 2, 1}, pi * 0.25f * 1.0f + 4.0f / 3.0f * pi * 0.125f, 0.03f},
-        {"capsule without a straight part",
-         Desc(MeshShape::Capsule, [](MeshDesc& d) { d.radius = 0.5f; d.height = 1; d.segments = 32; d.rings = 8; }),
+        {"capsule without a straight part", {.shape = Capsule, .radius = 0.5f, .height = 1, .segments = 32, .rings = 8},
          {1, 1, 1}, 4.0f / 3.0f * pi * 0.125f, 0.03f},
-        {"cylinder", Desc(MeshShape::Cylinder, [](MeshDesc& d) { d.radius = 0.5f; d.height = 2; d.segments = 48; }),
+        {"cylinder", {.shape = Cylinder, .radius = 0.5f, .height = 2, .segments = 48},
          {1, 2, 1}, pi * 0.25f * 2.0f, 0.01f},
-        {"cone", Desc(MeshShape::Cone, [](MeshDesc& d) { d.radius = 0.5f; d.height = 1; d.segments = 48; }),
+        {"cone", {.shape = Cone, .radius = 0.5f, .height = 1, .segments = 48},
          {1, 1, 1}, pi * 0.25f / 3.0f, 0.01f},
-        {"torus", Desc(MeshShape::Torus, [](MeshDesc& d) { d.radius = 1; d.innerRadius = 0.25f; d.segments = 48; d.rings = 24; }),
+        {"torus", {.shape = Torus, .radius = 1, .innerRadius = 0.25f, .segments = 48, .rings = 24},
          {2.5f, 0.5f, 2.5f}, 2.0f * pi * pi * 1.0f * 0.0625f, 0.02f},
-        {"rounded box", Desc(MeshShape::RoundedBox, [](MeshDesc& d) { d.size = {2, 1, 1}; d.innerRadius = 0.2f; d.rings = 6; }),
+        {"rounded box", {.shape = RoundedBox, .size = {2, 1, 1}, .innerRadius = 0.2f, .rings = 6},
          {2, 1, 1}, RoundedBoxVolume({2, 1, 1}, 0.2f), 0.01f},
-        {"rounded box with no rounding",
-         Desc(MeshShape::RoundedBox, [](MeshDesc& d) { d.size = {1, 1, 1}; d.innerRadius = 0; d.rings = 3; }),
+        {"rounded box with no rounding", {.shape = RoundedBox, .size = {1, 1, 1}, .innerRadius = 0, .rings = 3},
          {1, 1, 1}, 1.0f, 1e-5f},
-        {"rounded box rounded fully",
-         Desc(MeshShape::RoundedBox, [](MeshDesc& d) { d.size = {1, 1, 1}; d.innerRadius = 0.5f; d.rings = 8; }),
+        {"rounded box rounded fully", {.shape = RoundedBox, .size = {1, 1, 1}, .innerRadius = 0.5f, .rings = 8},
          {1, 1, 1}, 4.0f / 3.0f * pi * 0.125f, 0.03f},
     };
+    // clang-format on
 }
 
 // Positions welded to a grid, so seam and hard-edge duplicates count as one point.
@@ -80,8 +72,10 @@ TEST(ProceduralMesh, ShapesAreClosedOutwardFacingAndTheRightSize) {
         ASSERT_EQ(m.normals.size(), m.positions.size());
         ASSERT_EQ(m.uvs.size(), m.positions.size());
 
-        for (uint32_t i : m.indices) ASSERT_LT(i, m.positions.size());
-        for (const glm::vec3& n : m.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+        for (uint32_t i : m.indices)
+            ASSERT_LT(i, m.positions.size());
+        for (const glm::vec3& n : m.normals)
+            ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
         for (const glm::vec2& uv : m.uvs) {
             ASSERT_GE(uv.x, -1e-5f);
             ASSERT_LE(uv.x, 1.0f + 1e-5f);
@@ -137,45 +131,9 @@ TEST(ProceduralMesh, SmoothShapesHaveNormalsAlongTheSurfaceGradient) {
     }
 }
 
-TEST(MeshLibrary, CachesByShapeAndTheParametersThatShapeUses) {
-    MeshLibrary library;
-    MeshDesc sphere;
-    sphere.shape = MeshShape::Sphere;
-    const MeshId a = library.Get(sphere);
-    EXPECT_EQ(library.Get(sphere), a);
-    EXPECT_EQ(library.Get("sphere"), a);
-
-    MeshDesc ignoredChange = sphere;
-    ignoredChange.size = {3, 3, 3}; // spheres have no size
-    ignoredChange.height = 7;
-    EXPECT_EQ(library.Get(ignoredChange), a);
-
-    MeshDesc bigger = sphere;
-    bigger.radius = 1.0f;
-    const MeshId b = library.Get(bigger);
-    EXPECT_NE(b, a);
-    EXPECT_EQ(library.Count(), 2u);
-    EXPECT_NEAR(library.Mesh(b)->boundsMax.x, 1.0f, 1e-4f);
-
-    EXPECT_EQ(library.Get("dodecahedron"), INVALID_MESH);
-    EXPECT_EQ(library.Mesh(INVALID_MESH), nullptr);
-    EXPECT_EQ(library.Mesh(99), nullptr);
-}
-
-TEST(MeshLibrary, NamedMeshesAreAddedOnce) {
-    MeshLibrary library;
-    const MeshId track = library.Add("track", ProceduralMesh::Box({4, 0.1f, 40}));
-    ASSERT_NE(track, INVALID_MESH);
-    EXPECT_EQ(library.Find("track"), track);
-    EXPECT_EQ(library.Name(track), "track");
-    EXPECT_EQ(library.Add("track", ProceduralMesh::Box({1, 1, 1})), INVALID_MESH);
-    EXPECT_NEAR(library.Mesh(track)->boundsMax.z, 20.0f, 1e-4f) << "the first mesh stays";
-    EXPECT_EQ(library.Find("missing"), INVALID_MESH);
-}
-
 TEST(MeshDesc, ShapeNamesRoundTrip) {
-    for (MeshShape s : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder, MeshShape::Cone,
-                        MeshShape::Torus, MeshShape::RoundedBox})
+    for (MeshShape s : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
+                        MeshShape::Cone, MeshShape::Torus, MeshShape::RoundedBox})
         EXPECT_EQ(ParseMeshShape(MeshShapeName(s)), s);
     EXPECT_EQ(ParseMeshShape("roundedbox"), MeshShape::RoundedBox);
     EXPECT_FALSE(ParseMeshShape("Box").has_value()) << "names are lower case";
