@@ -28,6 +28,8 @@ public:
     // Size multiplier of posts, projectiles, area radii and effects. Survives level loads; only a
     // Size upgrade changes it.
     static float ScaleMult() { return s_scaleMult; }
+    // The curve of the size upgrade, or none.
+    const MinMaxUpgradesPreset* SizeUpgradePreset() const { return _sizeUpgradePreset.get(); }
 
     // The number of posts carrying a trap has reached the level's post count.
     bool AllPostsEnabledTraps() const;
