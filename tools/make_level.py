@@ -296,6 +296,12 @@ def level(number):
         sign = -1 if side == "Left" else 1
         objects.append(box(f"Field{side}", [sign * (TRACK_WIDTH / 2 + 0.5 + 7), -0.55, ground_len / 2 - 2.0],
                            [14, 1, ground_len + 30], [0.42, 0.62, 0.38, 1]))
+    if not path:
+        # The field beyond the spawn end, up to where the camera sees the horizon, and behind the
+        # shredder, where a tall screen sees past the pit.
+        objects.append(box("FieldFar", [0, -0.56, -2.0 - 30], [TRACK_WIDTH + 29, 1, 60], [0.42, 0.62, 0.38, 1]))
+        objects.append(box("FieldNear", [0, -0.56, TRACK_LENGTH + 4.8 + 15], [TRACK_WIDTH + 29, 1, 30],
+                           [0.42, 0.62, 0.38, 1]))
     objects.append(box("PitFloor", [0, -4.5, shredder_z], [TRACK_WIDTH + 2, 1, 5], [0.2, 0.2, 0.24, 1],
                        collider={}))
     objects.append(box("BackWall", [0, -1.5, shredder_z + 2.8], [TRACK_WIDTH + 2, 6, 0.6], [0.3, 0.3, 0.36, 1],

@@ -71,8 +71,8 @@ std::string ShopCard::Line(const TrapData& data, ShopCardState state, int upgrad
         // A star by itself changes no trap: the last one places the fully upgraded form.
         const int left = std::max(data.FullUpgradeLevel() - std::max(upgradeLevel, 0), 0);
         if (data.FullUpgrade.empty() || left == 0) return "";
-        return std::to_string(left) + (left == 1 ? " MORE STAR: " : " MORE STARS: ") +
-               Upper(data.FullUpgrade);
+        const char* stars = left == 1 ? " STAR: " : " STARS: ";
+        return std::to_string(left) + (upgradeLevel > 0 ? " MORE" : "") + stars + Upper(data.FullUpgrade);
     }
     case ShopCardState::FullyUpgraded:
         return data.FullUpgrade.empty() ? "" : Upper(data.FullUpgrade) + "!";

@@ -23,6 +23,12 @@ void TrapCard::Reflect(TypeBuilder<TrapCard>& t) {
         .Method("OnCardClicked", &TrapCard::OnCardClicked);
 }
 
+const std::string& TrapCard::DescriptionText() const {
+    static const std::string none;
+    const Text* line = _descriptionText.Get();
+    return line ? line->GetText() : none;
+}
+
 void TrapCard::Initialize(CardsSelectorMenu& selector, int level) {
     _cardSelector = &selector;
     _button = Object().Get<CustomButton>();

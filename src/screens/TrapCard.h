@@ -27,6 +27,7 @@ public:
     int FullUpgradeLevel() const { return static_cast<int>(_stars.size()); }
     const TrapData& Data() const { return SelectedTrap(); }
     const std::vector<Ref<Icon>>& Stars() const { return _stars; }
+    const std::string& DescriptionText() const;
 
     // ICard
     void EnableCard() override;
