@@ -82,6 +82,8 @@ def post_icon(i):
         ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (POST_ICON_SIZE, POST_ICON_SIZE)),
         {"type": "Icon", "_fullIcon": ref(f"{path}/Full"), "_emptyIcon": ref(f"{path}/Empty"),
          "_fullStarAppearer": ref(f"{path}/Full")}], "children": [
+        # A dark disc behind the ring, so an empty post shows on snow as on grass.
+        {"name": "Back", "components": [ui_rect((0, 0), (1, 1)), image([0.08, 0.09, 0.14, 0.55], "circle")]},
         {"name": "Empty", "components": [ui_rect((0, 0), (1, 1)), image([1, 1, 1, 0.9], "ring")]},
         {"name": "Full", "active": False, "components": [
             ui_rect((0, 0), (1, 1), size=(-14, -14)), image([1, 0.78, 0.25, 1], "circle"), scaler(0.3),
