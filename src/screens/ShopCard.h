@@ -3,8 +3,8 @@
 // share of the way done), unlocked, or fully upgraded. An unlocked card sells the trap's stars one
 // by one at the catalogue's prices through its upgrade button, which shows only while the wallet
 // covers the price. The carousel enlarges the current card through Upscale and Unscale. Its line
-// says when a locked trap unlocks, and what the stars left buy: every star bought places the
-// trap in its fully upgraded form.
+// says when a locked trap unlocks, and what the stars left buy: once every star is bought, the
+// trap is placed in its fully upgraded form.
 
 #include "core/CustomCoroutine.h"
 #include "platform/math/EasingCurve.h"

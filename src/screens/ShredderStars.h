@@ -1,7 +1,7 @@
 #pragma once
 // The three star-point counters of a level and their gauges above the shredder. Star1 drains
-// first. Beside the gauges, which drain a third at a time, a heart for every point left says how
-// many more stickmen may get through.
+// first. Beside the gauges, which drain by shares of a star, a heart for every point left counts
+// the lives: each stickman that gets through takes one, and the last one lost loses the level.
 
 #include "screens/FinishStar.h"
 #include "ui/AppearKinds.h"

@@ -37,7 +37,8 @@ public:
 
     // The lines, from the data. How much faster a trap acts after the speed pick from `level` to
     // level + 1, in percent of its pace now: a curve that stays at or below 1 multiplies the
-    // waits of the attack cycle (less wait, more attacks), any other multiplies the speed.
+    // waits of the attack cycle (less wait, more attacks), any other multiplies the speed. (The
+    // poo trap adds each level's steps to the speed it has reached, so it gains at least this.)
     static int SpeedGainPercent(const MinMaxUpgradesPreset& curve, int level);
     // How much bigger the size pick from `level` makes the traps, in percent of their size now.
     static int SizeGainPercent(const MinMaxUpgradesPreset& curve, int level);
