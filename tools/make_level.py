@@ -65,28 +65,79 @@ def text(value, size, color=(1, 1, 1, 1), outline=6):
             "_outlineColor": [0.1, 0.1, 0.15, 1], "_outlineWidth": outline, "_raycastTarget": False}
 
 
-def bar(name, y, label, color):
-    """A progress bar: a dark rounded back, a fill line and a label; fades in and out."""
+# The HUD across the top of the screen, in reference units from the top edge: the level number, the
+# two bars each with its word on the left, and the row of post icons below them (make_menus.py lays
+# out the number and the row). The camera frames every level below HUD_BOTTOM.
+HUD_BAR_WIDTH = 480
+HUD_BAR_X = 90          # the bars' centre right of the middle, leaving room for their words
+HUD_WAVE_BAR_Y = -112
+HUD_TOTAL_BAR_Y = -172
+HUD_BAR_HEIGHT = 52
+HUD_BOTTOM = 270        # the post icons' row ends here (make_menus.POST_ROW_Y)
+
+
+def bar(name, y, label, color, word):
+    """A progress bar: a dark rounded back, a fill line, a label inside it and a word on its left
+    saying what it counts; fades in and out."""
     return {"name": name, "active": False, "components": [
-        ui_rect((0.5, 1), (0.5, 1), (0, y), (760, 64)),
+        ui_rect((0.5, 1), (0.5, 1), (HUD_BAR_X, y), (HUD_BAR_WIDTH, HUD_BAR_HEIGHT)),
         {"type": "GroupOpacity"},
         {"type": "CanvasAlphaController", "_canvasGroup": ref(f"Canvas/{name}"), "TimescaleType": "Unscaled",
          "_appearingCurve": "easeInOut", "_disappearingCurve": "easeInOut",
          "_appearingDuration": 0.3, "_disappearingDuration": 0.3},
     ], "children": [
         {"name": "Back", "components": [ui_rect((0, 0), (1, 1)), image([0.08, 0.09, 0.14, 0.75], "panel_rounded")]},
-        {"name": "Line", "components": [ui_rect((0, 0), (1, 1), size=(-16, -16)),
+        {"name": "Line", "components": [ui_rect((0, 0), (1, 1), size=(-12, -12)),
                                         image(color, "panel_rounded", fill="Horizontal")]},
-        {"name": "Label", "components": [ui_rect((0, 0), (1, 1), (0, 62), (0, 0)), text(label, 46)]},
+        {"name": "Label", "components": [ui_rect((0, 0), (1, 1)), text(label, 36, outline=5)]},
+        {"name": "Word", "components": [ui_rect((0, 0.5), (0, 0.5), (-112, 0), (210, HUD_BAR_HEIGHT)),
+                                        dict(text(word, 32, outline=5), _alignment="Right")]},
     ]}
 
 
 def star(name, x):
-    return {"name": name, "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (x, 0), (120, 120))], "children": [
+    return {"name": name, "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (x, 0), (110, 110))], "children": [
         {"name": "Empty", "components": [ui_rect((0, 0), (1, 1)), image([0.2, 0.2, 0.25, 0.8], "star")]},
         {"name": "Full", "components": [ui_rect((0, 0), (1, 1)), image([1, 0.82, 0.2, 1], "star", fill="Vertical", amount=1.0),
                                         {"type": "FinishStar", "_fullStar": ref(f"Canvas/Stars/{name}/Full")}]},
     ]}
+
+
+# The camera every level is seen through, framed so that at 9:16 the spawn end stands below the HUD
+# and every post, rail and the shredder's pit are on screen; narrower screens keep its width.
+CAMERA_POSITION = [0, 43, TRACK_LENGTH + 34]
+CAMERA_PITCH = 40
+CAMERA_FIELD_OF_VIEW = 32
+FIT_WIDTH_ASPECT = 9 / 16
+
+
+def screen_y(point, viewport=(1080, 1920)):
+    """Where the level camera draws a world point, in reference units from the top of a 9:16 screen."""
+    x, y, z = (point[i] - CAMERA_POSITION[i] for i in range(3))
+    pitch = math.radians(CAMERA_PITCH)
+    # The camera looks along -z, tilted down by its pitch.
+    depth = -z * math.cos(pitch) - y * math.sin(pitch)
+    up = y * math.cos(pitch) - z * math.sin(pitch)
+    tan_half = math.tan(math.radians(CAMERA_FIELD_OF_VIEW) / 2)
+    return (1 - up / (depth * tan_half)) / 2 * viewport[1]
+
+
+def shredder_stars(finish_z):
+    """The three star gauges over the finish strip and, under them, a heart for every star point
+    left. Anchored at the screen's middle, as the framing is, so they stay on the strip on a taller
+    screen too."""
+    over_strip = 1920 / 2 - screen_y((0, 0, finish_z)) + 40
+    return {"name": "Stars", "active": False, "components": [
+        ui_rect((0.5, 0.5), (0.5, 0.5), (0, over_strip), (480, 130)),
+        {"type": "ScaleController", "TimescaleType": "Unscaled", "_appearingCurve": "easeInOut",
+         "_disappearingCurve": "easeInOut", "_appearingDuration": 0.3, "_disappearingDuration": 0.3},
+        {"type": "UIElement", "_appearers": [ref("Canvas/Stars")]},
+        {"type": "ShredderStars", "Star1": ref("Canvas/Stars/Star1/Full"), "Star2": ref("Canvas/Stars/Star2/Full"),
+         "Star3": ref("Canvas/Stars/Star3/Full"), "_shredderStarsAppearer": ref("Canvas/Stars"),
+         "_pointsText": ref("Canvas/Stars/Hearts")}],
+     "children": [star("Star1", -140), star("Star2", 0), star("Star3", 140),
+                  {"name": "Hearts", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, -96), (720, 70)),
+                                                    text("", 50, color=(1, 0.3, 0.35, 1), outline=5)]}]}
 
 
 ARSENAL_LEVEL = 21  # the level that shows every trap kind, after the twenty described ones
@@ -213,8 +264,9 @@ def level(number):
          "_postsCountPreset": {"asset": layout.get("postsCount", "data/posts_count.json")},
          "_trapDetecterLayer": ["Tap"]},
     ]})
-    objects.append({"name": "Camera", "position": [0, 19, TRACK_LENGTH + 13], "rotation": [40, 180, 0],
-                    "components": [{"type": "Camera", "_fieldOfView": 52, "_nearClip": 0.3, "_farClip": 200,
+    objects.append({"name": "Camera", "position": CAMERA_POSITION, "rotation": [CAMERA_PITCH, 180, 0],
+                    "components": [{"type": "Camera", "_fieldOfView": CAMERA_FIELD_OF_VIEW,
+                                    "_fitWidthAspect": FIT_WIDTH_ASPECT, "_nearClip": 0.3, "_farClip": 200,
                                     "_skyTop": [0.36, 0.62, 0.95, 1], "_skyHorizon": [0.78, 0.9, 1, 1],
                                     "_skyBottom": [0.9, 0.94, 1, 1]}]})
     # The crowd: room for a normal wave at first (it grows when a wave needs more); the stickmen
@@ -244,6 +296,12 @@ def level(number):
         sign = -1 if side == "Left" else 1
         objects.append(box(f"Field{side}", [sign * (TRACK_WIDTH / 2 + 0.5 + 7), -0.55, ground_len / 2 - 2.0],
                            [14, 1, ground_len + 30], [0.42, 0.62, 0.38, 1]))
+    if not path:
+        # The field beyond the spawn end, up to where the camera sees the horizon, and behind the
+        # shredder, where a tall screen sees past the pit.
+        objects.append(box("FieldFar", [0, -0.56, -2.0 - 30], [TRACK_WIDTH + 29, 1, 60], [0.42, 0.62, 0.38, 1]))
+        objects.append(box("FieldNear", [0, -0.56, TRACK_LENGTH + 4.8 + 15], [TRACK_WIDTH + 29, 1, 30],
+                           [0.42, 0.62, 0.38, 1]))
     objects.append(box("PitFloor", [0, -4.5, shredder_z], [TRACK_WIDTH + 2, 1, 5], [0.2, 0.2, 0.24, 1],
                        collider={}))
     objects.append(box("BackWall", [0, -1.5, shredder_z + 2.8], [TRACK_WIDTH + 2, 6, 0.6], [0.3, 0.3, 0.36, 1],
@@ -323,16 +381,9 @@ def level(number):
 
     # The HUD.
     hud = [
-        bar("WaveBar", -150, "UPGRADE 1", [0.35, 0.85, 0.4, 1]),
-        bar("TotalBar", -290, "0/0", [0.98, 0.62, 0.2, 1]),
-        {"name": "Stars", "active": False, "components": [
-            ui_rect((0.5, 0), (0.5, 0), (0, 520), (480, 140)),
-            {"type": "ScaleController", "TimescaleType": "Unscaled", "_appearingCurve": "easeInOut",
-             "_disappearingCurve": "easeInOut", "_appearingDuration": 0.3, "_disappearingDuration": 0.3},
-            {"type": "UIElement", "_appearers": [ref("Canvas/Stars")]},
-            {"type": "ShredderStars", "Star1": ref("Canvas/Stars/Star1/Full"), "Star2": ref("Canvas/Stars/Star2/Full"),
-             "Star3": ref("Canvas/Stars/Star3/Full"), "_shredderStarsAppearer": ref("Canvas/Stars")}],
-         "children": [star("Star1", -150), star("Star2", 0), star("Star3", 150)]},
+        bar("WaveBar", HUD_WAVE_BAR_Y, "UPGRADE 1", [0.35, 0.85, 0.4, 1], "NEXT CARD"),
+        bar("TotalBar", HUD_TOTAL_BAR_Y, "0/0", [0.98, 0.62, 0.2, 1], "KILLS"),
+        shredder_stars(finish_z),
     ]
     # The shop starts before the tutorial: closing it on a post tap raises the post selection
     # before the tutorial hears the card selection that ends its hint.

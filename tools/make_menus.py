@@ -80,13 +80,55 @@ def wallet():
 def post_icon(i):
     path = f"PostIcons/Row/Post{i}"
     return {"name": f"Post{i}", "active": False, "components": [
-        ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (72, 72)),
+        ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (POST_ICON_SIZE, POST_ICON_SIZE)),
         {"type": "Icon", "_fullIcon": ref(f"{path}/Full"), "_emptyIcon": ref(f"{path}/Empty"),
          "_fullStarAppearer": ref(f"{path}/Full")}], "children": [
+        # A dark disc behind the ring, so an empty post shows on snow as on grass.
+        {"name": "Back", "components": [ui_rect((0, 0), (1, 1)), image([0.08, 0.09, 0.14, 0.55], "circle")]},
         {"name": "Empty", "components": [ui_rect((0, 0), (1, 1)), image([1, 1, 1, 0.9], "ring")]},
         {"name": "Full", "active": False, "components": [
             ui_rect((0, 0), (1, 1), size=(-14, -14)), image([1, 0.78, 0.25, 1], "circle"), scaler(0.3),
             {"type": "UIElement", "_appearers": [ref(f"{path}/Full")]}]}]}
+
+
+POST_ROW_Y = -240     # the post icons' row, below the HUD's bars (make_level.HUD_BOTTOM is its lower edge)
+POST_ICON_SIZE = 56
+
+
+def most_posts():
+    """The largest post count any level may use: the row holds an icon for each of them."""
+    counts = []
+    for name in ("data/posts_count.json", "data/posts_count_arsenal.json"):
+        with open(f"assets/{name}") as f:
+            counts += [entry["PostCount"] for entry in json.load(f)["Data"]]
+    return max(counts)
+
+
+def post_icon_row(count):
+    """The post status row: the word TRAPS, then one icon per post (switched on for the level's
+    posts, filled as traps are set)."""
+    label = {"name": "Label", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (150, POST_ICON_SIZE)),
+                                             text("TRAPS", 34, outline=5)]}
+    return {"name": "PostIcons", "components": [
+        full_rect(), {"type": "PostStatusController", "_appearer": ref("PostIcons/Row")}], "children": [
+        {"name": "Row", "active": False, "components": [
+            ui_rect((0.5, 1), (0.5, 1), (0, POST_ROW_Y), (960, POST_ICON_SIZE)), {"type": "RowLayout", "_spacing": 12},
+            scaler(0.3)],
+         "children": [label] + [post_icon(i) for i in range(1, count + 1)]}]}
+
+
+def pause_disc():
+    """The pause button: a white disc with a dark rim, so it stands out on a light sky as on a dark one."""
+    return {"name": "PauseButton", "components": [
+        ui_rect((0, 1), (0, 1), (90, -90), (124, 124)), image([1, 1, 1, 0.92], "circle", raycast=True),
+        scaler(0.25),
+        {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.9, 0.9, 1],
+         "_pointerClick": [call(".", "GamePause", "Pause")]},
+        {"type": "PauseButton", "_pauseButtonAppearer": ref("PauseButton"),
+         "_hapticButtonAppearer": ref("HapticButton")}],
+        "children": [{"name": "Rim", "components": [ui_rect((0, 0), (1, 1)), image(DARK, "ring")]},
+                     {"name": "Icon", "components": [ui_rect((0, 0), (1, 1), size=(-44, -44)),
+                                                     image([0.16, 0.2, 0.32, 1], "pause")]}]}
 
 
 def endgame_menu(name):
@@ -219,21 +261,8 @@ def level_menus():
          "_activatedSprite": "vibration_on", "_deactivatedSprite": "vibration_off"}],
         "children": [{"name": "Icon", "components": [ui_rect((0, 0), (1, 1), size=(-50, -50)),
                                                       image([0.16, 0.2, 0.32, 1], "vibration_on")]}]}
-    pause_button = {"name": "PauseButton", "components": [
-        ui_rect((0, 1), (0, 1), (90, -90), (124, 124)), image([1, 1, 1, 0.92], "circle", raycast=True),
-        scaler(0.25),
-        {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.9, 0.9, 1],
-         "_pointerClick": [call(".", "GamePause", "Pause")]},
-        {"type": "PauseButton", "_pauseButtonAppearer": ref("PauseButton"),
-         "_hapticButtonAppearer": ref("HapticButton")}],
-        "children": [{"name": "Icon", "components": [ui_rect((0, 0), (1, 1), size=(-44, -44)),
-                                                      image([0.16, 0.2, 0.32, 1], "pause")]}]}
-    post_icons = {"name": "PostIcons", "components": [
-        full_rect(), {"type": "PostStatusController", "_appearer": ref("PostIcons/Row")}], "children": [
-        {"name": "Row", "active": False, "components": [
-            ui_rect((0.5, 1), (0.5, 1), (0, -400), (640, 80)), {"type": "RowLayout", "_spacing": 22}, scaler(0.3)],
-         # as many icons as the most posts a level has
-         "children": [post_icon(i) for i in range(1, 7)]}]}
+    pause_button = pause_disc()
+    post_icons = post_icon_row(most_posts())
     level_number = {"name": "LevelNumber", "components": [
         ui_rect((0.5, 1), (0.5, 1), (0, -34), (600, 60)), text("LEVEL 1", 44, outline=5),
         {"type": "LevelNumberText", "_text": ref("LevelNumber")}]}
@@ -270,7 +299,7 @@ def finish_screen():
                  "_title3StarSprite": "title_stars3", "_title2StarSprite": "title_stars2",
                  "_title1StarSprite": "title_stars1", "_titleDefeatSprite": "title_defeat",
                  "_cardPercentsText": ref("Card/Percents"), "_percentsAppearer": ref("Card/Percents"),
-                 "_card": ref("Card"), "_cardIconBG": ref("Card/IconBG"), "_cardIcon": ref("Card/Icon"),
+                 "_card": ref("Card"), "_cardIconBG": ref("Card/IconBG"), "_cardNameText": ref("Card/Name"), "_cardIcon": ref("Card/Icon"),
                  "_iconIdleScaler": ref("Card/Icon"), "_cardFillDuration": 1.0, "_cardFillCurve": "easeInOut",
                  "_starsDelay": 0.3, "_menuStarsAppearer": ref("Stars"),
                  "_menuStar1": ref("Stars/Star1/Full"), "_menuStar2": ref("Stars/Star2/Full"),
@@ -297,14 +326,16 @@ def finish_screen():
                                                     image([1, 1, 1, 1], "coin")]},
                     {"name": "Value", "components": [ui_rect((0, 0), (1, 1), (60, 0), (-130, 0)), text("0", 104)]}]},
                 {"name": "Card", "active": False, "components": [
-                    ui_rect((0.5, 0.5), (0.5, 0.5), (0, -270), (480, 420)),
+                    ui_rect((0.5, 0.5), (0.5, 0.5), (0, -290), (480, 460)),
                     image([1, 1, 1, 0.96], "panel_rounded"), scaler(0.3)], "children": [
-                    {"name": "Label", "components": [ui_rect((0, 1), (1, 1), (0, -56), (0, 80)),
-                                                     text("NEW TRAP", 54, color=DARK, outline=0)]},
-                    {"name": "IconBG", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (210, 210)),
+                    {"name": "Label", "components": [ui_rect((0, 1), (1, 1), (0, -46), (0, 70)),
+                                                     text("NEW TRAP", 48, color=DARK, outline=0)]},
+                    {"name": "Name", "components": [ui_rect((0, 1), (1, 1), (0, -104), (-20, 60)),
+                                                    text("", 44, color=[0.93, 0.48, 0.13, 1], outline=0)]},
+                    {"name": "IconBG", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, -20), (190, 190)),
                                                       image([0.72, 0.74, 0.8, 1], "circle")]},
                     {"name": "Icon", "components": [
-                        ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (190, 190)),
+                        ui_rect((0.5, 0.5), (0.5, 0.5), (0, -20), (170, 170)),
                         image([1, 1, 1, 1], "trap_lazer_gun", fill="Vertical", amount=0.0),
                         {"type": "IdleScaler", "enabled": False, "_cycleDuration": 1.2, "_maxScale": [1.12, 1.12, 1],
                          "_curve": "easeInOut"}]},

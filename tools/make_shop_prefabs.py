@@ -59,12 +59,14 @@ def shop_card(path):
         {"name": "Icon", "components": [
             rect((0, 80), (180, 180)), image("", (1, 1, 1, 1), _fillMethod="Vertical", _fillAmount=1.0)]},
         {"name": "Percents", "active": False, "components": [rect((0, 80), (300, 110)), text("0%", 72)]},
-        {"name": "NameBG", "components": [rect((0, -100), (310, 84)), image("panel_rounded", (0.22, 0.46, 0.92, 1))],
+        {"name": "NameBG", "components": [rect((0, -82), (310, 80)), image("panel_rounded", (0.22, 0.46, 0.92, 1))],
          "children": [{"name": "Name", "components": [stretch(12), text("", 28, outline=4)]}]},
-        {"name": "Stars", "active": False, "components": [rect((0, -195), (300, 70)), {"type": "RowLayout", "_spacing": 10}],
+        {"name": "Stars", "active": False, "components": [rect((0, -160), (300, 64)), {"type": "RowLayout", "_spacing": 10}],
          "children": [star]},
         {"name": "LockCover", "active": False, "components": [stretch(), image("panel_rounded", (0.1, 0.11, 0.16, 0.62))]},
         {"name": "Lock", "active": False, "components": [rect((0, 80), (150, 150)), image("lock", (1, 1, 1, 1))]},
+        # When the trap unlocks, or what the stars left buy; over the lock's cover.
+        {"name": "Line", "active": False, "components": [rect((0, -228), (330, 70)), text("", 26, outline=4)]},
     ]}
     button = {"name": "Button", "components": [
         rect((0, BUTTON_Y), (300, 110)), image("panel_rounded", (0.3, 0.78, 0.35, 1), raycast=True),
@@ -82,7 +84,7 @@ def shop_card(path):
         {"type": "ShopCard", "_scalableElement": ref(s), "_lockIcon": ref(s + "/Lock"), "_lockCover": ref(s + "/LockCover"),
          "_cardBG": ref(s + "/Face"), "_nameBG": ref(s + "/NameBG"), "_iconBG": ref(s + "/IconBG"), "_icon": ref(s + "/Icon"),
          "_orangeNameBackSprite": "panel_rounded", "_nameText": ref(s + "/NameBG/Name"),
-         "_percentsText": ref(s + "/Percents"), "_starTemplate": ref(s + "/Stars/Star"), "_starsParent": ref(s + "/Stars"),
+         "_percentsText": ref(s + "/Percents"), "_lineText": ref(s + "/Line"), "_starTemplate": ref(s + "/Stars/Star"), "_starsParent": ref(s + "/Stars"),
          "_buttonLockCover": ref(path + "/Button/Cover"), "_buttonAppearer": ref(path + "/Button"),
          "_button": ref(path + "/Button"), "_buttonPriceText": ref(path + "/Button/Price")}],
         "children": [scalable, button]}

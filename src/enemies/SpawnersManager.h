@@ -19,6 +19,8 @@ public:
     float CurrentSpawnDelay() const { return _currentSpawnDelay; }
     bool IsSpawning() const { return _isSpawning; }
     const std::vector<Ref<EnemiesSpawner>>& Spawners() const { return _spawners; }
+    // What an enemy-count upgrade adds, or none.
+    const SpawnUpgradesPreset* UpgradePreset() const { return _upgradePreset.get(); }
 
     void Upgrade(int upgradeLevel);
     // Test hook of a level: switches every spawn point on, as traps on all posts would.

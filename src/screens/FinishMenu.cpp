@@ -54,6 +54,7 @@ void FinishMenu::Reflect(TypeBuilder<FinishMenu>& t) {
         .Field("_percentsAppearer", &FinishMenu::_percentsAppearer)
         .Field("_card", &FinishMenu::_card)
         .Field("_cardIconBG", &FinishMenu::_cardIconBG)
+        .Field("_cardNameText", &FinishMenu::_cardNameText)
         .Field("_cardIcon", &FinishMenu::_cardIcon)
         .Field("_iconIdleScaler", &FinishMenu::_iconIdleScaler)
         .Field("_cardFillDuration", &FinishMenu::_cardFillDuration)
@@ -199,6 +200,7 @@ void FinishMenu::ShowUnlockProgress() {
     if (const TrapData* next = _trapsPreset->Find(progress.trapIndex)) {
         if (Image* bg = _cardIconBG.Get()) bg->SetSprite(next->TrapSpriteBG);
         if (Image* icon = _cardIcon.Get()) icon->SetSprite(next->TrapSprite);
+        if (Text* name = _cardNameText.Get()) name->SetText(next->Name);
         _cardFilling->Start(progress.startValue, progress.finalValue, progress.unlocking);
     }
     _cardElement.Enable();

@@ -98,6 +98,7 @@ private:
     Ref<AppearController> _percentsAppearer;
     Ref<SceneObject> _card;
     Ref<Image> _cardIconBG;
+    Ref<Text> _cardNameText; // the next trap's name
     Ref<Image> _cardIcon;
     Ref<IdleScaler> _iconIdleScaler;
     float _cardFillDuration = 1.0f;

@@ -32,6 +32,7 @@ void ShopCard::Reflect(TypeBuilder<ShopCard>& t) {
         .Field("_orangeNameBackSprite", &ShopCard::_orangeNameBackSprite)
         .Field("_nameText", &ShopCard::_nameText)
         .Field("_percentsText", &ShopCard::_percentsText)
+        .Field("_lineText", &ShopCard::_lineText)
         .Field("_starTemplate", &ShopCard::_starTemplate)
         .Field("_starsParent", &ShopCard::_starsParent)
         .Field("_buttonLockCover", &ShopCard::_buttonLockCover)
@@ -44,6 +45,47 @@ void ShopCard::Reflect(TypeBuilder<ShopCard>& t) {
 
 CustomButton* ShopCard::Button() const {
     return _button.Get();
+}
+
+const std::string& ShopCard::LineText() const {
+    static const std::string none;
+    const Text* line = _lineText.Get();
+    return line ? line->GetText() : none;
+}
+
+namespace {
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+} // namespace
+
+std::string ShopCard::Line(const TrapData& data, ShopCardState state, int upgradeLevel) {
+    switch (state) {
+    case ShopCardState::Locked:
+    case ShopCardState::InProgress:
+        return "UNLOCKS AT LEVEL " + std::to_string(data.UnlockLevel);
+    case ShopCardState::Unlocked: {
+        // A star by itself changes no trap: the last one places the fully upgraded form.
+        const int left = std::max(data.FullUpgradeLevel() - std::max(upgradeLevel, 0), 0);
+        if (data.FullUpgrade.empty() || left == 0) return "";
+        const char* stars = left == 1 ? " STAR: " : " STARS: ";
+        return std::to_string(left) + (upgradeLevel > 0 ? " MORE" : "") + stars + Upper(data.FullUpgrade);
+    }
+    case ShopCardState::FullyUpgraded:
+        return data.FullUpgrade.empty() ? "" : Upper(data.FullUpgrade) + "!";
+    }
+    return "";
+}
+
+void ShopCard::ShowLine() {
+    if (Text* line = _lineText.Get()) {
+        line->SetText(Line(_data, _state, _currentUpgradeLevel));
+        line->Object().SetActive(!line->GetText().empty());
+    }
 }
 
 bool ShopCard::ButtonEnabled() const {
@@ -65,12 +107,7 @@ void ShopCard::Initialize(const TrapData& data, int trapIndex, int upgradeLevel,
     _data = data;
     if (SceneObject* scalable = _scalableElement.Get()) _defaultScale = scalable->GetTransform().LocalScale();
     _trapIndex = trapIndex;
-    if (Text* name = _nameText.Get()) {
-        std::string upper = data.Name;
-        std::transform(upper.begin(), upper.end(), upper.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        name->SetText(std::move(upper));
-    }
+    if (Text* name = _nameText.Get()) name->SetText(Upper(data.Name));
     if (Image* icon = _icon.Get()) icon->SetSprite(data.TrapSprite);
     if (Image* iconBG = _iconBG.Get()) iconBG->SetSprite(data.TrapSpriteBG);
     _currentUpgradeLevel = std::max(upgradeLevel, 0);
@@ -133,11 +170,13 @@ void ShopCard::Upgrade() {
     _currentUpgradeLevel += 1;
     if (_currentUpgradeLevel < FullUpgradeLevel()) {
         _upgradePrice = _data.StarsPrices[static_cast<size_t>(_currentUpgradeLevel)];
+        ShowLine();
         return;
     }
     _upgradePrice = 0;
     ApplyFullUpgradeLook();
     _state = ShopCardState::FullyUpgraded;
+    ShowLine();
 }
 
 void ShopCard::ApplyFullUpgradeLook() {
@@ -170,6 +209,7 @@ void ShopCard::SetCardState(ShopCardState state) {
         break;
     }
     _state = state;
+    ShowLine();
 }
 
 void ShopCard::SetUnlockProgress(float value) {

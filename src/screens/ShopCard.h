@@ -2,7 +2,9 @@
 // One card of the shop: a trap kind of the catalogue, locked, on its way to unlocking (with the
 // share of the way done), unlocked, or fully upgraded. An unlocked card sells the trap's stars one
 // by one at the catalogue's prices through its upgrade button, which shows only while the wallet
-// covers the price. The carousel enlarges the current card through Upscale and Unscale.
+// covers the price. The carousel enlarges the current card through Upscale and Unscale. Its line
+// says when a locked trap unlocks, and what the stars left buy: once every star is bought, the
+// trap is placed in its fully upgraded form.
 
 #include "core/CustomCoroutine.h"
 #include "platform/math/EasingCurve.h"
@@ -42,6 +44,9 @@ public:
     const TrapData& Data() const { return _data; }
     const std::vector<Ref<Icon>>& Stars() const { return _stars; }
     CustomButton* Button() const;
+    const std::string& LineText() const;
+    // The line of a card in `state` with `upgradeLevel` stars bought.
+    static std::string Line(const TrapData& data, ShopCardState state, int upgradeLevel);
     bool ButtonEnabled() const;
 
     void Initialize(const TrapData& data, int trapIndex, int upgradeLevel, ShopMenu* menu,
@@ -66,6 +71,7 @@ protected:
 private:
     Routine Scaling(glm::vec3 finalScale, float duration, const EasingCurve* curve);
     void ApplyFullUpgradeLook();
+    void ShowLine();
     int Balance() const;
 
     Ref<SceneObject> _scalableElement;
@@ -78,6 +84,7 @@ private:
     std::string _orangeNameBackSprite;
     Ref<Text> _nameText;
     Ref<Text> _percentsText;
+    Ref<Text> _lineText;
     Ref<Icon> _starTemplate;
     Ref<SceneObject> _starsParent;
     Ref<SceneObject> _buttonLockCover;

@@ -17,9 +17,16 @@ void TrapCard::Reflect(TypeBuilder<TrapCard>& t) {
         .Field("_icon", &TrapCard::_icon)
         .Field("_orangeNameBackSprite", &TrapCard::_orangeNameBackSprite)
         .Field("_nameText", &TrapCard::_nameText)
+        .Field("_descriptionText", &TrapCard::_descriptionText)
         .Field("_starTemplate", &TrapCard::_starTemplate)
         .Field("_starsParent", &TrapCard::_starsParent)
         .Method("OnCardClicked", &TrapCard::OnCardClicked);
+}
+
+const std::string& TrapCard::DescriptionText() const {
+    static const std::string none;
+    const Text* line = _descriptionText.Get();
+    return line ? line->GetText() : none;
 }
 
 void TrapCard::Initialize(CardsSelectorMenu& selector, int level) {
@@ -28,6 +35,7 @@ void TrapCard::Initialize(CardsSelectorMenu& selector, int level) {
     const TrapData& trap = SelectedTrap();
     if (level >= trap.UnlockLevel) SetCardState(ShopCardState::Unlocked);
     if (Text* name = _nameText.Get()) name->SetText(trap.Name);
+    if (Text* line = _descriptionText.Get()) line->SetText(trap.Description);
     if (Image* icon = _icon.Get()) icon->SetSprite(trap.TrapSprite);
     if (Image* iconBG = _iconBG.Get()) iconBG->SetSprite(trap.TrapSpriteBG);
 

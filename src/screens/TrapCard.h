@@ -1,7 +1,8 @@
 #pragma once
 // A card of the offer that stands for one trap kind of the catalogue. It unlocks by level number
 // when the level starts, takes the shop's upgrade level as full stars (and the fully upgraded
-// look once every star is bought), and can be picked once per level.
+// look once every star is bought), and can be picked once per level. Its line says what the trap
+// does.
 
 #include "screens/ICard.h"
 #include "screens/ShopCardState.h"
@@ -26,6 +27,7 @@ public:
     int FullUpgradeLevel() const { return static_cast<int>(_stars.size()); }
     const TrapData& Data() const { return SelectedTrap(); }
     const std::vector<Ref<Icon>>& Stars() const { return _stars; }
+    const std::string& DescriptionText() const;
 
     // ICard
     void EnableCard() override;
@@ -52,6 +54,7 @@ private:
     Ref<Image> _icon;
     std::string _orangeNameBackSprite;
     Ref<Text> _nameText;
+    Ref<Text> _descriptionText;
     Ref<Icon> _starTemplate;
     Ref<SceneObject> _starsParent;
 

@@ -28,12 +28,12 @@ public:
     virtual void UpgradeSpeed(int upgradeLevel) = 0;
     // Damage is recorded by the posts but changes no trap; each kind only logs it.
     virtual void UpgradeDamage(int upgradeLevel);
+    // The kind's speed curve; a flat curve (always 1) when none is authored.
+    const MinMaxUpgradesPreset& SpeedPreset() const;
 
     static void Reflect(TypeBuilder<Trap>& t);
 
 protected:
-    // The kind's speed curve; a flat curve (always 1) when none is authored.
-    const MinMaxUpgradesPreset& SpeedPreset() const;
     // The kind's attack sound ("attack_" and the catalogue name in lower case, "attack_baseball_bat"),
     // each time an attack starts.
     void PlayAttackSound();

@@ -9,6 +9,8 @@ void TrapData::Reflect(TypeBuilder<TrapData>& t) {
         .Field("TrapSprite", &TrapData::TrapSprite)
         .Field("TrapSpriteBG", &TrapData::TrapSpriteBG)
         .Field("FullyUpgradedSprite", &TrapData::FullyUpgradedSprite)
+        .Field("Description", &TrapData::Description)
+        .Field("FullUpgrade", &TrapData::FullUpgrade)
         .Field("UnlockLevel", &TrapData::UnlockLevel)
         .Field("StarsPrices", &TrapData::StarsPrices);
 }

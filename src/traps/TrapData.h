@@ -1,6 +1,7 @@
 #pragma once
-// One entry of the trap catalogue: what the screens show of a trap kind (name, sprites), the level
-// number from which it is offered and the money prices of its shop upgrade stars.
+// One entry of the trap catalogue: what the screens show of a trap kind (name, sprites, what it
+// does and what its fully upgraded form adds), the level number from which it is offered and the
+// money prices of its shop upgrade stars.
 
 #include "platform/scene/TypeRegistry.h"
 
@@ -14,6 +15,8 @@ struct TrapData {
     std::string TrapSprite; // sprite names of assets/ui/sprites.json
     std::string TrapSpriteBG;
     std::string FullyUpgradedSprite;
+    std::string Description;      // one line on its card: what the trap does
+    std::string FullUpgrade;      // what buying every star gives, "double bat"
     int UnlockLevel = 1;          // offered on levels whose number is at least this
     std::vector<int> StarsPrices; // entry i: price of shop level i -> i + 1
 

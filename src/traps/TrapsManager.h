@@ -28,6 +28,8 @@ public:
     // Size multiplier of posts, projectiles, area radii and effects. Survives level loads; only a
     // Size upgrade changes it.
     static float ScaleMult() { return s_scaleMult; }
+    // The curve of the size upgrade, or none.
+    const MinMaxUpgradesPreset* SizeUpgradePreset() const { return _sizeUpgradePreset.get(); }
 
     // How many posts of this level may carry a trap: the level's post count, but never more
     // than the posts the scene has.

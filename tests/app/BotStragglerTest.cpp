@@ -7,6 +7,7 @@
 #include "enemies/PoolManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/ShopMenu.h"
 #include "support/AllTypes.h"
 #include "support/TestEngine.h"
 
@@ -23,6 +24,8 @@ TEST(BotStragglers, AStickmanLyingAliveFarUpTheTrackIsTapped) {
     Camera::Main(t.scene())->SetViewport(screen);
     UiSystem::Of(t.scene()).SetViewport(screen);
     t.Frames(1);
+    // A wave comes after the first selection, which has closed the shop.
+    t.scene().FindFirst<ShopMenu>()->Hide();
     GameStatesManager::Instance()->CallEnemiesWaveStart();
 
     Enemy* straggler = PoolManager::Instance()->GetStickman();

@@ -1,7 +1,8 @@
 // Every level scene of the build list holds what a level needs and fits a portrait phone: one of
-// each level component, enough posts for its post count, posts a thumb can tap clear of the HUD,
-// spawn points with a path to the finish on the navmesh, and a camera that shows the whole track
-// and the shredder. A generated level that breaks any of these fails here.
+// each level component, enough posts for its post count and an icon for each of them, posts a
+// thumb can tap clear of the HUD with room on screen for their traps, spawn points seen below the
+// HUD, spawn points with a path to the finish on the navmesh, and a camera that shows the whole
+// track and the shredder. A generated level that breaks any of these fails here.
 
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
@@ -17,10 +18,18 @@
 #include "platform/scene/LayerMask.h"
 #include "platform/ui/Canvas.h"
 #include "screens/CardsSelectorMenu.h"
+#include "screens/FinishMenu.h"
+#include "screens/PostStatusController.h"
+#include "screens/ShopMenu.h"
+#include "screens/Tutorial.h"
+#include "screens/WalletController.h"
 #include "support/AllTypes.h"
 #include "support/TestEngine.h"
+#include "traps/BezierPoint.h"
 #include "traps/TrapPost.h"
 #include "traps/TrapsManager.h"
+#include "ui/Icon.h"
+#include "ui/MenuController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +56,12 @@ const std::array<glm::vec2, 2> SCREENS{glm::vec2(540, 960), glm::vec2(540, 1170)
 // Where a thumb's tap lands around the point it aims at, as a share of the screen width (a disc of
 // about 5 mm on a 70 mm wide phone): a tap anywhere in it must reach the post aimed at.
 constexpr float THUMB_RADIUS_SHARE = 0.035f;
+// The room a trap takes around its post's foot, in metres: half its width each way and its height.
+// A post (and every point of its rail) must show this much on screen, so no trap stands cut off.
+constexpr float TRAP_HALF_WIDTH = 1.2f;
+constexpr float TRAP_HEIGHT = 2.6f;
+// A stickman's height, whose head must show below the HUD where it spawns.
+constexpr float STICKMAN_HEIGHT = 1.8f;
 
 struct LevelSceneFile {
     int index;
@@ -149,6 +164,41 @@ void HoldsOneOfEachLevelComponent(LevelScene& s) {
     EXPECT_EQ(GameStatesManager::Instance()->Stage(), LevelStages::TrapPostSelection);
 }
 
+// Whether a widget is one of the layers, offers and panels a player closes (or that only show)
+// before a wave: the card offer, the shop, the tutorial, the menus, the wallet, the finish screen.
+bool ClosedDuringAWave(SceneObject& widget) {
+    return widget.Get<CardsSelectorMenu>() || widget.Get<ShopMenu>() || widget.Get<Tutorial>() ||
+           widget.Get<MenuController>() || widget.Get<WalletController>() || widget.Get<FinishMenu>();
+}
+
+// The HUD as laid out on the canvas's screen, in pixels: every widget a wave shows. Full-screen
+// widgets are layers (shades, tap catchers, the menus' holder): the widgets in them count, they do
+// not.
+void CollectHud(Canvas& canvas, SceneObject& object, std::vector<std::pair<std::string, UiBox>>& hud) {
+    for (Transform* childTransform : object.GetTransform().Children()) {
+        SceneObject* child = &childTransform->Object();
+        const UiRect* rect = child->Get<UiRect>();
+        if (!rect || ClosedDuringAWave(*child)) continue;
+        if (rect->AnchorMin() == glm::vec2(0.0f) && rect->AnchorMax() == glm::vec2(1.0f)) {
+            CollectHud(canvas, *child, hud);
+            continue;
+        }
+        const UiBox box = rect->CanvasBox();
+        const glm::vec2 a = canvas.ToPixels(box.min), b = canvas.ToPixels(box.max);
+        if (a.x != b.x && a.y != b.y) hud.push_back({child->Path(), UiBox{glm::min(a, b), glm::max(a, b)}});
+    }
+}
+
+std::vector<std::pair<std::string, UiBox>> Hud(Canvas& canvas) {
+    std::vector<std::pair<std::string, UiBox>> hud;
+    CollectHud(canvas, canvas.Object(), hud);
+    return hud;
+}
+
+bool OnScreen(glm::vec2 at, glm::vec2 screen) {
+    return at.x >= 0 && at.y >= 0 && at.x <= screen.x && at.y <= screen.y;
+}
+
 void EveryPostTakesAThumbsTapClearOfTheHud(LevelScene& s) {
     Camera* camera = Camera::Main(s.t.scene());
     ASSERT_NE(camera, nullptr);
@@ -160,24 +210,7 @@ void EveryPostTakesAThumbsTapClearOfTheHud(LevelScene& s) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         camera->SetViewport(screen);
         canvas->SetViewport(screen);
-        // The HUD as laid out on this screen: every widget of the canvas's first rank, but the
-        // full-screen ones (shades, tap catchers) and the card offer, which the player closes before
-        // tapping a post.
-        std::vector<std::pair<std::string, UiBox>> hud;
-        for (Transform* childTransform : canvas->GetTransform().Children()) {
-            SceneObject* child = &childTransform->Object();
-            const UiRect* rect = child->Get<UiRect>();
-            if (!rect) continue;
-            std::vector<CardsSelectorMenu*> menus;
-            child->FindAllInSubtree<CardsSelectorMenu>(menus, true);
-            if (!menus.empty() ||
-                (rect->AnchorMin() == glm::vec2(0.0f) && rect->AnchorMax() == glm::vec2(1.0f)))
-                continue;
-            const UiBox box = rect->CanvasBox();
-            const glm::vec2 a = canvas->ToPixels(box.min), b = canvas->ToPixels(box.max);
-            hud.push_back({child->Name(), UiBox{glm::min(a, b), glm::max(a, b)}});
-        }
-
+        const auto hud = Hud(*canvas);
         PhysicsSystem& physics = PhysicsSystem::Of(s.t.scene());
         physics.SyncTransforms();
         const LayerMask tap = LayerMask::Of(Layers::FromName("Tap"));
@@ -193,8 +226,7 @@ void EveryPostTakesAThumbsTapClearOfTheHud(LevelScene& s) {
                 const float angle = static_cast<float>(k) * 0.785398f;
                 const glm::vec2 at = *centre + (k == 8 ? glm::vec2(0.0f)
                                                        : thumb * glm::vec2(std::cos(angle), std::sin(angle)));
-                EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x <= screen.x && at.y <= screen.y)
-                    << "off screen at " << at.x << "," << at.y;
+                EXPECT_TRUE(OnScreen(at, screen)) << "off screen at " << at.x << "," << at.y;
                 for (const auto& [name, widget] : hud)
                     EXPECT_FALSE(widget.Contains(at)) << "under " << name << " at " << at.x << "," << at.y;
                 const Ray ray = camera->ScreenPointToRay(at);
@@ -205,6 +237,83 @@ void EveryPostTakesAThumbsTapClearOfTheHud(LevelScene& s) {
             }
         }
     }
+}
+
+// The room of a trap standing at `foot` (on the ground, facing any way) is on screen.
+void ExpectTrapRoomOnScreen(Camera& camera, glm::vec3 foot, glm::vec2 screen) {
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner =
+            foot + glm::vec3(i & 1 ? TRAP_HALF_WIDTH : -TRAP_HALF_WIDTH, i & 2 ? TRAP_HEIGHT : 0.0f,
+                             i & 4 ? TRAP_HALF_WIDTH : -TRAP_HALF_WIDTH);
+        const auto at = LevelScene::OnScreen(camera, corner);
+        ASSERT_TRUE(at.has_value());
+        EXPECT_TRUE(OnScreen(*at, screen))
+            << "a trap at " << foot.x << "," << foot.z << " is cut off at " << at->x << "," << at->y;
+    }
+}
+
+void EveryPostAndRailShowsItsWholeTrap(LevelScene& s) {
+    Camera* camera = Camera::Main(s.t.scene());
+    ASSERT_NE(camera, nullptr);
+    for (const glm::vec2 screen : SCREENS) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        camera->SetViewport(screen);
+        for (TrapPost* post : s.All<TrapPost>()) {
+            SCOPED_TRACE(post->Object().Path());
+            glm::vec3 foot = post->GetTransform().Position();
+            foot.y = 0.0f;
+            ExpectTrapRoomOnScreen(*camera, foot, screen);
+        }
+        // A railed post travels through its rail's control points' hull, which the screen holds
+        // when it holds every point.
+        for (BezierPoint* point : s.All<BezierPoint>()) {
+            SCOPED_TRACE(point->Object().Path());
+            glm::vec3 foot = point->GetTransform().Position();
+            foot.y = 0.0f;
+            ExpectTrapRoomOnScreen(*camera, foot, screen);
+        }
+    }
+}
+
+void EverySpawnPointShowsBelowTheHud(LevelScene& s) {
+    Camera* camera = Camera::Main(s.t.scene());
+    ASSERT_NE(camera, nullptr);
+    Canvas* canvas = s.All<Canvas>().front();
+    for (const glm::vec2 screen : SCREENS) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        camera->SetViewport(screen);
+        canvas->SetViewport(screen);
+        const auto hud = Hud(*canvas);
+        for (const EnemiesSpawner* spawner : s.All<EnemiesSpawner>()) {
+            SCOPED_TRACE(spawner->Object().Path());
+            const glm::vec3 p = spawner->GetTransform().Position();
+            const glm::vec3 side = spawner->GetTransform().Right() * (spawner->SpawnRange() * 0.5f);
+            // Where stickmen appear, feet and heads, across the spawn range.
+            for (const glm::vec3 foot : {p - side, p, p + side})
+                for (const float height : {0.0f, STICKMAN_HEIGHT}) {
+                    const auto at = LevelScene::OnScreen(*camera, foot + glm::vec3(0, height, 0));
+                    ASSERT_TRUE(at.has_value());
+                    EXPECT_TRUE(OnScreen(*at, screen)) << "off screen at " << at->x << "," << at->y;
+                    for (const auto& [name, widget] : hud)
+                        EXPECT_FALSE(widget.Contains(*at))
+                            << "under " << name << " at " << at->x << "," << at->y;
+                }
+        }
+    }
+}
+
+void HoldsAPostIconForEveryPost(LevelScene& s) {
+    const std::vector<PostStatusController*> rows = s.All<PostStatusController>();
+    ASSERT_EQ(rows.size(), 1u);
+    std::vector<Icon*> icons;
+    rows.front()->Object().FindAllInSubtree<Icon>(icons, true);
+    const TrapsManager* traps = s.All<TrapsManager>().front();
+    EXPECT_GE(static_cast<int>(icons.size()), traps->CurrentPostsCountData().PostCount);
+    // Every post the level may use shows its icon.
+    int shown = 0;
+    for (const Icon* icon : icons)
+        shown += icon->Object().ActiveSelf();
+    EXPECT_EQ(shown, traps->CurrentPostsCountData().PostCount);
 }
 
 void EverySpawnPointHasAPathToTheWholeFinish(LevelScene& s) {
@@ -276,6 +385,18 @@ TEST(LevelScenes, HoldsOneOfEachLevelComponent) {
 
 TEST(LevelScenes, EveryPostTakesAThumbsTapClearOfTheHud) {
     ForEachLevel(EveryPostTakesAThumbsTapClearOfTheHud);
+}
+
+TEST(LevelScenes, EveryPostAndRailShowsItsWholeTrap) {
+    ForEachLevel(EveryPostAndRailShowsItsWholeTrap);
+}
+
+TEST(LevelScenes, EverySpawnPointShowsBelowTheHud) {
+    ForEachLevel(EverySpawnPointShowsBelowTheHud);
+}
+
+TEST(LevelScenes, HoldsAPostIconForEveryPost) {
+    ForEachLevel(HoldsAPostIconForEveryPost);
 }
 
 TEST(LevelScenes, EverySpawnPointHasAPathToTheWholeFinish) {

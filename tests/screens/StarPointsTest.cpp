@@ -3,6 +3,7 @@
 #include "core/GameStatesManager.h"
 #include "core/RegisterCoreTypes.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "screens/FinishMenu.h"
 #include "screens/RegisterScreensTypes.h"
@@ -36,8 +37,10 @@ struct StarsWorld {
                {"type": "ScaleController", "_appearingDuration": 0.1, "_disappearingDuration": 0.1},
                {"type": "UIElement", "_appearers": [{"ref": "Stars"}]},
                {"type": "ShredderStars", "Star1": {"ref": "Stars/S1"}, "Star2": {"ref": "Stars/S2"},
-                "Star3": {"ref": "Stars/S3"}, "_shredderStarsAppearer": {"ref": "Stars"}}],
+                "Star3": {"ref": "Stars/S3"}, "_shredderStarsAppearer": {"ref": "Stars"},
+                "_pointsText": {"ref": "Stars/Hearts"}}],
              "children": [
+               {"name": "Hearts", "components": [{"type": "Text"}]},
                {"name": "S1", "components": [{"type": "Image"}, {"type": "FinishStar", "_fullStar": {"ref": "Stars/S1"}}]},
                {"name": "S2", "components": [{"type": "Image"}, {"type": "FinishStar", "_fullStar": {"ref": "Stars/S2"}}]},
                {"name": "S3", "components": [{"type": "Image"}, {"type": "FinishStar", "_fullStar": {"ref": "Stars/S3"}}]}]}
@@ -73,6 +76,23 @@ TEST(StarPoints, EscapesDrainTheStarsInOrderAndTheLastPointLoses) {
     EXPECT_FALSE(w.menu->HasHP());
     EXPECT_EQ(w.states->Stage(), LevelStages::Endgame);
     EXPECT_EQ(defeats, 1);
+}
+
+TEST(StarPoints, TheHeartsCountThePointsLeftAfterEveryEscape) {
+    StarsWorld w(2);
+    w.states->CallEnemiesWaveStart(); // the gauges and hearts show from the first wave
+    w.t.Frames(1);
+    const Text* hearts = w.t.scene().FindObject("Stars/Hearts")->Get<Text>();
+    EXPECT_EQ(hearts->GetText(), ShredderStars::Hearts(6));
+    for (int left = 5; left >= 1; --left) {
+        w.menu->DealDamage();
+        w.t.Frames(1);
+        EXPECT_EQ(hearts->GetText(), ShredderStars::Hearts(left));
+    }
+    // One heart each, so a player counts them; a very long row ends in the number instead.
+    EXPECT_EQ(ShredderStars::Hearts(3), "\xE2\x99\xA5\xE2\x99\xA5\xE2\x99\xA5");
+    EXPECT_EQ(ShredderStars::Hearts(0), "");
+    EXPECT_EQ(ShredderStars::Hearts(25).substr(ShredderStars::Hearts(25).size() - 3), " 25");
 }
 
 TEST(StarPoints, AGaugeOfFourPointsDrainsAPointInFiveEighthsOfASecondOfRealTime) {

@@ -25,6 +25,7 @@ CameraView Camera::View() const {
     v.position = t.Position();
     v.rotation = t.Rotation();
     v.fieldOfView = _fieldOfView;
+    v.fitWidthAspect = _fitWidthAspect;
     v.nearClip = _nearClip;
     v.farClip = _farClip;
     return v;
@@ -58,6 +59,8 @@ void Camera::OnSwitchOff() {
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
     t.Field("_fieldOfView", &Camera::_fieldOfView)
+        .Field("_fitWidthAspect", &Camera::_fitWidthAspect)
+        .Min(0)
         .Field("_nearClip", &Camera::_nearClip)
         .Field("_farClip", &Camera::_farClip)
         .Field("_skyTop", &Camera::_skyTop)

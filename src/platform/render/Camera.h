@@ -27,6 +27,7 @@ public:
     CameraView View() const;
     float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+    float FitWidthAspect() const { return _fitWidthAspect; }
     float NearClip() const { return _nearClip; }
     float FarClip() const { return _farClip; }
 
@@ -56,6 +57,7 @@ private:
     friend class RenderSystem;
 
     float _fieldOfView = 60.0f;
+    float _fitWidthAspect = 0.0f; // see CameraView::fitWidthAspect
     float _nearClip = 0.3f;
     float _farClip = 1000.0f;
     Color _skyTop{0.36f, 0.62f, 0.95f, 1.0f};

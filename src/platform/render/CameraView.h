@@ -1,6 +1,9 @@
 #pragma once
 // A perspective camera as plain data: where it is, where it looks (its local +Z), the vertical
 // field of view and clip distances, plus the conversions between screen pixels and the world.
+// With `fitWidthAspect` set, a screen narrower than that aspect (width / height) keeps the width
+// of the world the field of view shows at that aspect and sees more above and below instead, so
+// a tall phone cuts nothing off at the sides.
 // Screen points are in pixels of the given viewport with the origin at the top left, like the
 // pointer positions in InputState; the z of a screen point is the distance along the view axis.
 
@@ -21,7 +24,8 @@ struct Ray {
 struct CameraView {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float fieldOfView = 60.0f; // vertical, degrees
+    float fieldOfView = 60.0f;   // vertical, degrees
+    float fitWidthAspect = 0.0f; // 0: the vertical field holds on every screen
     float nearClip = 0.3f;
     float farClip = 1000.0f;
 
@@ -30,6 +34,8 @@ struct CameraView {
     glm::mat4 Projection(glm::vec2 viewport) const;
     glm::mat4 ViewProjection(glm::vec2 viewport) const { return Projection(viewport) * View(); }
     glm::vec3 Forward() const;
+    // The vertical field of view on this viewport, in degrees.
+    float VerticalFieldOfView(glm::vec2 viewport) const;
 
     // Conversions
     Ray ScreenPointToRay(glm::vec2 screen, glm::vec2 viewport) const;

@@ -1,8 +1,11 @@
-#include "platform/math/Euler.h"
 #include "platform/render/CameraView.h"
+#include "platform/math/Euler.h"
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace tl;
 
@@ -99,4 +102,29 @@ TEST(CameraView, FollowsTheLeftHandedYUpWorld) {
     cam.rotation = EulerToQuat({0, 90, 0});
     ExpectNear(cam.Forward(), {1, 0, 0}, 1e-5f);
     ExpectNear(cam.ScreenPointToRay(vp * 0.5f, vp).direction, {1, 0, 0}, 1e-5f);
+}
+
+TEST(CameraView, AScreenNarrowerThanTheFitAspectKeepsTheWidthAndSeesMoreHeight) {
+    CameraView cam; // at the origin, looking along +Z
+    cam.fieldOfView = 60.0f;
+    cam.fitWidthAspect = 9.0f / 16.0f;
+    const glm::vec3 edge{std::tan(glm::radians(30.0f)) * 9.0f / 16.0f * 5.0f, 0, 5}; // right edge at 9:16
+    struct Case {
+        glm::vec2 viewport;
+        float rightEdgeShare; // of the viewport's width where `edge` is drawn
+        bool verticalHolds;
+    };
+    const Case cases[] = {
+        {{540, 960}, 1.0f, true},       // the fit aspect itself
+        {{540, 1170}, 1.0f, false},     // 9:19.5: same width, a taller view
+        {{1080, 1080}, 0.78125f, true}, // wider screens keep the vertical field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.viewport.x << "x" << c.viewport.y);
+        EXPECT_NEAR(cam.WorldToScreenPoint(edge, c.viewport).x / c.viewport.x, c.rightEdgeShare, 1e-4f);
+        EXPECT_EQ(cam.VerticalFieldOfView(c.viewport) == 60.0f, c.verticalHolds);
+        // The renderer's matrices agree with the conversions.
+        const glm::vec4 clip = cam.ViewProjection(c.viewport) * glm::vec4(edge, 1.0f);
+        EXPECT_NEAR((clip.x / clip.w + 1.0f) * 0.5f, c.rightEdgeShare, 1e-4f);
+    }
 }

@@ -11,6 +11,7 @@
 #include "screens/UpgradeCard.h"
 #include "support/AllTypes.h"
 #include "support/TestEngine.h"
+#include "traps/MinMaxUpgradesPreset.h"
 #include "traps/RegisterTrapsTypes.h"
 #include "ui/RegisterWidgetTypes.h"
 
@@ -75,6 +76,66 @@ TEST(CardPanel, HoldsOneTrapCardPerCatalogueEntryAndOneUpgradeCardPerType) {
         expected[i] = static_cast<int>(i);
     EXPECT_EQ(trapIndices, expected);
     EXPECT_EQ(upgrades.size(), 4u);
+}
+
+TEST(CardPanel, EveryCardSaysWhatItDoesInALine) {
+    PanelWorld w(1);
+    ASSERT_NE(w.selector, nullptr);
+    const Json catalogue = ReadJson(ASSETS / "data" / "traps.json")["Traps"];
+    for (ICard* card : w.selector->Cards()) {
+        SCOPED_TRACE(card->CardName());
+        if (auto* trap = dynamic_cast<TrapCard*>(card)) {
+            const Json& entry = catalogue[static_cast<size_t>(trap->TrapIndex())];
+            ASSERT_TRUE(entry.contains("Description"));
+            EXPECT_FALSE(entry["Description"].get<std::string>().empty());
+            EXPECT_EQ(trap->DescriptionText(), entry["Description"]);
+            // What the shop's stars buy, on its card.
+            EXPECT_FALSE(entry.value("FullUpgrade", std::string()).empty());
+        } else if (auto* upgrade = dynamic_cast<UpgradeCard*>(card)) {
+            EXPECT_FALSE(upgrade->DescriptionText().empty());
+        }
+    }
+}
+
+// The upgrade cards' numbers, from the level's own curves (assets/data/upgrades): the size pick
+// and each kind's speed pick, as the gain over the pace or size the traps have now.
+TEST(UpgradeCardLine, TheNumberFollowsTheUpgradeCurve) {
+    auto curve = [](const char* file) {
+        const Json j = ReadJson(ASSETS / "data" / "upgrades" / file);
+        MinMaxUpgradesPreset p;
+        p.MinValue = j["MinValue"];
+        p.MaxValue = j["MaxValue"];
+        p.StepPerLevel = j["StepPerLevel"];
+        return p;
+    };
+    const MinMaxUpgradesPreset size = curve("size.json");
+    EXPECT_EQ(UpgradeCard::SizeLine(UpgradeCard::SizeGainPercent(size, 0)), "+10 % size");
+    EXPECT_EQ(UpgradeCard::SizeLine(UpgradeCard::SizeGainPercent(size, 1)), "+9 % size"); // 1.1 to 1.2
+    EXPECT_EQ(UpgradeCard::SizeLine(UpgradeCard::SizeGainPercent(size, 6)), "Traps are at their biggest");
+
+    struct Case {
+        const char* file;
+        int level;
+        int gain;
+    };
+    const Case speeds[] = {
+        {"speed_baseball_bat.json", 0, 11}, // waits x 0.9: a ninth more swings
+        {"speed_baseball_bat.json", 4, 20}, // waits 0.6 to 0.5
+        {"speed_baseball_bat.json", 5, 0},  // the waits are at their shortest
+        {"speed_bubble_gun.json", 0, 15},   // animation x 1.15
+        {"speed_bubble_gun.json", 6, 5},    // 1.9 to its cap of 2
+        {"speed_bubble_gun.json", 7, 0},    {"speed_saw.json", 0, 20},
+    };
+    for (const Case& c : speeds) {
+        SCOPED_TRACE(testing::Message() << c.file << " from level " << c.level);
+        EXPECT_EQ(UpgradeCard::SpeedGainPercent(curve(c.file), c.level), c.gain);
+    }
+    EXPECT_EQ(UpgradeCard::SpeedLine(11, 11), "+11 % speed");
+    EXPECT_EQ(UpgradeCard::SpeedLine(11, 20), "+11-20 % speed");
+    EXPECT_EQ(UpgradeCard::SpeedLine(0, 0), "Traps are at their fastest");
+
+    const Json spawn = ReadJson(ASSETS / "data" / "spawn_upgrades.json");
+    EXPECT_EQ(UpgradeCard::EnemyCountLine(spawn["AdditionalEnemiesPerLevel"]).rfind("+6 stickmen", 0), 0u);
 }
 
 TEST(CardPanel, DrawsOnlySpritesTheAtlasKnows) {

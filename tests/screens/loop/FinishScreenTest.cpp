@@ -129,6 +129,8 @@ TEST(FinishPanel, AVictoryShowsTheTitleStarsAndRewardOfThePointsKept) {
         }
         EXPECT_TRUE(w.Find("Canvas/FinishScreen/Claim").ActiveSelf());
         EXPECT_FALSE(w.Find("Canvas/FinishScreen/Restart").ActiveSelf());
+        // After level 1 the card fills towards level 3's trap, and names it.
+        EXPECT_EQ(w.Find("Canvas/FinishScreen/Card/Name").Get<Text>()->GetText(), "Lazer Gun");
         const auto& events = w.t.engine.Events().Recorded();
         const auto it = std::find_if(events.begin(), events.end(),
                                      [](const auto& e) { return e["event"] == "finish_shown"; });

@@ -75,6 +75,28 @@ TEST(ShopCards, StatesFollowTheUnlockLevelsAgainstTheLevelPlayed) {
     }
 }
 
+TEST(ShopCards, EachCardSaysWhenItUnlocksOrWhatItsStarsLeftBuy) {
+    ShopSetup s;
+    s.level = 2; // unlock levels 1, 1, 3, 6
+    s.money = 1000;
+    s.save = Json{{"TutorialPassed", true}, {"TrapsUpgradesLevels", {3, 0, 0, 0}}};
+    ShopWorld w(s);
+    auto line = [&](int i) { return Part(w.Card(i), "Scalable/Line")->Get<Text>(); };
+    const char* const expected[] = {"DOUBLE KIND 0!", "3 STARS: DOUBLE KIND 1", "UNLOCKS AT LEVEL 3",
+                                    "UNLOCKS AT LEVEL 6"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(line(i)->GetText(), expected[i]) << "card " << i;
+        EXPECT_TRUE(line(i)->Object().ActiveSelf()) << "card " << i;
+    }
+    // Each star bought counts down to the fully upgraded form.
+    const char* const afterStars[] = {"2 MORE STARS: DOUBLE KIND 1", "1 MORE STAR: DOUBLE KIND 1",
+                                      "DOUBLE KIND 1!"};
+    for (const char* text : afterStars) {
+        w.Card(1)->OnUpgradeTrap();
+        EXPECT_EQ(line(1)->GetText(), text);
+    }
+}
+
 TEST(ShopCards, TheButtonSellsTheNextStarOnlyWhileTheBalanceCoversItsPrice) {
     struct Case {
         int money;

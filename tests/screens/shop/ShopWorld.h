@@ -50,6 +50,7 @@ struct ShopWorld {
                                       {"TrapSprite", "icon"},
                                       {"TrapSpriteBG", "circle"},
                                       {"FullyUpgradedSprite", "card_gold"},
+                                      {"FullUpgrade", "double kind " + std::to_string(i)},
                                       {"UnlockLevel", s.kinds[i].unlockLevel},
                                       {"StarsPrices", s.kinds[i].prices}});
         std::ofstream(assets / "data/traps.json") << traps.dump();
