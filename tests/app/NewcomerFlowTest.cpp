@@ -105,7 +105,15 @@ struct Newcomer {
         Frames(1);
     }
     // From the post selection at level start: a free post, then the first card, as a player would.
+    // The level's opening shop may cover a post: flows that are not about the shop close it first.
+    void CloseShop() {
+        if (ShopMenu* shop = engine->GetScene().FindFirst<ShopMenu>(); shop && !shop->IsHidden()) {
+            shop->Hide();
+            Frames(30);
+        }
+    }
     bool StartWave() {
+        CloseShop();
         const std::vector<glm::vec2> posts = FreePostPoints(*engine);
         if (posts.empty()) return false;
         Tap(posts.front());
@@ -219,6 +227,7 @@ TEST(PauseMenu, AnOpenCardOfferIsHiddenUnderThePauseMenuAndComesBackOnResume) {
     Newcomer g(PassedSave(3));
     ASSERT_NE(g.engine, nullptr);
     ASSERT_TRUE(g.ReachLevel());
+    g.CloseShop();
     const std::vector<glm::vec2> posts = FreePostPoints(*g.engine);
     ASSERT_FALSE(posts.empty());
     g.Tap(posts.front());

@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/LayerMask.h"
 #include "platform/ui/Canvas.h"
+#include "screens/CampaignCompleteMenu.h"
 #include "screens/CardsSelectorMenu.h"
 #include "screens/FinishMenu.h"
 #include "screens/PostStatusController.h"
@@ -165,10 +166,12 @@ void HoldsOneOfEachLevelComponent(LevelScene& s) {
 }
 
 // Whether a widget is one of the layers, offers and panels a player closes (or that only show)
-// before a wave: the card offer, the shop, the tutorial, the menus, the wallet, the finish screen.
+// before a wave: the card offer, the shop, the tutorial, the menus, the wallet, the finish screen,
+// the campaign's end panel, and the resume countdown, which counts over a frozen game.
 bool ClosedDuringAWave(SceneObject& widget) {
     return widget.Get<CardsSelectorMenu>() || widget.Get<ShopMenu>() || widget.Get<Tutorial>() ||
-           widget.Get<MenuController>() || widget.Get<WalletController>() || widget.Get<FinishMenu>();
+           widget.Get<MenuController>() || widget.Get<WalletController>() || widget.Get<FinishMenu>() ||
+           widget.Get<CampaignCompleteMenu>() || widget.Name() == "Countdown";
 }
 
 // The HUD as laid out on the canvas's screen, in pixels: every widget a wave shows. Full-screen
