@@ -45,7 +45,11 @@ void ForwardEvents(WebGame& game) {
     size_t start = 0;
     for (size_t end; (end = game.pending.find('\n', start)) != std::string::npos; start = end + 1) {
         game.pending[end] = '\0';
-        EM_ASM({ if (Module.onGameEvent) Module.onGameEvent(UTF8ToString($0)); }, game.pending.data() + start);
+        EM_ASM(
+            {
+                if (Module.onGameEvent) Module.onGameEvent(UTF8ToString($0));
+            },
+            game.pending.data() + start);
     }
     game.pending.erase(0, start);
 }
@@ -60,6 +64,13 @@ void SyncSavesWhenChanged(WebGame& game) {
     });
 }
 
+int StartFailed() {
+    EM_ASM({
+        if (Module.onGameFailed) Module.onGameFailed();
+    });
+    return 1;
+}
+
 void Frame(void* arg) {
     WebGame& game = *static_cast<WebGame*>(arg);
     Engine& engine = game.run->GetEngine();
@@ -72,9 +83,11 @@ void Frame(void* arg) {
     const bool ok = game.run->Step(delta, game.frontEnd->WindowSize());
     ForwardEvents(game);
     SyncSavesWhenChanged(game);
-    EM_ASM({
-        if (Module.onGameFrame) Module.onGameFrame($0);
-    }, delta * 1000.0);
+    EM_ASM(
+        {
+            if (Module.onGameFrame) Module.onGameFrame($0);
+        },
+        delta * 1000.0);
     if (!ok) {
         emscripten_cancel_main_loop();
         EM_ASM({
@@ -97,7 +110,7 @@ int RunWeb(const CommandLine& given) {
 
     static WebGame game; // the browser calls the frames after this function has returned
     game.run = GameRun::Start(options);
-    if (!game.run) return 1;
+    if (!game.run) return StartFailed();
     Engine& engine = game.run->GetEngine();
     FrontEndOptions view;
     view.width = options.width;
@@ -107,7 +120,7 @@ int RunWeb(const CommandLine& given) {
     game.frontEnd = DesktopFrontEnd::Create(view, &error);
     if (!game.frontEnd) {
         std::fprintf(stderr, "trapline: cannot draw in the page (%s)\n", error.c_str());
-        return 1;
+        return StartFailed();
     }
     game.frontEnd->BakeTrapIcons();
     engine.SetRenderHook([] { game.frontEnd->Draw(game.run->GetEngine().GetScene()); });
@@ -120,6 +133,9 @@ int RunWeb(const CommandLine& given) {
     });
     game.last = emscripten_get_now() - FIRST_FRAME_SECONDS * 1000.0;
     emscripten_set_main_loop_arg(Frame, &game, 0, 0);
+    EM_ASM({
+        if (Module.onGameStarted) Module.onGameStarted();
+    });
     return 0;
 }
 

@@ -44,15 +44,23 @@ private:
         }
     }
 #if defined(__cpp_lib_atomic_shared_ptr)
-    std::shared_ptr<const List> Load() const { return _list.load(); }
-    void Store(std::shared_ptr<const List> list) { _list.store(std::move(list)); }
+    std::shared_ptr<const List> Load() const {
+        return _list.load();
+    }
+    void Store(std::shared_ptr<const List> list) {
+        _list.store(std::move(list));
+    }
     bool Exchange(std::shared_ptr<const List>& expected, std::shared_ptr<const List> next) {
         return _list.compare_exchange_weak(expected, std::move(next));
     }
     std::atomic<std::shared_ptr<const List>> _list;
 #else // a C++ library without atomic<shared_ptr> (the browser build's): the free functions
-    std::shared_ptr<const List> Load() const { return std::atomic_load(&_list); }
-    void Store(std::shared_ptr<const List> list) { std::atomic_store(&_list, std::move(list)); }
+    std::shared_ptr<const List> Load() const {
+        return std::atomic_load(&_list);
+    }
+    void Store(std::shared_ptr<const List> list) {
+        std::atomic_store(&_list, std::move(list));
+    }
     bool Exchange(std::shared_ptr<const List>& expected, std::shared_ptr<const List> next) {
         return std::atomic_compare_exchange_weak(&_list, &expected, std::move(next));
     }
