@@ -221,6 +221,11 @@
         showProblem("Trapline could not start. The page's console says why; reloading may help."),
       onGameFault: () => showProblem("Trapline stopped on an error. Reload the page to play on from the last save."),
       syncSaves,
+      onRuntimeInitialized: () => {
+        // What the built-in bot would tap now, in page pixels of the canvas (for tests).
+        const kinds = { posts: 0, cards: 1, consent: 2, shop: 3 };
+        trapline.tapTargets = (what) => JSON.parse(Module.UTF8ToString(Module._trapline_tap_targets(kinds[what] ?? -1)));
+      },
       onAbort: (what) => showProblem("Trapline stopped: " + what + ". Reload the page to try again."),
     };
     const script = document.createElement("script");

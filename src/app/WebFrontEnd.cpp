@@ -1,5 +1,6 @@
 #include "app/WebFrontEnd.h"
 
+#include "app/BotTargets.h"
 #include "app/DesktopFrontEnd.h"
 #include "app/GameRun.h"
 #include "app/MixerAudio.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tl {
 
@@ -95,7 +97,40 @@ void Frame(void* arg) {
         });
     }
 }
+WebGame* g_game = nullptr;
 } // namespace
+
+// For the page's tests: the screen points (window pixels) the built-in bot would tap now, as a
+// JSON list of [x, y]: 0 the free posts, 1 the shown cards, 2 the consent screen's accept button,
+// 3 the shop's close area. The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trapline_tap_targets(int what) {
+    static std::string text;
+    text = "[";
+    if (g_game && g_game->run) {
+        Engine& engine = g_game->run->GetEngine();
+        std::vector<glm::vec2> points;
+        switch (what) {
+        case 0:
+            points = FreePostPoints(engine);
+            break;
+        case 1:
+            points = ShownCardPoints(engine);
+            break;
+        case 2:
+            points = ConsentButtonPoints(engine, true);
+            break;
+        case 3:
+            points = ShopPoints(engine, false);
+            break;
+        default:
+            break;
+        }
+        for (const glm::vec2& p : points)
+            text += (text.size() > 1 ? ",[" : "[") + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
+    }
+    text += "]";
+    return text.c_str();
+}
 
 int RunWeb(const CommandLine& given) {
     CommandLine options = given;
@@ -109,6 +144,7 @@ int RunWeb(const CommandLine& given) {
         Log::Info("no sound: {}", error);
 
     static WebGame game; // the browser calls the frames after this function has returned
+    g_game = &game;
     game.run = GameRun::Start(options);
     if (!game.run) return StartFailed();
     Engine& engine = game.run->GetEngine();
