@@ -199,6 +199,17 @@ test("the bot wins level 1 in the page, and a reload continues at level 2 with t
   await context.close();
 });
 
+test("the page's query passes on the test options only, never a file or folder", async (browser) => {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context,
+    "autoplay&level=1&data-dir=/tmp/x&events=/tmp/e&replay=/etc/passwd&assets=/&seed=4%20--events%20/tmp/y&bot-player=casual");
+  const args = await page.evaluate(() => Module.arguments);
+  check(JSON.stringify(args.slice(2)) === JSON.stringify(["--autoplay", "--level", "1", "--bot-player", "casual"]),
+    `the program's options (${args.join(" ")})`);
+  check(page.errors.length === 0, `no errors logged: ${page.errors.join(" | ")}`);
+  await context.close();
+});
+
 test("a hidden tab pauses the game", async (browser) => {
   const context = await browser.newContext(PHONE);
   const page = await openPage(context, "level=1&autoplay");
