@@ -58,7 +58,7 @@ set(TRAPLINE_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 set(TRAPLINE_WEB_LINK_OPTIONS
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -lidbfs.js -sEXIT_RUNTIME=0 -sINVOKE_RUN=1 -sMODULARIZE=0 -sENVIRONMENT=web,node
-  "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,UTF8ToString]"
+  "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,UTF8ToString,ccall]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${TRAPLINE_WEB_FONT_DIR}/DejaVuSans.ttf@${TRAPLINE_WEB_FONT_DIR}/DejaVuSans.ttf"

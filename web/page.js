@@ -225,6 +225,7 @@
         // What the built-in bot would tap now, in page pixels of the canvas (for tests).
         const kinds = { posts: 0, cards: 1, consent: 2, shop: 3 };
         trapline.tapTargets = (what) => JSON.parse(Module.UTF8ToString(Module._trapline_tap_targets(kinds[what] ?? -1)));
+        trapline.widgetPoint = (path) => JSON.parse(Module.ccall("trapline_widget_point", "string", ["string"], [path]));
       },
       onAbort: (what) => showProblem("Trapline stopped: " + what + ". Reload the page to try again."),
     };

@@ -7,7 +7,11 @@
 #include "platform/log/Log.h"
 #include "platform/outside/Audio.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+#include "ui/AppearController.h"
 
 #include <emscripten.h>
 
@@ -129,6 +133,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trapline_tap_targets(int what) {
             text += (text.size() > 1 ? ",[" : "[") + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
     }
     text += "]";
+    return text.c_str();
+}
+
+// For the page's tests: the centre (window pixels) of the widget at `path` as [x, y] while it is
+// shown and not moving, else []. The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trapline_widget_point(const char* path) {
+    static std::string text;
+    text = "[]";
+    if (!g_game || !g_game->run) return text.c_str();
+    Scene& scene = g_game->run->GetEngine().GetScene();
+    SceneObject* o = scene.FindObject(path);
+    if (!o || !o->ActiveInHierarchy()) return text.c_str();
+    if (const AppearController* a = o->Get<AppearController>(); a && a->IsAnimating()) return text.c_str();
+    if (const UiRect* rect = o->Get<UiRect>()) {
+        const glm::vec2 p = UiSystem::Of(scene).WidgetCenterPixels(*rect);
+        text = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
+    }
     return text.c_str();
 }
 

@@ -224,6 +224,34 @@ test("a hidden tab pauses the game", async (browser) => {
   await context.close();
 });
 
+test("the pause menu's sound switch works by touch and is saved", async (browser) => {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context, "level=1&autoplay");
+  await waitForEvent(page, "level_start", 30000);
+  const widget = (path) => page.evaluate((p) => window.trapline.widgetPoint(p), path);
+  const shown = (path) => waitUntil(path, 10000, async () => {
+    const p = await widget(path);
+    return p.length ? p : null;
+  });
+  await tap(page, await shown("Canvas/Menus/PauseButton"));
+  await waitForEvent(page, "pause", 5000);
+  const prefs = () => page.evaluate(() => {
+    const name = FS.readdir("/data").find((n) => /pref/i.test(n));
+    return name ? FS.readFile("/data/" + name, { encoding: "utf8" }) : "";
+  });
+  const before = await prefs();
+  await tap(page, await shown("Canvas/Menus/PauseMenu/SoundSwitches/Sound"));
+  const after = await waitUntil("the switch to be saved", 5000, async () => {
+    const text = await prefs();
+    return text !== before && /SoundActivity/.test(text) ? text : null;
+  });
+  check(/SoundActivity/.test(after), "the sound switch is kept in the preferences");
+  await tap(page, await shown("Canvas/Menus/PauseMenu/Resume"));
+  await waitForEvent(page, "resume", 5000);
+  check(page.errors.length === 0, `no errors logged: ${page.errors.join(" | ")}`);
+  await context.close();
+});
+
 test("a damaged save in IndexedDB is kept aside and the game starts from the defaults", async (browser) => {
   const context = await browser.newContext(PHONE);
   const page = await openPage(context);
