@@ -137,21 +137,24 @@ test("a touch on a free post and then on an offered card places a trap", async (
   await tap(page, posts[0]);
   const tapped = await waitForEvent(page, "post_tapped", 5000);
   const offer = await waitForEvent(page, "card_offer", 5000);
-  const cards = await waitUntil("the offered cards on screen", 10000, async () => {
-    const c = await targets(page, "cards");
-    return c.length ? c : null;
-  });
   // A second finger on the other card while the first is down is ignored: only the first counts.
-  const box = await page.locator("#canvas").boundingBox();
-  const at = (p, id) => ({ x: box.x + p[0], y: box.y + p[1], id });
-  const first = at(cards[0], 1);
-  const second = at(cards[cards.length > 1 ? 1 : 0], 2);
+  // Until the cards have come in, a touch may miss them: the gesture is made again until a pick.
   const cdp = await context.newCDPSession(page);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [first] });
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [first, second] });
-  await page.waitForTimeout(100);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [first] });
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await waitUntil("a card picked by touch", 30000, async () => {
+    if ((await events(page)).some((e) => e.event === "card_picked")) return true;
+    const cards = await targets(page, "cards");
+    if (!cards.length) return false;
+    const box = await page.locator("#canvas").boundingBox();
+    const at = (p, id) => ({ x: box.x + p[0], y: box.y + p[1], id });
+    const first = at(cards[0], 1);
+    const second = at(cards[cards.length > 1 ? 1 : 0], 2);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [first] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [first, second] });
+    await page.waitForTimeout(100);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [first] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    return false;
+  }, 1500);
   const placed = await waitForEvent(page, "trap_placed", 5000);
   const picked = await waitForEvent(page, "card_picked", 1000);
   check(placed.post === tapped.post, `the trap stands on the tapped post (${placed.post}, tapped ${tapped.post})`);
