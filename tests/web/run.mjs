@@ -17,8 +17,7 @@ mkdirSync(opt.artifacts, { recursive: true });
 const base = `http://127.0.0.1:${opt.port}/`;
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const CHROMIUM_ARGS = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-  "--autoplay-policy=user-gesture-required"];
+const CHROMIUM_ARGS = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
 
 // --- helpers ---------------------------------------------------------------------------------
 class Failure extends Error {}
@@ -123,6 +122,9 @@ test("a touch on a free post and then on an offered card places a trap", async (
   const context = await browser.newContext(PHONE);
   const page = await openPage(context, "level=1");
   await waitForEvent(page, "stage", 20000, (e) => e.stage === "TrapPostSelection");
+  const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  // Headless chromium lets sound start without a gesture whatever the policy flags say, so only
+  // the state after the touches is checked.
   // The level opens with the shop: a tap on its free area closes it.
   await waitUntil("the shop to close", 20000, async () => {
     if ((await events(page)).some((e) => e.event === "shop_closed")) return true;
@@ -156,6 +158,7 @@ test("a touch on a free post and then on an offered card places a trap", async (
     return false;
   }, 1500);
   const placed = await waitForEvent(page, "trap_placed", 5000);
+  check((await sound()) === "running", `sound runs after the first touch (${await sound()})`);
   const picked = await waitForEvent(page, "card_picked", 1000);
   check(placed.post === tapped.post, `the trap stands on the tapped post (${placed.post}, tapped ${tapped.post})`);
   check(picked.card === offer.cards[0], `the first finger's card is picked (${picked.card} of ${offer.cards})`);
@@ -266,6 +269,7 @@ test("a damaged save in IndexedDB is kept aside and the game starts from the def
   await load(page, "");
   const scene = await waitForEvent(page, "scene_loaded", 20000, (e) => e.index > 0);
   check(scene.index === 1, `the game starts from level 1 (scene ${scene.index})`);
+  await waitForEvent(page, "save_corrupt", 5000);
   const kept = await page.evaluate(() => FS.readdir("/data").filter((n) => n.includes(".corrupt")));
   check(kept.length >= 1, `the damaged file is kept aside (${kept})`);
   await context.close();
