@@ -216,6 +216,30 @@ test("the page's query passes on the test options only, never a file or folder",
   await context.close();
 });
 
+test("the page says in plain words when the browser cannot play or the download fails", async (browser) => {
+  const cases = [
+    { name: "no WebGL 2", init: () => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === "webgl2" ? null : real.call(this, kind, ...rest);
+      };
+    }, says: /WebGL 2/ },
+    { name: "no WebAssembly", init: () => { delete window.WebAssembly; }, says: /WebAssembly/ },
+    { name: "the program missing on the server", route: "**/trapline.wasm", says: /could not be downloaded/ },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext(PHONE);
+    if (c.init) await context.addInitScript(c.init);
+    if (c.route) await context.route(c.route, (r) => r.fulfill({ status: 404, body: "" }));
+    const page = await context.newPage();
+    await page.goto(base + "index.html");
+    const text = await waitUntil(`the page to say why (${c.name})`, 20000, () =>
+      page.evaluate(() => !document.getElementById("problem").hidden && document.getElementById("problem-text").textContent));
+    check(c.says.test(text), `${c.name}: the page says "${text}"`);
+    await context.close();
+  }
+});
+
 test("a hidden tab pauses the game", async (browser) => {
   const context = await browser.newContext(PHONE);
   const page = await openPage(context, "level=1&autoplay");
