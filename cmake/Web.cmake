@@ -49,7 +49,8 @@ target_link_libraries(trapline_recast INTERFACE "${web_prefix}/lib/libDetourCrow
   "${web_prefix}/lib/libDetour.a" "${web_prefix}/lib/libRecast.a")
 
 # How the program links for the page: WebGL 2 only, IndexedDB for the data folder, the assets and
-# the font preloaded into the in-memory file system, and what the page's script calls.
+# the font preloaded into the in-memory file system (only the bold face: the game draws with it,
+# and the regular one would add 0.4 MB to the download), and what the page's script calls.
 # SDL built from source calls these from its JavaScript; their names start with a dollar sign,
 # which no shell quoting carries through the build tool, so they are read from a file.
 set(web_library_funcs "${CMAKE_BINARY_DIR}/web_library_funcs.json")
@@ -61,5 +62,4 @@ set(TRAPLINE_WEB_LINK_OPTIONS
   "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,UTF8ToString,ccall]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${TRAPLINE_WEB_FONT_DIR}/DejaVuSans.ttf@${TRAPLINE_WEB_FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${TRAPLINE_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${TRAPLINE_WEB_FONT_DIR}/DejaVuSans-Bold.ttf")
