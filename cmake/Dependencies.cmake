@@ -1,4 +1,9 @@
 # Every third-party library comes from the distribution's packages (scripts/setup installs them).
+# The browser build makes the same targets from libraries built for it (cmake/Web.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm CONFIG REQUIRED)

@@ -124,6 +124,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
     window.width = options.width;
     window.height = options.height;
     window.offscreen = options.offscreen;
+    window.gles = options.gles;
     window.resizable = !options.offscreen;
     window.vsync = !options.offscreen;
     if (options.placement) {
@@ -297,6 +298,9 @@ void DesktopFrontEnd::HandleWindowEvent(uint8_t what, Engine& engine) {
         engine.SetAppPaused(true);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+#ifdef __EMSCRIPTEN__
+    case SDL_WINDOWEVENT_HIDDEN: // the page's tab went to the background
+#endif
         engine.SetAppPaused(true);
         break;
     case SDL_WINDOWEVENT_RESTORED:

@@ -37,6 +37,7 @@ struct FrontEndOptions {
     int width = 540;
     int height = 960;
     bool offscreen = false;
+    bool gles = false; // an OpenGL ES 3.0 context (the browser's WebGL 2)
     std::filesystem::path assetsFolder;
     // Window mode: where the window opens (screen coordinates); without one SDL centres it.
     std::optional<ScreenRect> placement;

@@ -9,6 +9,9 @@
 #include "app/GameRun.h"
 #include "app/InputTape.h"
 #include "app/Screenshot.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebFrontEnd.h"
+#endif
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "platform/log/Log.h"
@@ -231,7 +234,11 @@ int Run(const CommandLine& given) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         return RunHeadless(options);
     }
+#ifdef __EMSCRIPTEN__
+    return RunWeb(options);
+#else
     return RunWindow(options);
+#endif
 }
 
 } // namespace tl

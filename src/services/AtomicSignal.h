@@ -18,16 +18,16 @@ public:
         Change([&](List& l) { std::erase_if(l, [owner](const Handler& h) { return h.owner == owner; }); });
     }
     void Raise(const Args&... args) const {
-        const std::shared_ptr<const List> list = _list.load();
+        const std::shared_ptr<const List> list = Load();
         if (!list) return;
         for (const Handler& h : *list)
             if (h.fn) h.fn(args...);
     }
     size_t Count() const {
-        const auto list = _list.load();
+        const auto list = Load();
         return list ? list->size() : 0;
     }
-    void Clear() { _list.store(nullptr); }
+    void Clear() { Store(nullptr); }
 
 private:
     struct Handler {
@@ -36,14 +36,36 @@ private:
     };
     using List = std::vector<Handler>;
     template <class F> void Change(F&& edit) {
-        std::shared_ptr<const List> old = _list.load();
+        std::shared_ptr<const List> old = Load();
         for (;;) {
             auto next = old ? std::make_shared<List>(*old) : std::make_shared<List>();
             edit(*next);
-            if (_list.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next)))) return;
+            if (Exchange(old, std::shared_ptr<const List>(std::move(next)))) return;
         }
     }
+#if defined(__cpp_lib_atomic_shared_ptr)
+    std::shared_ptr<const List> Load() const {
+        return _list.load();
+    }
+    void Store(std::shared_ptr<const List> list) {
+        _list.store(std::move(list));
+    }
+    bool Exchange(std::shared_ptr<const List>& expected, std::shared_ptr<const List> next) {
+        return _list.compare_exchange_weak(expected, std::move(next));
+    }
     std::atomic<std::shared_ptr<const List>> _list;
+#else // a C++ library without atomic<shared_ptr> (the browser build's): the free functions
+    std::shared_ptr<const List> Load() const {
+        return std::atomic_load(&_list);
+    }
+    void Store(std::shared_ptr<const List> list) {
+        std::atomic_store(&_list, std::move(list));
+    }
+    bool Exchange(std::shared_ptr<const List>& expected, std::shared_ptr<const List> next) {
+        return std::atomic_compare_exchange_weak(&_list, &expected, std::move(next));
+    }
+    std::shared_ptr<const List> _list;
+#endif
 };
 
 } // namespace tl

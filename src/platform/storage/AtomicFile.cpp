@@ -10,6 +10,14 @@
 
 namespace tl {
 
+namespace {
+uint64_t g_changes = 0; // files written or moved aside, for a front end that copies the folder out
+} // namespace
+
+uint64_t StoredFileChanges() {
+    return g_changes;
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, std::string* error) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + std::strerror(errno);
@@ -46,6 +54,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         ::fsync(dir);
         ::close(dir);
     }
+    ++g_changes;
     return true;
 }
 
@@ -96,6 +105,7 @@ std::optional<std::filesystem::path> KeepDamagedCopy(const std::filesystem::path
     }
     std::filesystem::rename(path, *slot, ec);
     if (ec) return std::nullopt;
+    ++g_changes;
     return slot;
 }
 

@@ -2,6 +2,7 @@
 // File writes that never leave a torn file: the text goes to a temporary file in the same
 // folder, is flushed to disk, then renamed over the old file in one step (and the folder synced).
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,5 +24,9 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder);
 // with all five taken the oldest copy gives way. Returns the copy's path, or nullopt if the
 // file could not be moved.
 std::optional<std::filesystem::path> KeepDamagedCopy(const std::filesystem::path& path);
+
+// How many files WriteFileAtomically and KeepDamagedCopy have changed so far: a front end whose
+// data folder lives elsewhere (the browser's IndexedDB) copies it out when this moves.
+uint64_t StoredFileChanges();
 
 } // namespace tl

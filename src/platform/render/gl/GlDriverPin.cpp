@@ -1,10 +1,16 @@
 #include "platform/render/gl/GlDriverPin.h"
 
 #include <cstring>
+#ifndef __EMSCRIPTEN__ // the browser's WebGL has no driver libraries to keep
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 namespace tl {
+
+#ifdef __EMSCRIPTEN__
+void KeepGlDriverLoaded() {}
+#else
 
 namespace {
 
@@ -29,5 +35,7 @@ int PinDriverLibrary(dl_phdr_info* info, size_t, void*) {
 void KeepGlDriverLoaded() {
     dl_iterate_phdr(PinDriverLibrary, nullptr);
 }
+
+#endif
 
 } // namespace tl

@@ -1,0 +1,72 @@
+// Level 1 with 300 stickmen running down its track, as BM_LevelOneFrame measures it, in a plain
+// program with no benchmark library: the same source is built natively and for WebAssembly (run
+// under Node), so the two frame times can be read side by side on one machine.
+//   build/release/level_frame [stickmen] [frames]
+//   node build/web/game/level_frame.js [stickmen] [frames]
+
+#include "core/GameStatesManager.h"
+#include "enemies/Enemy.h"
+#include "enemies/PoolManager.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+#include "support/AllTypes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+using namespace tl;
+
+int main(int argc, char** argv) {
+    const int n = argc > 1 ? std::atoi(argv[1]) : 300;
+    const int frames = argc > 2 ? std::atoi(argv[2]) : 1200;
+    Log::SetLevel(LogLevel::Error);
+    const auto data = std::filesystem::temp_directory_path() / "trapline-level-frame";
+    Engine engine(
+        EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
+    if (const auto error = test::LoadGameLevel(engine, 1)) {
+        std::fprintf(stderr, "level_frame: level 1 does not load: %s\n", error->c_str());
+        return 1;
+    }
+    engine.Frame(1.0f / 60.0f);
+    GameStatesManager::Instance()->CallEnemiesWaveStart();
+    const float halfRun = 3.0f; // 1 m off each kerb of the 8 m track
+    Random placement(3);
+    std::vector<Enemy*> crowd;
+    for (int i = 0; i < n; ++i) {
+        Enemy* e = PoolManager::Instance()->GetStickman();
+        const glm::vec3 p{placement.Range(-halfRun, halfRun), 0.0f, placement.Range(0.5f, 30.0f)};
+        e->Spawn(p, {p.x * 0.5f, 0.0f, 38.5f}, 50);
+        crowd.push_back(e);
+    }
+    auto recycle = [&] {
+        for (Enemy* e : crowd)
+            if (e->GetTransform().Position().z > 33.0f) {
+                const glm::vec3 p{placement.Range(-halfRun, halfRun), 0.0f, 0.5f};
+                e->Spawn(p, {p.x * 0.5f, 0.0f, 38.5f}, 50);
+            }
+    };
+    for (int i = 0; i < 120; ++i) { // warm-up: pools, crowd slots, routine frames
+        engine.Frame(1.0f / 60.0f);
+        recycle();
+    }
+    std::vector<double> times;
+    times.reserve(size_t(frames));
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.Frame(1.0f / 60.0f);
+        times.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        recycle();
+    }
+    std::sort(times.begin(), times.end());
+    double sum = 0.0;
+    for (double t : times)
+        sum += t;
+    std::printf("level 1, %d stickmen, %d frames: median %.0f us, mean %.0f us, p99 %.0f us\n", n, frames,
+                times[times.size() / 2], sum / double(times.size()), times[times.size() * 99 / 100]);
+    return 0;
+}
