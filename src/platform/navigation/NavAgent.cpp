@@ -7,6 +7,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -183,13 +185,29 @@ void NavAgent::Leave(NavCrowd& crowd) {
     _id = {};
 }
 
-void NavAgent::Sync(const NavCrowd& crowd, float dt) {
+// Transform::SetPosition and SetPose, with the parent's inverse taken from `frame` (the same
+// values, so the same bits).
+const NavAgent::ParentFrame* NavAgent::FrameOf(const Transform& transform, ParentFrame& frame) {
+    const Transform* parent = transform.Parent();
+    if (!parent) return nullptr;
+    if (frame.parent != parent || frame.version != parent->Version()) {
+        frame.parent = parent;
+        frame.version = parent->Version();
+        frame.inverse = glm::affineInverse(parent->LocalToWorld());
+        frame.inverseRotation = glm::inverse(parent->Rotation());
+    }
+    return &frame;
+}
+
+void NavAgent::Sync(const NavCrowd& crowd, float dt, ParentFrame& frame) {
     glm::vec3 position;
     glm::vec3 velocity;
     if (!crowd.Motion(_id, position, velocity)) return;
     Transform& transform = GetTransform();
+    const ParentFrame* parent = FrameOf(transform, frame);
+    const glm::vec3 local = parent ? glm::vec3(parent->inverse * glm::vec4(position, 1.0f)) : position;
     if (!_updateRotation || glm::length(glm::vec2(velocity.x, velocity.z)) < TURN_MIN_SPEED) {
-        transform.SetPosition(position);
+        transform.SetLocalPosition(local);
         return;
     }
     // The yaw this agent last turned to holds while nothing else has moved the object since;
@@ -199,7 +217,8 @@ void NavAgent::Sync(const NavCrowd& crowd, float dt) {
     const float step = std::max(0.0f, _angularSpeed) * dt;
     turn = std::clamp(turn, -step, step);
     // A yaw alone: the same quaternion EulerToQuat gives, without its two identity products.
-    transform.SetPose(position, glm::angleAxis(glm::radians(current + turn), AXIS_UP));
+    const glm::quat yaw = glm::angleAxis(glm::radians(current + turn), AXIS_UP);
+    transform.SetLocalPose(local, parent ? parent->inverseRotation * yaw : yaw);
     _turnedYaw = WrapDegrees(current + turn);
     _turnedVersion = transform.Version();
 }

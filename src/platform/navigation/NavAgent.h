@@ -10,6 +10,7 @@
 #include "platform/scene/TypeRegistry.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
 
@@ -78,7 +79,16 @@ private:
     void PushParams();
     void Join(NavCrowd& crowd);
     void Leave(NavCrowd& crowd);
-    void Sync(const NavCrowd& crowd, float dt);
+    // The inverse world pose of the parent the last agent placed stands under: the agents of a
+    // pool share one, worked out once per frame instead of once per agent.
+    struct ParentFrame {
+        const Transform* parent = nullptr;
+        uint32_t version = 0;
+        glm::mat4 inverse{1.0f};
+        glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    void Sync(const NavCrowd& crowd, float dt, ParentFrame& frame);
+    static const ParentFrame* FrameOf(const Transform& transform, ParentFrame& frame);
 
     float _speed = 3.5f;
     float _angularSpeed = 120.0f;
