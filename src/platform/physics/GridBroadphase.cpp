@@ -154,7 +154,9 @@ void GridBroadphase::BuildGrid() {
         else if (!p.passive)
             ++active;
     }
-    const uint32_t buckets = std::max(MIN_BUCKETS, std::bit_ceil(4 * active));
+    // Sized by all colliders, not the active ones, whose count comes and goes: the grid's
+    // arrays then settle at one size and stop reaching the heap.
+    const uint32_t buckets = std::max(MIN_BUCKETS, std::bit_ceil(2 * _count));
     _bucketMask = buckets - 1;
     _bucketStart.assign(buckets + 1, 0);
     uint32_t entries = 0;
@@ -173,6 +175,7 @@ void GridBroadphase::BuildGrid() {
     }
     for (uint32_t b = 0; b < buckets; ++b)
         _bucketStart[b + 1] += _bucketStart[b];
+    if (_entries.capacity() < entries) _entries.reserve(std::max<size_t>(entries, 4 * size_t{_count}));
     _entries.resize(entries);
     // Filled back to front from each bucket's end, so each bucket lists its colliders in index
     // order.
