@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -213,12 +214,25 @@ void NavAgent::Sync(const NavCrowd& crowd, float dt, ParentFrame& frame) {
     // The yaw this agent last turned to holds while nothing else has moved the object since;
     // reading it back from the rotation costs a world rotation and an arc tangent.
     const float current = transform.Version() == _turnedVersion ? _turnedYaw : YawOf(transform.Forward());
-    float turn = WrapDegrees(YawOf(velocity) - current);
+    // The velocity changes only on the frames the crowd steps this agent, and once it has turned
+    // the whole way its yaw stays: the arc tangent and the sine and cosine are kept for the
+    // values they were taken of (the same values give the same bits).
+    const uint64_t heading =
+        uint64_t{std::bit_cast<uint32_t>(velocity.x)} << 32 | std::bit_cast<uint32_t>(velocity.z);
+    if (heading != _headingOfBits) {
+        _headingOfBits = heading;
+        _heading = YawOf(velocity);
+    }
+    float turn = WrapDegrees(_heading - current);
     const float step = std::max(0.0f, _angularSpeed) * dt;
     turn = std::clamp(turn, -step, step);
     // A yaw alone: the same quaternion EulerToQuat gives, without its two identity products.
-    const glm::quat yaw = glm::angleAxis(glm::radians(current + turn), AXIS_UP);
-    transform.SetLocalPose(local, parent ? parent->inverseRotation * yaw : yaw);
+    const float angle = current + turn;
+    if (std::bit_cast<uint32_t>(angle) != _yawOfBits) {
+        _yawOfBits = std::bit_cast<uint32_t>(angle);
+        _yaw = glm::angleAxis(glm::radians(angle), AXIS_UP);
+    }
+    transform.SetLocalPose(local, parent ? parent->inverseRotation * _yaw : _yaw);
     _turnedYaw = WrapDegrees(current + turn);
     _turnedVersion = transform.Version();
 }

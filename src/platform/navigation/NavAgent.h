@@ -106,6 +106,12 @@ private:
     // The yaw Sync last set, valid while the transform's version is the one it left.
     float _turnedYaw = 0.0f;
     uint32_t _turnedVersion = UINT32_MAX;
+    // The heading (degrees) of the horizontal velocity last turned towards and the yaw rotation
+    // of the last angle, each kept with the bits of what it was taken of (NaN bits to start).
+    uint64_t _headingOfBits = UINT64_MAX;
+    float _heading = 0.0f;
+    uint32_t _yawOfBits = 0x7fc00001u;
+    glm::quat _yaw{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace tl
