@@ -32,8 +32,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 using namespace tl;
 
@@ -208,7 +210,10 @@ void BM_DrawLevelOne(benchmark::State& state) {
     GameStatesManager::Instance()->CallEnemiesWaveStart();
     Random placement(3);
     Enemy* first = nullptr;
-    for (int i = 0; i < STICKMEN; ++i) {
+    // TRAPLINE_BENCH_CROWD=N draws N stickmen instead, to look at a crowd far past a level's.
+    const char* crowd = std::getenv("TRAPLINE_BENCH_CROWD");
+    const int stickmen = crowd ? std::max(1, std::atoi(crowd)) : STICKMEN;
+    for (int i = 0; i < stickmen; ++i) {
         Enemy* e = PoolManager::Instance()->GetStickman();
         const glm::vec3 p{placement.Range(-3.0f, 3.0f), 0.0f, placement.Range(0.5f, 30.0f)};
         e->Spawn(p, {p.x * 0.5f, 0.0f, 38.5f}, 50);
@@ -233,6 +238,15 @@ void BM_DrawLevelOne(benchmark::State& state) {
     allocations.Report(state);
     if (const char* shot = std::getenv("TRAPLINE_BENCH_SHOT"))
         if (std::string error; !renderer.ReadPixels(size).WritePng(shot, &error)) Log::Error("{}", error);
+    // TRAPLINE_BENCH_FRAMES=prefix keeps the next four frames of play as prefix-0.png .. -3.png,
+    // to see the crowd move from one frame to the next.
+    if (const char* prefix = std::getenv("TRAPLINE_BENCH_FRAMES"))
+        for (int k = 0; k < 4; ++k) {
+            engine.Frame(1.0f / 60.0f);
+            frame();
+            const std::string file = std::string(prefix) + "-" + std::to_string(k) + ".png";
+            if (std::string error; !renderer.ReadPixels(size).WritePng(file, &error)) Log::Error("{}", error);
+        }
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
     state.counters["triangles"] = renderer.Stats().triangles;
     state.counters["stickman_triangles"] = StickmanTriangles(*first);

@@ -95,7 +95,10 @@ void AnimationSystem::Animation(float dt) {
         if (Animator* a = _animators[i]) {
             const bool pose = WritesPose(*a, i);
             _posesWritten += pose ? 1 : 0;
-            a->Evaluate(dt, pose);
+            if (!pose && a->MayWait(dt))
+                a->Wait(dt);
+            else
+                a->Evaluate(dt, pose);
         }
     _running = false;
     ++_frames;

@@ -8,8 +8,10 @@
 // that allows it (Animator::ThinWhenFar, as the stickmen do) whose object is further than `fullRateDistance`
 // from it samples and writes its pose only every `farEvery`-th frame, and one whose object is off-screen only
 // every `offScreenEvery`-th frame. The frames are staggered along the animators so each frame does an even
-// share. Time, state changes and events still advance every frame, so a thinned animator is exactly where it
-// would be whenever it is written. Dead stickmen cost nothing already: their animators are switched off.
+// share. On the frames its pose is not due a thinned animator leaves its state machine alone too
+// (Animator::MayWait) and advances by all the time it waited when its pose is next due, events in
+// order; a parameter or state change makes it advance on the next frame, and reading its state
+// brings it up to date first. Dead stickmen cost nothing already: their animators are switched off.
 //
 // Crowds: when those rates would write more than `poseBudget` poses a frame, off-screen animators
 // slow down first (to every `crowdOffScreenEvery`-th frame at most), then far ones (to every

@@ -23,6 +23,8 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
 }
 
 void Animator::SetController(AssetRef<AnimatorController> controller) {
+    CatchUp();
+    _changed = true;
     _controller = std::move(controller);
     _state.reset();
     _bindings.clear();
@@ -35,6 +37,21 @@ AnimatorState* Animator::EnsureState() {
     return _state.get();
 }
 
+AnimatorState* Animator::ChangeState() {
+    CatchUp();
+    _changed = true;
+    return EnsureState();
+}
+
+void Animator::CatchUp() {
+    if (_waitedFrames == 0) return;
+    const int frames = _waitedFrames;
+    _waitedFrames = 0;
+    if (!_state) return;
+    _state->Update(_waitedDt * _speed, frames, false);
+    DispatchEvents();
+}
+
 bool Animator::CheckLayer(int layer) const {
     if (layer == 0 || layer == -1) return true;
     Log::Warning("{}: animator has one layer, not layer {}", Object().Path(), layer);
@@ -44,26 +61,28 @@ bool Animator::CheckLayer(int layer) const {
 // ---- parameters -------------------------------------------------------------------------------
 
 bool Animator::SetTrigger(std::string_view name) {
-    AnimatorState* s = EnsureState();
+    AnimatorState* s = ChangeState();
     return s && s->SetTrigger(name);
 }
 bool Animator::ResetTrigger(std::string_view name) {
-    AnimatorState* s = EnsureState();
+    AnimatorState* s = ChangeState();
     return s && s->ResetTrigger(name);
 }
 bool Animator::SetBool(std::string_view name, bool value) {
-    AnimatorState* s = EnsureState();
+    AnimatorState* s = ChangeState();
     return s && s->SetBool(name, value);
 }
 bool Animator::SetFloat(std::string_view name, float value) {
-    AnimatorState* s = EnsureState();
+    AnimatorState* s = ChangeState();
     return s && s->SetFloat(name, value);
 }
 bool Animator::SetInteger(std::string_view name, int value) {
-    AnimatorState* s = EnsureState();
+    AnimatorState* s = ChangeState();
     return s && s->SetInteger(name, value);
 }
+// Reading brings a waiting animator up to date: a trigger may have been used, time has passed.
 bool Animator::GetBool(std::string_view name) const {
+    const_cast<Animator*>(this)->CatchUp();
     return _state && _state->GetBool(name);
 }
 float Animator::GetFloat(std::string_view name) const {
@@ -77,7 +96,7 @@ int Animator::GetInteger(std::string_view name) const {
 
 bool Animator::Play(std::string_view stateName, int layer, float normalisedTime) {
     if (!CheckLayer(layer)) return false;
-    AnimatorState* s = EnsureState();
+    AnimatorState* s = ChangeState();
     if (!s || !s->Play(stateName, normalisedTime)) {
         Log::Warning("{}: animator has no state \"{}\"", Object().Path(), stateName);
         return false;
@@ -90,22 +109,27 @@ bool Animator::HasState(std::string_view stateName) const {
 }
 
 void Animator::Rebind() {
+    _waitedFrames = 0; // back to the start: the time owed no longer counts
+    _changed = true;
     if (AnimatorState* s = EnsureState()) s->Rebind();
     _bound = false;
     Bind();
 }
 
 AnimatorClipInfo Animator::GetCurrentClipInfo(int layer) const {
+    const_cast<Animator*>(this)->CatchUp();
     if (!CheckLayer(layer) || !_state) return {};
     return _state->CurrentClipInfo();
 }
 
 AnimatorClipInfo Animator::GetFadingOutClipInfo(int layer) const {
+    const_cast<Animator*>(this)->CatchUp();
     if (!CheckLayer(layer) || !_state) return {};
     return _state->PreviousClipInfo();
 }
 
 bool Animator::IsInTransition(int layer) const {
+    const_cast<Animator*>(this)->CatchUp();
     return CheckLayer(layer) && _state && _state->IsInTransition();
 }
 
@@ -122,8 +146,12 @@ void Animator::OnSwitchOn() {
 
 void Animator::OnSwitchOff() {
     GetScene().System<AnimationSystem>().Remove(*this);
+    CatchUp(); // paused where it would be
     // A disabled animator only pauses; an object switched off comes back from the start.
-    if (!Object().ActiveInHierarchy() && !_keepStateOnDisable && _state) _state->Rebind();
+    if (!Object().ActiveInHierarchy() && !_keepStateOnDisable && _state) {
+        _state->Rebind();
+        _changed = true;
+    }
 }
 
 // ---- evaluation -------------------------------------------------------------------------------
@@ -178,7 +206,15 @@ void Animator::Evaluate(float dt, bool writePose) {
     if (writePose && GetTransform().SubtreeVersion() == _bindingsVersion)
         for (const Binding& b : _bindings)
             if (b.transform) b.transform->Prefetch();
-    _state->Update(dt * _speed, writePose);
+    int steps = 1;
+    if (_waitedFrames > 0 && dt == _waitedDt) {
+        steps += _waitedFrames;
+        _waitedFrames = 0;
+    } else {
+        CatchUp();
+    }
+    _changed = false;
+    _state->Update(dt * _speed, steps, writePose);
     if (writePose) WritePose();
     DispatchEvents();
 }

@@ -56,7 +56,10 @@ public:
     bool IsInTransition(int layer = 0) const;
     // Multiplies the time step (0 holds the pose; events need time to pass).
     float Speed() const { return _speed; }
-    void SetSpeed(float speed) { _speed = speed; }
+    void SetSpeed(float speed) {
+        CatchUp();
+        _speed = speed;
+    }
     // Far away or off-screen, the pose may be written less often (see AnimationSystem). Meant for
     // crowds of small figures; off by default.
     bool ThinWhenFar() const { return _thinWhenFar; }
@@ -64,7 +67,24 @@ public:
 
     // Called by AnimationSystem in the animation phase. Without `writePose` time, state and
     // events advance but the pose is neither sampled nor written (see AnimationSystem's detail).
+    // Frames it was told to wait (Wait) are advanced in this evaluation too.
     void Evaluate(float dt, bool writePose = true);
+    // A thinned animator whose pose is not due may leave its state machine alone for a frame:
+    // the frames are counted and the next evaluation advances by all of them at once, to the
+    // same times and with the same events in order (AnimatorState::Update with steps). It may
+    // not while something changed it since its last evaluation (a parameter, a state), which
+    // then takes effect on the very next frame as it would have otherwise, and only for frames
+    // of one length. Reading or changing its state first brings it up to date (CatchUp).
+    bool MayWait(float dt) const {
+        return !_changed && _state && _bound && _waitedFrames < MAX_WAIT_FRAMES &&
+               (_waitedFrames == 0 || dt == _waitedDt);
+    }
+    void Wait(float dt) {
+        _waitedDt = dt;
+        ++_waitedFrames;
+    }
+    // Advances by the frames waited (no pose is written), dispatching the events crossed.
+    void CatchUp();
     const AnimatorState* State() const { return _state.get(); }
     // Nodes found at the last bind (the controller's paths that exist under this object).
     size_t BoundNodeCount() const;
@@ -90,7 +110,10 @@ private:
         glm::quat storedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
+    static constexpr int MAX_WAIT_FRAMES = 60;
+
     AnimatorState* EnsureState();
+    AnimatorState* ChangeState(); // caught up, and marked changed
     bool CheckLayer(int layer) const;
     void Bind();
     void CheckBindings();
@@ -108,6 +131,9 @@ private:
     std::vector<Binding> _bindings;         // one per pose node
     std::vector<Binding> _previousBindings; // the last ones, while binding again
     bool _bound = false;
+    int _waitedFrames = 0; // frames of _waitedDt not yet advanced (see Wait)
+    float _waitedDt = 0.0f;
+    bool _changed = true;          // changed since the last evaluation
     uint32_t _bindingsVersion = 0; // this object's subtree version when the transforms were checked
     std::vector<const AnimationEvent*> _warnedEvents; // events without a receiver, told once
     // Kept by AnimationSystem: index in its list, where it was last found (near band, far, ...),

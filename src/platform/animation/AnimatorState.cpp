@@ -109,21 +109,41 @@ void AnimatorState::SetRestPose(size_t node, const NodePose& rest) {
     _poseLayout = NO_LAYOUT;
 }
 
-void AnimatorState::Update(float dt, bool samplePose) {
+void AnimatorState::Update(float dt, int steps, bool samplePose) {
     _eventCount = 0;
     _droppedEvents = 0;
-    if (!(dt > 0.0f) || _current.state < 0) {
+    if (!(dt > 0.0f) || _current.state < 0 || steps < 1) {
         if (samplePose) SamplePose();
         return;
     }
-    if (_fading) Advance(_previous, dt, true);
-    Advance(_current, dt, false);
-    if (_fading) {
-        _fadeElapsed += dt;
-        if (_fadeElapsed >= _fadeDuration) _fading = false;
+    // A step at a time while fading or while time alone may take a transition: the fade's end,
+    // an exit time and what follows them fall on the step they would have.
+    while (steps > 0 && (_fading || HasTimedExit())) {
+        --steps;
+        const bool fading = _fading;
+        if (fading) Advance(_previous, dt, true);
+        Advance(_current, dt, false);
+        if (fading) {
+            _fadeElapsed += dt;
+            if (_fadeElapsed >= _fadeDuration) _fading = false;
+        }
+        if (!_fading) TryTransitions();
     }
-    if (!_fading) TryTransitions();
+    if (steps > 0) {
+        Advance(_current, dt, false, steps);
+        TryTransitions();
+    }
     if (samplePose) SamplePose();
+}
+
+bool AnimatorState::HasTimedExit() const {
+    if (_current.state < 0) return false;
+    const auto& all = _controller->Transitions();
+    for (int t : _controller->States()[static_cast<size_t>(_current.state)].transitions)
+        if (all[static_cast<size_t>(t)].hasExitTime) return true;
+    for (int t : _controller->AnyStateTransitions())
+        if (all[static_cast<size_t>(t)].hasExitTime) return true;
+    return false;
 }
 
 // ---- time -------------------------------------------------------------------------------------
@@ -154,7 +174,7 @@ void AnimatorState::Enter(Playing& p, int state, float normalisedTime) const {
     p.lastFresh = false;
 }
 
-void AnimatorState::Advance(Playing& p, double dt, bool fadingOut) {
+void AnimatorState::Advance(Playing& p, double dt, bool fadingOut, int steps) {
     const double delta = dt * static_cast<double>(StateSpeed(p.state));
     p.lastTime = p.time;
     if (delta == 0.0) {
@@ -163,7 +183,8 @@ void AnimatorState::Advance(Playing& p, double dt, bool fadingOut) {
     }
     p.lastFresh = p.fresh;
     p.fresh = false;
-    p.time += delta;
+    for (int i = 0; i < steps; ++i) // one addition a step, as that many updates would make
+        p.time += delta;
     CollectEvents(p, fadingOut);
 }
 

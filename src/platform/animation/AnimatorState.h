@@ -79,7 +79,14 @@ public:
     // Back to the entry state at time 0 with default parameter values, no cross-fade.
     void Rebind();
     // Advances time, fires events, follows transitions and (unless told not to) samples the pose.
-    void Update(float dt, bool samplePose = true);
+    void Update(float dt, bool samplePose = true) { Update(dt, 1, samplePose); }
+    // As `steps` updates of dt in a row, with the events of all of them in order. While a
+    // cross-fade runs or the state has an exit time each step is taken on its own; the rest go
+    // at once (the same time to the bit) with transitions tried after the last: their conditions
+    // cannot change in between, since nothing sets a parameter within one call.
+    void Update(float dt, int steps, bool samplePose);
+    // Whether the current state has a transition that time alone may take (an exit time).
+    bool HasTimedExit() const;
 
     // Results of the last Update.
     const std::vector<NodePose>& Pose() const { return _pose; }
@@ -117,7 +124,7 @@ private:
     double NormalisedTime(const Playing& p) const;
     float StateSpeed(int state) const;
     void Enter(Playing& p, int state, float normalisedTime) const;
-    void Advance(Playing& p, double dt, bool fadingOut);
+    void Advance(Playing& p, double dt, bool fadingOut, int steps = 1);
     void CollectEvents(const Playing& p, bool fadingOut);
     void PushEvent(const AnimationEvent& e, int state, bool fadingOut);
     bool ExitTimeReached(const Playing& p, float exitTime) const;

@@ -7,7 +7,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -183,23 +186,53 @@ void NavAgent::Leave(NavCrowd& crowd) {
     _id = {};
 }
 
-void NavAgent::Sync(const NavCrowd& crowd, float dt) {
+// Transform::SetPosition and SetPose, with the parent's inverse taken from `frame` (the same
+// values, so the same bits).
+const NavAgent::ParentFrame* NavAgent::FrameOf(const Transform& transform, ParentFrame& frame) {
+    const Transform* parent = transform.Parent();
+    if (!parent) return nullptr;
+    if (frame.parent != parent || frame.version != parent->Version()) {
+        frame.parent = parent;
+        frame.version = parent->Version();
+        frame.inverse = glm::affineInverse(parent->LocalToWorld());
+        frame.inverseRotation = glm::inverse(parent->Rotation());
+    }
+    return &frame;
+}
+
+void NavAgent::Sync(const NavCrowd& crowd, float dt, ParentFrame& frame) {
     glm::vec3 position;
     glm::vec3 velocity;
     if (!crowd.Motion(_id, position, velocity)) return;
     Transform& transform = GetTransform();
+    const ParentFrame* parent = FrameOf(transform, frame);
+    const glm::vec3 local = parent ? glm::vec3(parent->inverse * glm::vec4(position, 1.0f)) : position;
     if (!_updateRotation || glm::length(glm::vec2(velocity.x, velocity.z)) < TURN_MIN_SPEED) {
-        transform.SetPosition(position);
+        transform.SetLocalPosition(local);
         return;
     }
     // The yaw this agent last turned to holds while nothing else has moved the object since;
     // reading it back from the rotation costs a world rotation and an arc tangent.
     const float current = transform.Version() == _turnedVersion ? _turnedYaw : YawOf(transform.Forward());
-    float turn = WrapDegrees(YawOf(velocity) - current);
+    // The velocity changes only on the frames the crowd steps this agent, and once it has turned
+    // the whole way its yaw stays: the arc tangent and the sine and cosine are kept for the
+    // values they were taken of (the same values give the same bits).
+    const uint64_t heading =
+        uint64_t{std::bit_cast<uint32_t>(velocity.x)} << 32 | std::bit_cast<uint32_t>(velocity.z);
+    if (heading != _headingOfBits) {
+        _headingOfBits = heading;
+        _heading = YawOf(velocity);
+    }
+    float turn = WrapDegrees(_heading - current);
     const float step = std::max(0.0f, _angularSpeed) * dt;
     turn = std::clamp(turn, -step, step);
     // A yaw alone: the same quaternion EulerToQuat gives, without its two identity products.
-    transform.SetPose(position, glm::angleAxis(glm::radians(current + turn), AXIS_UP));
+    const float angle = current + turn;
+    if (std::bit_cast<uint32_t>(angle) != _yawOfBits) {
+        _yawOfBits = std::bit_cast<uint32_t>(angle);
+        _yaw = glm::angleAxis(glm::radians(angle), AXIS_UP);
+    }
+    transform.SetLocalPose(local, parent ? parent->inverseRotation * _yaw : _yaw);
     _turnedYaw = WrapDegrees(current + turn);
     _turnedVersion = transform.Version();
 }

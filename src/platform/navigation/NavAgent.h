@@ -10,6 +10,7 @@
 #include "platform/scene/TypeRegistry.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
 
@@ -78,7 +79,16 @@ private:
     void PushParams();
     void Join(NavCrowd& crowd);
     void Leave(NavCrowd& crowd);
-    void Sync(const NavCrowd& crowd, float dt);
+    // The inverse world pose of the parent the last agent placed stands under: the agents of a
+    // pool share one, worked out once per frame instead of once per agent.
+    struct ParentFrame {
+        const Transform* parent = nullptr;
+        uint32_t version = 0;
+        glm::mat4 inverse{1.0f};
+        glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    void Sync(const NavCrowd& crowd, float dt, ParentFrame& frame);
+    static const ParentFrame* FrameOf(const Transform& transform, ParentFrame& frame);
 
     float _speed = 3.5f;
     float _angularSpeed = 120.0f;
@@ -96,6 +106,12 @@ private:
     // The yaw Sync last set, valid while the transform's version is the one it left.
     float _turnedYaw = 0.0f;
     uint32_t _turnedVersion = UINT32_MAX;
+    // The heading (degrees) of the horizontal velocity last turned towards and the yaw rotation
+    // of the last angle, each kept with the bits of what it was taken of (NaN bits to start).
+    uint64_t _headingOfBits = UINT64_MAX;
+    float _heading = 0.0f;
+    uint32_t _yawOfBits = 0x7fc00001u;
+    glm::quat _yaw{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace tl

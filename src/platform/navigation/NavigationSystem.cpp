@@ -75,8 +75,9 @@ void NavigationSystem::Navigation(float dt) {
     if (_dirty) Rebuild();
     if (!_crowd || !(dt > 0.0f)) return;
     _crowd->Update(dt);
+    NavAgent::ParentFrame frame;
     for (NavAgent* agent : _agents)
-        if (agent->_id.Valid()) agent->Sync(*_crowd, dt);
+        if (agent->_id.Valid()) agent->Sync(*_crowd, dt, frame);
 }
 
 void NavigationSystem::AddAgent(NavAgent& agent) {

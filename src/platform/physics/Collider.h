@@ -80,6 +80,7 @@ private:
     ColliderId _id;
     uint32_t _syncedVersion = UINT32_MAX; // transform version last given to the simulation
     int _syncedLayer = -1;
+    glm::vec3 _syncedScale{-1.0f}; // the scale last given (none yet)
     bool _teleport = false;
     size_t _activeIndex = SIZE_MAX; // place in the system's list of switched-on colliders
 };

@@ -18,8 +18,11 @@ constexpr int MAX_SPAN = 8;
 constexpr float MAX_CELL = 1 << 20;
 constexpr uint32_t MIN_BUCKETS = 1024;
 
+// floor() by hand: the library call is most of a collider's cost per step.
 int CellOf(float coordinate, float inverseCell) {
-    return static_cast<int>(std::floor(std::clamp(coordinate * inverseCell, -MAX_CELL, MAX_CELL)));
+    const float c = std::clamp(coordinate * inverseCell, -MAX_CELL, MAX_CELL);
+    const int truncated = static_cast<int>(c);
+    return static_cast<float>(truncated) > c ? truncated - 1 : truncated;
 }
 
 bool Finite(const btVector3& v) {
@@ -136,22 +139,34 @@ bool GridBroadphase::Overlap(const Proxy& a, const Proxy& b) {
     return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
 }
 
-// Counting sort of every small collider's cells into buckets.
+// Counting sort of the small active colliders' cells into buckets; passive ones only look them
+// up (FindPairs), so a crowd of them costs no grid entries at all.
 void GridBroadphase::BuildGrid() {
     _large.clear();
-    const uint32_t buckets = std::max(MIN_BUCKETS, std::bit_ceil(2 * _count));
-    _bucketMask = buckets - 1;
-    _bucketStart.assign(buckets + 1, 0);
-    uint32_t entries = 0;
     _cells.resize(_count);
+    uint32_t active = 0;
     for (uint32_t i = 0; i < _count; ++i) {
         const Proxy& p = At(i);
         if (!p.live) continue;
         const CellRange r = _cells[i] = CellsOf(p);
-        if (Large(r)) {
+        if (Large(r))
             _large.push_back(i);
-            continue;
-        }
+        else if (!p.passive)
+            ++active;
+    }
+    // Sized by all colliders, not the active ones, whose count comes and goes: the grid's
+    // arrays then settle at one size and stop reaching the heap.
+    const uint32_t buckets = std::max(MIN_BUCKETS, std::bit_ceil(2 * _count));
+    _bucketMask = buckets - 1;
+    _bucketStart.assign(buckets + 1, 0);
+    uint32_t entries = 0;
+    auto inGrid = [&](uint32_t i) {
+        const Proxy& p = At(i);
+        return p.live && !p.passive && !Large(_cells[i]);
+    };
+    for (uint32_t i = 0; i < _count; ++i) {
+        if (!inGrid(i)) continue;
+        const CellRange r = _cells[i];
         for (int x = r.x0; x <= r.x1; ++x)
             for (int z = r.z0; z <= r.z1; ++z) {
                 ++_bucketStart[Bucket(x, z) + 1];
@@ -160,13 +175,13 @@ void GridBroadphase::BuildGrid() {
     }
     for (uint32_t b = 0; b < buckets; ++b)
         _bucketStart[b + 1] += _bucketStart[b];
+    if (_entries.capacity() < entries) _entries.reserve(std::max<size_t>(entries, 4 * size_t{_count}));
     _entries.resize(entries);
     // Filled back to front from each bucket's end, so each bucket lists its colliders in index
     // order.
     for (uint32_t i = _count; i-- > 0;) {
-        if (!At(i).live) continue;
+        if (!inGrid(i)) continue;
         const CellRange r = _cells[i];
-        if (Large(r)) continue;
         for (int x = r.x1; x >= r.x0; --x)
             for (int z = r.z1; z >= r.z0; --z)
                 _entries[--_bucketStart[Bucket(x, z) + 1]] = i;
@@ -182,17 +197,37 @@ void GridBroadphase::Collect(uint32_t self, uint32_t other) {
     _overlaps.push_back(self < other ? Pair{self, other} : Pair{other, self});
 }
 
+uint32_t GridBroadphase::NextQuery() {
+    if (++_query == 0) { // the stamps wrapped: none may look seen
+        std::fill(_seen.begin(), _seen.end(), 0);
+        _query = 1;
+    }
+    return _query;
+}
+
 void GridBroadphase::FindPairs() {
     _overlaps.clear();
     for (uint32_t i = 0; i < _count; ++i) {
         const Proxy& p = At(i);
-        if (!p.live || p.passive) continue;
-        if (++_query == 0) { // the stamps wrapped: none may look seen
-            std::fill(_seen.begin(), _seen.end(), 0);
-            _query = 1;
-        }
-        _seen[i] = _query;
+        if (!p.live) continue;
         const CellRange r = _cells[i];
+        if (p.passive) {
+            // A small passive collider meets the small active ones in its cells; large ones meet
+            // it from their side.
+            if (Large(r)) continue;
+            const uint32_t query = NextQuery();
+            for (int x = r.x0; x <= r.x1; ++x)
+                for (int z = r.z0; z <= r.z1; ++z) {
+                    const uint32_t b = Bucket(x, z);
+                    for (uint32_t e = _bucketStart[b]; e < _bucketStart[b + 1]; ++e) {
+                        const uint32_t j = _entries[e];
+                        if (_seen[j] == query) continue;
+                        _seen[j] = query;
+                        if (Overlap(p, At(j))) Collect(i, j);
+                    }
+                }
+            continue;
+        }
         if (Large(r)) {
             for (uint32_t j = 0; j < _count; ++j) {
                 const Proxy& q = At(j);
@@ -200,13 +235,15 @@ void GridBroadphase::FindPairs() {
             }
             continue;
         }
+        const uint32_t query = NextQuery();
+        _seen[i] = query;
         for (int x = r.x0; x <= r.x1; ++x)
             for (int z = r.z0; z <= r.z1; ++z) {
                 const uint32_t b = Bucket(x, z);
                 for (uint32_t e = _bucketStart[b]; e < _bucketStart[b + 1]; ++e) {
                     const uint32_t j = _entries[e];
-                    if (_seen[j] == _query) continue;
-                    _seen[j] = _query;
+                    if (_seen[j] == query) continue;
+                    _seen[j] = query;
                     if (Overlap(p, At(j))) Collect(i, j);
                 }
             }

@@ -5,10 +5,11 @@
 //
 // Colliders are split by their filter group into passive ones (PASSIVE_GROUP: static and
 // kinematic solids, which never need a pair between two of them) and active ones (everything
-// else: triggers and dynamic bodies). Each step, every collider is put into a uniform grid over
-// the ground plane (x, z), and only the active ones look for their neighbours in it. A crowd of
-// passive colliders costs one grid insertion each, whatever its density, where a sweep and prune
-// sorts its moving ends past every neighbour along all three axes.
+// else: triggers and dynamic bodies). Each step the few active ones are put into a uniform grid
+// over the ground plane (x, z); each small collider then looks up the active ones in its cells,
+// and the active ones also meet the colliders too large for the grid. A crowd of passive colliders
+// costs one look-up each, whatever its density, where a sweep and prune sorts its moving ends
+// past every neighbour along all three axes.
 //
 // Pairs are found afresh at every step, in collider order, and compared with the last step's:
 // a pair that begins is offered to the pair cache (whose filter has the last word), a pair that
@@ -75,6 +76,7 @@ private:
     static bool Overlap(const Proxy& a, const Proxy& b);
     void BuildGrid();
     void FindPairs();
+    uint32_t NextQuery();
     void Collect(uint32_t self, uint32_t other);
 
     Proxy& At(uint32_t index) const { return _blocks[index / BLOCK][index % BLOCK]; }

@@ -53,11 +53,13 @@ void PhysicsSystem::ColliderSwitchedOn(Collider& c) {
             return;
         }
         c._syncedLayer = d.layer;
+        c._syncedScale = d.scale;
         c._syncedVersion = t.Version();
     } else {
         // Wherever it was put while off, it appears there now: a jump, not a move.
         _world.Teleport(c._id, t.TransformPoint(c._center), t.Rotation());
-        _world.SetScale(c._id, t.LossyScale());
+        c._syncedScale = t.LossyScale();
+        _world.SetScale(c._id, c._syncedScale);
         c._syncedVersion = t.Version();
         _world.SetEnabled(c._id, true);
         Sync(c);
@@ -123,10 +125,16 @@ void PhysicsSystem::Sync(Collider& c) {
     }
     const Transform& t = c.GetTransform();
     if (t.Version() != c._syncedVersion) {
-        if (c._teleport) _world.Teleport(c._id, t.TransformPoint(c._center), t.Rotation());
-        else _world.SetPose(c._id, t.TransformPoint(c._center), t.Rotation());
+        if (c._teleport)
+            _world.Teleport(c._id, t.TransformPoint(c._center), t.Rotation());
+        else
+            _world.SetPose(c._id, t.TransformPoint(c._center), t.Rotation());
         c._teleport = false;
-        _world.SetScale(c._id, t.LossyScale());
+        // The same scale again would change nothing: most moves keep it.
+        if (const glm::vec3 scale = t.LossyScale(); scale != c._syncedScale) {
+            _world.SetScale(c._id, scale);
+            c._syncedScale = scale;
+        }
         c._syncedVersion = t.Version();
     }
 }

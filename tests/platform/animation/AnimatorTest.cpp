@@ -11,6 +11,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -54,9 +56,59 @@ struct AnimatorFrames : ::testing::Test {
     EventProbe* probe = nullptr;
 };
 
+// An off-screen walker waits three frames in four without advancing; set the same parameters
+// on the same frames as a near one, it leaves Idle, cross-fades to Run, runs, dies and fires its
+// events at the same times to the bit: reading its state brings it up to date first.
+TEST_F(AnimatorFrames, AWaitingAnimatorKeepsTheSameTimesThroughFadesAndChanges) {
+    SceneObject* off = t.scene().Clone(*walker, nullptr);
+    walker->GetTransform().SetPosition({0, 0, 5});
+    off->GetTransform().SetPosition({60, 0, 5});
+    AnimationSystem& system = t.scene().System<AnimationSystem>();
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    system.SetViewer(glm::vec3(0.0f),
+                     glm::perspective(glm::radians(60.0f), 9.0f / 16.0f, 0.3f, 200.0f) * view);
+    Animator* waiting = off->Get<Animator>();
+    for (Animator* a : {animator, waiting})
+        a->SetThinWhenFar(true);
+    struct Change {
+        int frame;
+        const char* parameter; // a float, or the trigger "Die"
+        float value;
+    };
+    const Change changes[] = {{5, "Speed", 1.0f},
+                              {31, "RunSpeed", 1.7f},
+                              {57, "Speed", 0.0f},
+                              {64, "Speed", 2.0f},
+                              {90, "Die", 0.0f}};
+    int compared = 0;
+    for (int frame = 0; frame < 160; ++frame) {
+        for (const Change& c : changes)
+            if (c.frame == frame)
+                for (Animator* a : {animator, waiting})
+                    if (std::string(c.parameter) == "Die")
+                        a->SetTrigger("Die");
+                    else
+                        a->SetFloat(c.parameter, c.value);
+        t.Frames(1);
+        if (frame % 7 != 3) continue; // read now and then, so it mostly waits in between
+        const AnimatorClipInfo near = animator->GetCurrentClipInfo();
+        const AnimatorClipInfo far = waiting->GetCurrentClipInfo();
+        EXPECT_EQ(far.stateName, near.stateName) << "frame " << frame;
+        EXPECT_EQ(far.normalisedTime, near.normalisedTime) << "frame " << frame;
+        EXPECT_EQ(far.weight, near.weight) << "frame " << frame;
+        EXPECT_EQ(waiting->IsInTransition(), animator->IsInTransition()) << "frame " << frame;
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
+    waiting->CatchUp();
+    EXPECT_EQ(off->Get<EventProbe>()->calls, probe->calls);
+    EXPECT_EQ(probe->Count("dead:shredded"), 1) << ::testing::PrintToString(probe->calls);
+}
+
 // Seen from the origin looking along +Z: a walker near, one far down the view, one off to the
 // side. The far and off-screen ones are written on every second and fourth frame, and then
-// stand exactly where the near one (same clip, same time) does; their events all fire.
+// stand exactly where the near one (same clip, same time) does; their events all fire, those of
+// the frames they waited when they catch up.
 TEST_F(AnimatorFrames, FarAndOffScreenAnimatorsWriteTheirPosesLessOften) {
     SceneObject* far = t.scene().Clone(*walker, nullptr);
     SceneObject* off = t.scene().Clone(*walker, nullptr);
@@ -87,6 +139,14 @@ TEST_F(AnimatorFrames, FarAndOffScreenAnimatorsWriteTheirPosesLessOften) {
     EXPECT_LT(farSame, 12);
     EXPECT_GE(offSame, 4);
     EXPECT_LT(offSame, 8);
+    // A thinned one fires the events of the frames it waited when its pose is next due, or when
+    // it is brought up to date: the same events, in the same order.
+    EXPECT_TRUE(std::equal(
+        off->Get<EventProbe>()->calls.begin(), off->Get<EventProbe>()->calls.end(), probe->calls.begin(),
+        probe->calls.begin() + static_cast<std::ptrdiff_t>(
+                                   std::min(probe->calls.size(), off->Get<EventProbe>()->calls.size()))));
+    for (SceneObject* w : {far, off})
+        w->Get<Animator>()->CatchUp();
     EXPECT_EQ(far->Get<EventProbe>()->calls, probe->calls);
     EXPECT_EQ(off->Get<EventProbe>()->calls, probe->calls);
     EXPECT_FALSE(probe->calls.empty());

@@ -297,6 +297,37 @@ TEST(PhysicsBodies, KinematicSwitchZeroesVelocities) {
     EXPECT_EQ(w.world.LinearVelocity(body), glm::vec3(0));
 }
 
+// A running stickman is kept out of the library's world; its velocity is worked out only where
+// a dynamic body meets it, and must be the velocity of its move there: a kinematic sweeping into
+// a resting body carries it along, one standing still beside it does not push it, and asked
+// between steps it reports the move of the last step, or none.
+TEST(PhysicsBodies, AMovingKinematicBodyPushesWhatItMeetsWithTheSpeedOfItsMove) {
+    struct Case {
+        const char* name;
+        float speed; // m/s along +x
+        bool pushes;
+    };
+    for (const Case c : {Case{"moving", 6.0f, true}, Case{"standing", 0.0f, false}}) {
+        World w;
+        w.world.SetGravity({0, 0, 0});
+        ColliderId runner = w.KinematicSphere({-1.0f, 0, 0}, 0.5f, 1);
+        ColliderId ball = w.DynamicSphere({0.05f, 0, 0}, 0.5f, 2);
+        glm::vec3 at{-1.0f, 0, 0};
+        for (int i = 0; i < 30; ++i) {
+            at.x += c.speed * DT;
+            w.Move(runner, at);
+            w.Step();
+        }
+        EXPECT_NEAR(w.world.LinearVelocity(runner).x, c.speed, 1e-3f) << c.name;
+        if (c.pushes)
+            EXPECT_GT(w.world.LinearVelocity(ball).x, 0.5f * c.speed) << c.name;
+        else
+            EXPECT_LT(glm::length(w.world.LinearVelocity(ball)), 0.1f) << c.name;
+        w.Step(); // not moved in this step
+        EXPECT_EQ(w.world.LinearVelocity(runner), glm::vec3(0)) << c.name;
+    }
+}
+
 TEST(PhysicsBodies, VelocityChangeIgnoresMassAndGravityCanBeOff) {
     World w;
     ColliderId light = w.DynamicSphere({0, 10, 0}, 0.5f, 1, 0.5f);
