@@ -29,7 +29,9 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
         .Field("_defaultEnemyLayerIndex", &Enemy::_defaultEnemyLayerIndex)
         .Field("_deadEnemyLayerIndex", &Enemy::_deadEnemyLayerIndex)
         .Field("_upperBody", &Enemy::_upperBody)
+        .Required()
         .Field("_fullBody", &Enemy::_fullBody)
+        .Required()
         .Field("_greyscaleID", &Enemy::_greyscaleID)
         .Field("_whiteMult", &Enemy::_whiteMult)
         .Field("_disappearDelay", &Enemy::_disappearDelay)
@@ -50,8 +52,11 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
         .Min(0)
         .Field("_scatterCurve", &Enemy::_scatterCurve)
         .Field("_headPoint", &Enemy::_headPoint)
+        .Required()
         .Field("_scatterEffectPoint", &Enemy::_scatterEffectPoint)
-        .Field("_splashEffectPoint", &Enemy::_splashEffectPoint);
+        .Required()
+        .Field("_splashEffectPoint", &Enemy::_splashEffectPoint)
+        .Required();
 }
 
 SceneObject* Enemy::HeadPoint() const {

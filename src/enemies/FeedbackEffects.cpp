@@ -16,11 +16,16 @@ namespace tl {
 
 void FeedbackEffects::Reflect(TypeBuilder<FeedbackEffects>& t) {
     t.Field("_tapRings", &FeedbackEffects::_tapRings)
+        .Required()
         .Field("_pushBursts", &FeedbackEffects::_pushBursts)
+        .Required()
         .Field("_sliceBursts", &FeedbackEffects::_sliceBursts)
+        .Required()
         .Field("_burnBursts", &FeedbackEffects::_burnBursts)
+        .Required()
         .Field("_zapBursts", &FeedbackEffects::_zapBursts)
         .Field("_shredderBursts", &FeedbackEffects::_shredderBursts)
+        .Required()
         .Field("_shredderPoint", &FeedbackEffects::_shredderPoint)
         .Field("_edgeFlash", &FeedbackEffects::_edgeFlash)
         .Field("_flashDuration", &FeedbackEffects::_flashDuration)

@@ -10,11 +10,16 @@ namespace tl {
 
 void Shredder::Reflect(TypeBuilder<Shredder>& t) {
     t.Field("_destroyEffect", &Shredder::_destroyEffect)
+        .Required()
         .Field("_brokenPart", &Shredder::_brokenPart)
+        .Required()
         .Field("_rotationSpeed", &Shredder::_rotationSpeed)
         .Field("_part1", &Shredder::_part1)
+        .Required()
         .Field("_part2", &Shredder::_part2)
+        .Required()
         .Field("_confettiParent", &Shredder::_confettiParent)
+        .Required()
         .Field("_startPlayDelay", &Shredder::_startPlayDelay)
         .Min(0)
         .Field("_effectsDelay", &Shredder::_effectsDelay)

@@ -10,7 +10,9 @@ namespace tl {
 
 void LocalAdOverlay::Reflect(TypeBuilder<LocalAdOverlay>& t) {
     t.Field("_closeButton", &LocalAdOverlay::_closeButton)
+        .Required()
         .Field("_label", &LocalAdOverlay::_label)
+        .Required()
         .Method("Close", &LocalAdOverlay::Close);
 }
 

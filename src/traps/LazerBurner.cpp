@@ -7,7 +7,7 @@
 namespace tl {
 
 void LazerBurner::Reflect(TypeBuilder<LazerBurner>& t) {
-    t.Field("_controller", &LazerBurner::_controller);
+    t.Field("_controller", &LazerBurner::_controller).Required();
 }
 
 void LazerBurner::OnTriggerEnter(Collider& other) {

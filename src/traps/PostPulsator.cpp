@@ -7,8 +7,10 @@ namespace tl {
 
 void PostPulsator::Reflect(TypeBuilder<PostPulsator>& t) {
     t.Field("_pulsatingModel", &PostPulsator::_pulsatingModel)
+        .Required()
         .Field("_targetModelScaleMult", &PostPulsator::_targetModelScaleMult)
         .Field("_pulsatingSprite", &PostPulsator::_pulsatingSprite)
+        .Required()
         .Field("_targetSpriteScaleMult", &PostPulsator::_targetSpriteScaleMult)
         .Field("_pulsatingDuration", &PostPulsator::_pulsatingDuration)
         .Field("_pulsatingCurve", &PostPulsator::_pulsatingCurve)

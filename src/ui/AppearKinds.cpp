@@ -23,6 +23,7 @@ float SqrLength(glm::vec2 v) {
 
 void CanvasAlphaController::Reflect(TypeBuilder<CanvasAlphaController>& t) {
     t.Field("_canvasGroup", &CanvasAlphaController::_canvasGroup)
+        .Required()
         .Field("_minimumAlphaInPercents", &CanvasAlphaController::_minimumAlphaInPercents);
 }
 

@@ -15,6 +15,7 @@ void SetAlpha(Graphic& g, float a) {
 
 void GraphicFlickering::Reflect(TypeBuilder<GraphicFlickering>& t) {
     t.Field("_graphic", &GraphicFlickering::_graphic)
+        .Required()
         .Field("_cycleDuration", &GraphicFlickering::_cycleDuration)
         .Field("_targetAlpha", &GraphicFlickering::_targetAlpha)
         .Field("_curve", &GraphicFlickering::_curve);

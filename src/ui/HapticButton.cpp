@@ -9,7 +9,9 @@ namespace tl {
 
 void HapticButton::Reflect(TypeBuilder<HapticButton>& t) {
     t.Field("_buttonImage", &HapticButton::_buttonImage)
+        .Required()
         .Field("_appearer", &HapticButton::_appearer)
+        .Required()
         .Field("_activatedSprite", &HapticButton::_activatedSprite)
         .Field("_deactivatedSprite", &HapticButton::_deactivatedSprite)
         .Field("_rotatingDuration", &HapticButton::_rotatingDuration)
@@ -23,7 +25,8 @@ void HapticButton::OnStart() {
         states->EnemiesWaveStart.Add(this, &HapticButton::OnEnemiesWaveStart);
         _subscribed = true;
     }
-    _rotating = std::make_unique<CustomCoroutine<std::string>>(*this, [this](std::string s) { return Rotating(s); });
+    _rotating =
+        std::make_unique<CustomCoroutine<std::string>>(*this, [this](std::string s) { return Rotating(s); });
     PreferenceStore& prefs = GetEngine().Preferences();
     if (!prefs.HasKey(PREFS_KEY_NAME)) return;
     const int value = prefs.GetInt(PREFS_KEY_NAME, 1);

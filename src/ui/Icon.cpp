@@ -7,7 +7,9 @@ namespace tl {
 
 void Icon::Reflect(TypeBuilder<Icon>& t) {
     t.Field("_fullIcon", &Icon::_fullIcon)
+        .Required()
         .Field("_emptyIcon", &Icon::_emptyIcon)
+        .Required()
         .Field("_fullStarAppearer", &Icon::_fullStarAppearer);
 }
 

@@ -9,7 +9,9 @@ void OutlinedText::Reflect(TypeBuilder<OutlinedText>& t) {
         .Field("_fontSize", &OutlinedText::_fontSize)
         .Field("_textColor", &OutlinedText::_textColor)
         .Field("_outline", &OutlinedText::_outline)
+        .Required()
         .Field("_text", &OutlinedText::_text)
+        .Required()
         .Method("SetText", &OutlinedText::SetText);
 }
 

@@ -10,6 +10,7 @@ namespace tl {
 void SoundSwitch::Reflect(TypeBuilder<SoundSwitch>& t) {
     t.Field("_kind", &SoundSwitch::_kind)
         .Field("_buttonImage", &SoundSwitch::_buttonImage)
+        .Required()
         .Field("_onSprite", &SoundSwitch::_onSprite)
         .Field("_offSprite", &SoundSwitch::_offSprite)
         .Method("Switch", &SoundSwitch::Switch);

@@ -14,13 +14,21 @@ void BaseballBatTrap::Reflect(TypeBuilder<BaseballBatTrap>& t) {
     t.Field("_attackDelay", &BaseballBatTrap::_attackDelay)
         .Min(0)
         .Field("_bbCollider", &BaseballBatTrap::_bbCollider)
+        .Required()
         .Field("_bbEffect", &BaseballBatTrap::_bbEffect)
+        .Required()
         .Field("_bbAnimator", &BaseballBatTrap::_bbAnimator)
+        .Required()
         .Field("_bbAnimatorDouble", &BaseballBatTrap::_bbAnimatorDouble)
+        .Required()
         .Field("_bbColliderLeft", &BaseballBatTrap::_bbColliderLeft)
+        .Required()
         .Field("_bbColliderRight", &BaseballBatTrap::_bbColliderRight)
+        .Required()
         .Field("_bbEffectLeft", &BaseballBatTrap::_bbEffectLeft)
+        .Required()
         .Field("_bbEffectRight", &BaseballBatTrap::_bbEffectRight)
+        .Required()
         .Method("RechargeAttack", &BaseballBatTrap::RechargeAttack);
 }
 
