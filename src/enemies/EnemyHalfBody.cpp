@@ -13,13 +13,17 @@ namespace tl {
 void EnemyHalfBody::Reflect(TypeBuilder<EnemyHalfBody>& t) {
     t.Field("_animator", &EnemyHalfBody::_animator)
         .Field("_dieAnimFramesCount", &EnemyHalfBody::_dieAnimFramesCount)
+        .Min(0)
         .Field("_renderer", &EnemyHalfBody::_renderer)
         .Required()
         .Field("_alphaDelay", &EnemyHalfBody::_alphaDelay)
+        .Min(0)
         .Field("_alphaDuration", &EnemyHalfBody::_alphaDuration)
+        .Min(0)
         .Field("_alphaCurve", &EnemyHalfBody::_alphaCurve)
         .Field("_greyscaleID", &EnemyHalfBody::_greyscaleID)
         .Field("_whiteMult", &EnemyHalfBody::_whiteMult)
+        .Min(0)
         .Method("OnAnimStopped", &EnemyHalfBody::OnAnimStopped);
 }
 

@@ -4,6 +4,7 @@
 #include "enemies/Enemy.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 
 namespace tl {
@@ -49,7 +50,9 @@ void Shredder::OnDestroy() {
 void Shredder::OnFrame() {
     const float angle = _rotationSpeed * GetEngine().Time().Delta();
     if (SceneObject* p = _part1.Get()) p->GetTransform().Rotate({angle, 0.0f, 0.0f});
-    if (SceneObject* p = _part2.Get()) p->GetTransform().Rotate({-angle, 0.0f, 0.0f});
+    SceneObject* p = _part2.Get();
+    TL_CHECK(p, "_part2 is not set");
+    p->GetTransform().Rotate({-angle, 0.0f, 0.0f});
 }
 
 void Shredder::OnTriggerEnter(Collider& other) {
@@ -79,8 +82,12 @@ void Shredder::Broke() {
     if (SceneObject* p = _part1.Get()) p->SetActive(false);
     if (SceneObject* p = _part2.Get()) p->SetActive(false);
     SetEnabled(false);
-    if (SceneObject* b = _brokenPart.Get()) b->SetActive(true);
-    if (ParticleEffect* e = _destroyEffect.Get()) e->Object().SetActive(true);
+    SceneObject* b = _brokenPart.Get();
+    TL_CHECK(b, "_brokenPart is not set");
+    b->SetActive(true);
+    ParticleEffect* e = _destroyEffect.Get();
+    TL_CHECK(e, "_destroyEffect is not set");
+    e->Object().SetActive(true);
 }
 
 } // namespace tl

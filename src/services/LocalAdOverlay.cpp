@@ -2,6 +2,7 @@
 
 #include "platform/outside/LocalAdMediation.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "ui/CustomButton.h"
@@ -34,7 +35,9 @@ void LocalAdOverlay::Show(AdKind kind, const AdInfo& info, float closeButtonDela
 
 Routine LocalAdOverlay::ShowingCloseButton(float delay) {
     co_await RealSeconds{delay};
-    if (SceneObject* close = _closeButton.Get()) close->SetActive(true);
+    SceneObject* close = _closeButton.Get();
+    TL_CHECK_CO(close, "_closeButton is not set");
+    close->SetActive(true);
 }
 
 bool LocalAdOverlay::CanClose() const {

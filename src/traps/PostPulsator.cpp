@@ -1,5 +1,6 @@
 #include "traps/PostPulsator.h"
 
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
@@ -13,8 +14,10 @@ void PostPulsator::Reflect(TypeBuilder<PostPulsator>& t) {
         .Required()
         .Field("_targetSpriteScaleMult", &PostPulsator::_targetSpriteScaleMult)
         .Field("_pulsatingDuration", &PostPulsator::_pulsatingDuration)
+        .Min(0)
         .Field("_pulsatingCurve", &PostPulsator::_pulsatingCurve)
         .Field("_disappearDuration", &PostPulsator::_disappearDuration)
+        .Min(0)
         .Field("_disappearCurve", &PostPulsator::_disappearCurve)
         .Method("Enable", &PostPulsator::Enable)
         .Method("Disable", &PostPulsator::Disable)
@@ -34,14 +37,20 @@ void PostPulsator::Capture() {
 void PostPulsator::OnStart() {
     Capture();
     // The marker starts hidden; the first pulse shows it.
-    if (SceneObject* sprite = _pulsatingSprite.Get()) sprite->GetTransform().SetLocalScale(_finalSpriteScale);
+    SceneObject* sprite = _pulsatingSprite.Get();
+    TL_CHECK(sprite, "_pulsatingSprite is not set");
+    sprite->GetTransform().SetLocalScale(_finalSpriteScale);
 }
 
 void PostPulsator::OnSwitchOff() {
     StopAllRoutines();
     if (!_captured) return;
-    if (SceneObject* model = _pulsatingModel.Get()) model->GetTransform().SetLocalScale(_defaultModelScale);
-    if (SceneObject* sprite = _pulsatingSprite.Get()) sprite->GetTransform().SetLocalScale(_finalSpriteScale);
+    SceneObject* model = _pulsatingModel.Get();
+    TL_CHECK(model, "_pulsatingModel is not set");
+    model->GetTransform().SetLocalScale(_defaultModelScale);
+    SceneObject* sprite = _pulsatingSprite.Get();
+    TL_CHECK(sprite, "_pulsatingSprite is not set");
+    sprite->GetTransform().SetLocalScale(_finalSpriteScale);
 }
 
 void PostPulsator::Enable(float delay) {
@@ -56,7 +65,9 @@ void PostPulsator::Disable() {
 }
 
 void PostPulsator::HideRing() {
-    if (SceneObject* model = _pulsatingModel.Get()) model->SetActive(false);
+    SceneObject* model = _pulsatingModel.Get();
+    TL_CHECK(model, "_pulsatingModel is not set");
+    model->SetActive(false);
 }
 
 void PostPulsator::BreakPulsating() {

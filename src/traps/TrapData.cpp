@@ -10,6 +10,7 @@ void TrapData::Reflect(TypeBuilder<TrapData>& t) {
         .Field("TrapSpriteBG", &TrapData::TrapSpriteBG)
         .Field("FullyUpgradedSprite", &TrapData::FullyUpgradedSprite)
         .Field("UnlockLevel", &TrapData::UnlockLevel)
+        .Min(0)
         .Field("StarsPrices", &TrapData::StarsPrices);
 }
 

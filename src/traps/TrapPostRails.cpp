@@ -18,12 +18,17 @@ void TrapPostRails::Reflect(TypeBuilder<TrapPostRails>& t) {
         .Field("_moveType", &TrapPostRails::_moveType)
         .Field("_clockwise", &TrapPostRails::_clockwise)
         .Field("_startMoveDelay", &TrapPostRails::_startMoveDelay)
+        .Min(0)
         .Field("_moveDuration", &TrapPostRails::_moveDuration)
+        .Min(0)
         .Field("_moveDelay", &TrapPostRails::_moveDelay)
+        .Min(0)
         .Field("_moveCurve", &TrapPostRails::_moveCurve)
         .Field("_angle", &TrapPostRails::_angle)
         .Field("_rotateDuration", &TrapPostRails::_rotateDuration)
+        .Min(0)
         .Field("_rotateDelay", &TrapPostRails::_rotateDelay)
+        .Min(0)
         .Field("_rotateCurve", &TrapPostRails::_rotateCurve);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/AppearKinds.h"
 
+#include "platform/scene/Check.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiRect.h"
 
@@ -38,7 +39,9 @@ void CanvasAlphaController::ReadLook(float& alpha) const {
     alpha = _canvasGroup ? _canvasGroup->Alpha() : 0.0f;
 }
 void CanvasAlphaController::WriteLook(const float& alpha) {
-    if (GroupOpacity* g = _canvasGroup.Get()) g->SetAlpha(alpha);
+    GroupOpacity* g = _canvasGroup.Get();
+    TL_CHECK(g, "_canvasGroup is not set");
+    g->SetAlpha(alpha);
 }
 float CanvasAlphaController::LookDistance(const float& a, const float& b) const {
     return std::abs(a - b);

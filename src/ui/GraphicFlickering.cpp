@@ -1,5 +1,6 @@
 #include "ui/GraphicFlickering.h"
 
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 
@@ -17,12 +18,16 @@ void GraphicFlickering::Reflect(TypeBuilder<GraphicFlickering>& t) {
     t.Field("_graphic", &GraphicFlickering::_graphic)
         .Required()
         .Field("_cycleDuration", &GraphicFlickering::_cycleDuration)
+        .Min(0)
         .Field("_targetAlpha", &GraphicFlickering::_targetAlpha)
+        .Range(0, 1)
         .Field("_curve", &GraphicFlickering::_curve);
 }
 
 void GraphicFlickering::OnStart() {
-    if (Graphic* g = _graphic.Get()) _defaultAlpha = g->GetColor().a;
+    Graphic* g = _graphic.Get();
+    TL_CHECK(g, "_graphic is not set");
+    _defaultAlpha = g->GetColor().a;
 }
 
 void GraphicFlickering::OnFrame() {

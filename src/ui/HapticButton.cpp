@@ -15,6 +15,7 @@ void HapticButton::Reflect(TypeBuilder<HapticButton>& t) {
         .Field("_activatedSprite", &HapticButton::_activatedSprite)
         .Field("_deactivatedSprite", &HapticButton::_deactivatedSprite)
         .Field("_rotatingDuration", &HapticButton::_rotatingDuration)
+        .Min(0)
         .Field("_rotatingAngle", &HapticButton::_rotatingAngle)
         .Field("_rotatingCurve", &HapticButton::_rotatingCurve)
         .Method("SwitchHapticActivity", &HapticButton::SwitchHapticActivity);

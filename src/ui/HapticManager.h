@@ -50,7 +50,8 @@ public:
     static void Reflect(TypeBuilder<HapticManager>& t) {
         t.Field("_settings", &HapticManager::_settings)
             .Required()
-            .Field("_enemyHitImpactCooldown", &HapticManager::_enemyHitImpactCooldown);
+            .Field("_enemyHitImpactCooldown", &HapticManager::_enemyHitImpactCooldown)
+            .Min(0);
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include "ui/SoundSwitch.h"
 
 #include "platform/outside/Audio.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "ui/GameSounds.h"
@@ -40,7 +41,9 @@ void SoundSwitch::Switch() {
 }
 
 void SoundSwitch::ShowState() {
-    if (Image* image = _buttonImage.Get()) image->SetSprite(IsOn() ? _onSprite : _offSprite);
+    Image* image = _buttonImage.Get();
+    TL_CHECK(image, "_buttonImage is not set");
+    image->SetSprite(IsOn() ? _onSprite : _offSprite);
 }
 
 } // namespace tl

@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/SceneObject.h"
 #include "traps/kinds/TrapParts.h"
 
@@ -44,8 +45,12 @@ Animator* BaseballBatTrap::CurrentAnimator() const {
 void BaseballBatTrap::Enable(bool fullyUpgraded) {
     Trap::Enable(fullyUpgraded);
     if (!fullyUpgraded) return;
-    if (Animator* single = _bbAnimator.Get()) single->Object().SetActive(false);
-    if (Animator* twin = _bbAnimatorDouble.Get()) twin->Object().SetActive(true);
+    Animator* single = _bbAnimator.Get();
+    TL_CHECK(single, "_bbAnimator is not set");
+    single->Object().SetActive(false);
+    Animator* twin = _bbAnimatorDouble.Get();
+    TL_CHECK(twin, "_bbAnimatorDouble is not set");
+    twin->Object().SetActive(true);
 }
 
 void BaseballBatTrap::OnTrapAppeared() {

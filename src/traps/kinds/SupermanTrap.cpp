@@ -26,10 +26,12 @@ void SupermanTrap::Reflect(TypeBuilder<SupermanTrap>& t) {
         .Field("_renderer", &SupermanTrap::_renderer)
         .Required()
         .Field("_eyesMaterialIndex", &SupermanTrap::_eyesMaterialIndex)
+        .Min(0)
         .Field("_eyesEmission", &SupermanTrap::_eyesEmission)
         .Field("_rendererUpgraded", &SupermanTrap::_rendererUpgraded)
         .Required()
         .Field("_eyesUpgradedMaterialIndex", &SupermanTrap::_eyesUpgradedMaterialIndex)
+        .Min(0)
         .Field("_eyesUpgradedEmission", &SupermanTrap::_eyesUpgradedEmission)
         .Field("_defaultRenderers", &SupermanTrap::_defaultRenderers)
         .Field("_upgradedRenderers", &SupermanTrap::_upgradedRenderers);
