@@ -12,6 +12,8 @@
 #include "ui/GameSounds.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace tl {
 
@@ -43,6 +45,19 @@ void TrapPost::Reflect(TypeBuilder<TrapPost>& t) {
         .Method("AppearPost", &TrapPost::AppearPost)
         .Method("DisappearPost", &TrapPost::DisappearPost)
         .Method("UpgradeSize", &TrapPost::UpgradeSize);
+}
+
+std::optional<LoadProblem> TrapPost::CheckLoaded() const {
+    const MeshRenderer* renderer = _postRenderer.Get();
+    if (!renderer) return std::nullopt;
+    const size_t count = renderer->Materials().size();
+    for (const auto& [slot, field] : {std::pair{_mainPostMaterialIndex, "_mainPostMaterialIndex"},
+                                      std::pair{_linePostMaterialIndex, "_linePostMaterialIndex"}})
+        if (slot < 0 || static_cast<size_t>(slot) >= count)
+            return LoadProblem{this, field,
+                               "a material slot of \"" + renderer->Object().Path() + "\" (it has " +
+                                   std::to_string(count) + ")"};
+    return std::nullopt;
 }
 
 TrapPost::TrapPost() {
