@@ -33,13 +33,13 @@ void Shredder::Reflect(TypeBuilder<Shredder>& t) {
 }
 
 void Shredder::OnStart() {
-    if (SceneObject* parent = _confettiParent.Get()) {
-        std::vector<ParticleEffect*> found;
-        parent->FindAllInSubtree<ParticleEffect>(found, true);
-        _confetti.assign(found.begin(), found.end());
-    }
     if (GameStatesManager* states = GameStatesManager::Instance())
         states->Victory.Add(this, &Shredder::OnVictory);
+    SceneObject* parent = _confettiParent.Get();
+    TL_CHECK(parent, "_confettiParent is not set");
+    std::vector<ParticleEffect*> found;
+    parent->FindAllInSubtree<ParticleEffect>(found, true);
+    _confetti.assign(found.begin(), found.end());
 }
 
 void Shredder::OnDestroy() {
@@ -49,10 +49,11 @@ void Shredder::OnDestroy() {
 
 void Shredder::OnFrame() {
     const float angle = _rotationSpeed * GetEngine().Time().Delta();
-    if (SceneObject* p = _part1.Get()) p->GetTransform().Rotate({angle, 0.0f, 0.0f});
-    SceneObject* p = _part2.Get();
-    TL_CHECK(p, "_part2 is not set");
-    p->GetTransform().Rotate({-angle, 0.0f, 0.0f});
+    SceneObject* part1 = _part1.Get();
+    SceneObject* part2 = _part2.Get();
+    TL_CHECK(part1 && part2, "_part1 or _part2 is not set");
+    part1->GetTransform().Rotate({angle, 0.0f, 0.0f});
+    part2->GetTransform().Rotate({-angle, 0.0f, 0.0f});
 }
 
 void Shredder::OnTriggerEnter(Collider& other) {
@@ -79,15 +80,16 @@ Routine Shredder::Confetti() {
 }
 
 void Shredder::Broke() {
-    if (SceneObject* p = _part1.Get()) p->SetActive(false);
-    if (SceneObject* p = _part2.Get()) p->SetActive(false);
+    SceneObject* part1 = _part1.Get();
+    SceneObject* part2 = _part2.Get();
+    SceneObject* broken = _brokenPart.Get();
+    ParticleEffect* effect = _destroyEffect.Get();
+    TL_CHECK(part1 && part2 && broken && effect, "a part of the shredder or its effect is not set");
+    part1->SetActive(false);
+    part2->SetActive(false);
     SetEnabled(false);
-    SceneObject* b = _brokenPart.Get();
-    TL_CHECK(b, "_brokenPart is not set");
-    b->SetActive(true);
-    ParticleEffect* e = _destroyEffect.Get();
-    TL_CHECK(e, "_destroyEffect is not set");
-    e->Object().SetActive(true);
+    broken->SetActive(true);
+    effect->Object().SetActive(true);
 }
 
 } // namespace tl

@@ -18,10 +18,11 @@ void LocalAdOverlay::Reflect(TypeBuilder<LocalAdOverlay>& t) {
 }
 
 void LocalAdOverlay::OnCreate() {
-    if (SceneObject* close = _closeButton.Get())
-        if (CustomButton* button = close->Get<CustomButton>())
-            if (const MethodInfo* m = Type() ? Type()->FindMethod("Close") : nullptr)
-                button->PointerClick().Add(*this, *m);
+    SceneObject* close = _closeButton.Get();
+    TL_CHECK(close, "_closeButton is not set");
+    if (CustomButton* button = close->Get<CustomButton>())
+        if (const MethodInfo* m = Type() ? Type()->FindMethod("Close") : nullptr)
+            button->PointerClick().Add(*this, *m);
 }
 
 void LocalAdOverlay::Show(AdKind kind, const AdInfo& info, float closeButtonDelay) {

@@ -1,6 +1,7 @@
 #include "traps/LazerBurner.h"
 
 #include "platform/physics/Collider.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/SceneObject.h"
 #include "traps/LazerTargetHandler.h"
 
@@ -12,7 +13,7 @@ void LazerBurner::Reflect(TypeBuilder<LazerBurner>& t) {
 
 void LazerBurner::OnTriggerEnter(Collider& other) {
     SceneObject* holder = _controller.Get();
-    if (!holder) return;
+    TL_CHECK(holder, "_controller is not set");
     if (auto* controller = holder->Get<LazerTargetHandler>()) controller->AttackTarget(other.Object());
 }
 

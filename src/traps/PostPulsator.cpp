@@ -26,9 +26,11 @@ void PostPulsator::Reflect(TypeBuilder<PostPulsator>& t) {
 
 void PostPulsator::Capture() {
     if (_captured) return;
-    if (SceneObject* model = _pulsatingModel.Get()) _defaultModelScale = model->GetTransform().LocalScale();
-    if (SceneObject* sprite = _pulsatingSprite.Get())
-        _defaultSpriteScale = sprite->GetTransform().LocalScale();
+    const SceneObject* model = _pulsatingModel.Get();
+    const SceneObject* sprite = _pulsatingSprite.Get();
+    TL_CHECK(model && sprite, "_pulsatingModel or _pulsatingSprite is not set");
+    _defaultModelScale = model->GetTransform().LocalScale();
+    _defaultSpriteScale = sprite->GetTransform().LocalScale();
     _finalModelScale = _defaultModelScale * _targetModelScaleMult;
     _finalSpriteScale = _defaultSpriteScale * _targetSpriteScaleMult;
     _captured = true;
@@ -46,10 +48,9 @@ void PostPulsator::OnSwitchOff() {
     StopAllRoutines();
     if (!_captured) return;
     SceneObject* model = _pulsatingModel.Get();
-    TL_CHECK(model, "_pulsatingModel is not set");
-    model->GetTransform().SetLocalScale(_defaultModelScale);
     SceneObject* sprite = _pulsatingSprite.Get();
-    TL_CHECK(sprite, "_pulsatingSprite is not set");
+    TL_CHECK(model && sprite, "_pulsatingModel or _pulsatingSprite is not set");
+    model->GetTransform().SetLocalScale(_defaultModelScale);
     sprite->GetTransform().SetLocalScale(_finalSpriteScale);
 }
 

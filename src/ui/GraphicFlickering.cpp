@@ -32,7 +32,7 @@ void GraphicFlickering::OnStart() {
 
 void GraphicFlickering::OnFrame() {
     Graphic* g = _graphic.Get();
-    if (!g) return;
+    TL_CHECK(g, "_graphic is not set");
     const float r = _timer / _cycleDuration;
     // Not clamped: a curve that overshoots pushes the alpha past the target.
     SetAlpha(*g, _defaultAlpha + (_targetAlpha - _defaultAlpha) * _curve.Evaluate(r));
@@ -43,8 +43,10 @@ void GraphicFlickering::OnFrame() {
 void GraphicFlickering::OnSwitchOff() {
     // Before its start the authored alpha is not known yet, and the graphic still shows it.
     if (!IsStarted()) return;
-    if (Graphic* g = _graphic.Get()) SetAlpha(*g, _defaultAlpha);
     _timer = 0.0f;
+    Graphic* g = _graphic.Get();
+    TL_CHECK(g, "_graphic is not set");
+    SetAlpha(*g, _defaultAlpha);
 }
 
 } // namespace tl
