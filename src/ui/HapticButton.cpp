@@ -3,6 +3,7 @@
 #include "core/GameStatesManager.h"
 #include "platform/math/Euler.h"
 #include "platform/outside/Haptics.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 
 namespace tl {
@@ -56,10 +57,12 @@ void HapticButton::SwitchHapticActivity() {
 }
 
 void HapticButton::OnEnemiesWaveStart() {
-    if (AppearController* a = _appearer.Get()) a->Disable(0);
     if (GameStatesManager* states = GameStatesManager::Instance())
         states->EnemiesWaveStart.Remove(this, &HapticButton::OnEnemiesWaveStart);
     _subscribed = false;
+    AppearController* a = _appearer.Get();
+    TL_CHECK(a, "_appearer is not set");
+    a->Disable(0);
 }
 
 Routine HapticButton::Rotating(std::string activityIcon) {
