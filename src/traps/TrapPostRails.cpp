@@ -15,6 +15,7 @@ void TrapPostRails::Reflect(TypeBuilder<TrapPostRails>& t) {
         .Field("_curve", &TrapPostRails::_curve)
         .Required()
         .Field("_pathStep", &TrapPostRails::_pathStep)
+        .Range(0, 1)
         .Field("_moveType", &TrapPostRails::_moveType)
         .Field("_clockwise", &TrapPostRails::_clockwise)
         .Field("_startMoveDelay", &TrapPostRails::_startMoveDelay)

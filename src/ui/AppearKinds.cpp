@@ -25,7 +25,8 @@ float SqrLength(glm::vec2 v) {
 void CanvasAlphaController::Reflect(TypeBuilder<CanvasAlphaController>& t) {
     t.Field("_canvasGroup", &CanvasAlphaController::_canvasGroup)
         .Required()
-        .Field("_minimumAlphaInPercents", &CanvasAlphaController::_minimumAlphaInPercents);
+        .Field("_minimumAlphaInPercents", &CanvasAlphaController::_minimumAlphaInPercents)
+        .Range(0, 1);
 }
 
 void CanvasAlphaController::Initialize() {
@@ -51,7 +52,8 @@ float CanvasAlphaController::LookDistance(const float& a, const float& b) const 
 
 void GraphicAlphaController::Reflect(TypeBuilder<GraphicAlphaController>& t) {
     t.Field("_graphics", &GraphicAlphaController::_graphics)
-        .Field("_minimumAlphaInPercents", &GraphicAlphaController::_minimumAlphaInPercents);
+        .Field("_minimumAlphaInPercents", &GraphicAlphaController::_minimumAlphaInPercents)
+        .Range(0, 1);
 }
 
 void GraphicAlphaController::Initialize() {
