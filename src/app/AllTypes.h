@@ -15,6 +15,7 @@
 #include "screens/RegisterScreensTypes.h"
 #include "services/RegisterServicesTypes.h"
 #include "traps/RegisterTrapsTypes.h"
+#include "traps/kinds/RegisterTrapKindsTypes.h"
 #include "ui/RegisterGameUiTypes.h"
 #include "ui/RegisterWidgetTypes.h"
 
@@ -32,6 +33,7 @@ inline void RegisterAllTypesOnce() {
         RegisterServicesTypes();
         RegisterEnemiesTypes();
         RegisterTrapsTypes();
+        RegisterTrapKindsTypes();
         RegisterGameUiTypes();
         RegisterScreensTypes();
         RegisterCardTypes();

@@ -30,6 +30,7 @@ protected:
 private:
     SaveLoadManager* Saves() const;
 
+    // Optional: unset, the scene's SaveLoadManager instance is used; with neither the level reads 0.
     Ref<SaveLoadManager> _saveLoadManager;
     int _nonRandomizableRange = 3;
 };
@@ -39,7 +40,9 @@ class TestLevelManager : public Component, public SceneInstance<TestLevelManager
 public:
     using SceneInstance::Instance;
     int TestLevel = 1;
-    static void Reflect(TypeBuilder<TestLevelManager>& t) { t.Field("TestLevel", &TestLevelManager::TestLevel); }
+    static void Reflect(TypeBuilder<TestLevelManager>& t) {
+        t.Field("TestLevel", &TestLevelManager::TestLevel);
+    }
 
 protected:
     void OnCreate() override { SetInstance(this); }

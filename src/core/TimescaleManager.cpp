@@ -6,10 +6,13 @@ namespace tl {
 
 void TimescaleManager::Reflect(TypeBuilder<TimescaleManager>& t) {
     t.Field("_paused", &TimescaleManager::_paused)
+        .Min(0)
         .Field("_slowed", &TimescaleManager::_slowed)
+        .Min(0)
         .Field("_defaultSpeed", &TimescaleManager::_defaultSpeed)
         .Min(0)
         .Field("_accelerated", &TimescaleManager::_accelerated)
+        .Min(0)
         .Field("_maxSpeed", &TimescaleManager::_maxSpeed)
         .Min(0)
         .Method("Pause", &TimescaleManager::Pause)

@@ -9,11 +9,15 @@ namespace tl {
 
 void EnemiesSpawner::Reflect(TypeBuilder<EnemiesSpawner>& t) {
     t.Field("_spawnRange", &EnemiesSpawner::_spawnRange)
+        .Min(0)
         .Field("_enemiesPriority", &EnemiesSpawner::_enemiesPriority)
+        .Min(0)
         .Method("EnableSpawner", &EnemiesSpawner::EnableSpawner);
 }
 
-void EnemiesSpawner::OnStart() { _destination = GetScene().FindFirst<EnemyDestination>(); }
+void EnemiesSpawner::OnStart() {
+    _destination = GetScene().FindFirst<EnemyDestination>();
+}
 
 void EnemiesSpawner::EnableSpawner() {
     _activated = true;

@@ -27,11 +27,16 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
         .Field("_rigidbody", &Enemy::_rigidbody)
         .Field("_navMesh", &Enemy::_navMesh)
         .Field("_defaultEnemyLayerIndex", &Enemy::_defaultEnemyLayerIndex)
+        .Range(0, 31)
         .Field("_deadEnemyLayerIndex", &Enemy::_deadEnemyLayerIndex)
+        .Range(0, 31)
         .Field("_upperBody", &Enemy::_upperBody)
+        .Required()
         .Field("_fullBody", &Enemy::_fullBody)
+        .Required()
         .Field("_greyscaleID", &Enemy::_greyscaleID)
         .Field("_whiteMult", &Enemy::_whiteMult)
+        .Min(0)
         .Field("_disappearDelay", &Enemy::_disappearDelay)
         .Min(0)
         .Field("_disappearDuration", &Enemy::_disappearDuration)
@@ -50,8 +55,11 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
         .Min(0)
         .Field("_scatterCurve", &Enemy::_scatterCurve)
         .Field("_headPoint", &Enemy::_headPoint)
+        .Required()
         .Field("_scatterEffectPoint", &Enemy::_scatterEffectPoint)
-        .Field("_splashEffectPoint", &Enemy::_splashEffectPoint);
+        .Required()
+        .Field("_splashEffectPoint", &Enemy::_splashEffectPoint)
+        .Required();
 }
 
 SceneObject* Enemy::HeadPoint() const {

@@ -8,6 +8,7 @@ namespace tl {
 
 void EnemyDestination::Reflect(TypeBuilder<EnemyDestination>& t) {
     t.Field("_destinationRange", &EnemyDestination::_destinationRange)
+        .Min(0)
         .Field("_fallOutHeight", &EnemyDestination::_fallOutHeight);
 }
 

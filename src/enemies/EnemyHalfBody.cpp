@@ -13,12 +13,17 @@ namespace tl {
 void EnemyHalfBody::Reflect(TypeBuilder<EnemyHalfBody>& t) {
     t.Field("_animator", &EnemyHalfBody::_animator)
         .Field("_dieAnimFramesCount", &EnemyHalfBody::_dieAnimFramesCount)
+        .Min(0)
         .Field("_renderer", &EnemyHalfBody::_renderer)
+        .Required()
         .Field("_alphaDelay", &EnemyHalfBody::_alphaDelay)
+        .Min(0)
         .Field("_alphaDuration", &EnemyHalfBody::_alphaDuration)
+        .Min(0)
         .Field("_alphaCurve", &EnemyHalfBody::_alphaCurve)
         .Field("_greyscaleID", &EnemyHalfBody::_greyscaleID)
         .Field("_whiteMult", &EnemyHalfBody::_whiteMult)
+        .Min(0)
         .Method("OnAnimStopped", &EnemyHalfBody::OnAnimStopped);
 }
 
@@ -28,13 +33,15 @@ void EnemyHalfBody::EnableDying(const glm::vec3& position, const glm::quat& rota
     if (!_initialized && renderer) {
         _initialized = true;
         const std::string key = _greyscaleID + " " + renderer->Object().Name();
-        renderer->SetMaterials(ColorsManager::GetGreyscaledMaterials(key, renderer->Materials(), COLOR_BLACK, _whiteMult));
+        renderer->SetMaterials(
+            ColorsManager::GetGreyscaledMaterials(key, renderer->Materials(), COLOR_BLACK, _whiteMult));
     }
     GetTransform().SetPose(position, rotation);
     Object().SetActive(true);
     if (Animator* animator = _animator.Get()) {
         animator->Play(currentAnimName, 0,
-                       static_cast<float>(currentAnimFrame) / static_cast<float>(std::max(1, _dieAnimFramesCount)));
+                       static_cast<float>(currentAnimFrame) /
+                           static_cast<float>(std::max(1, _dieAnimFramesCount)));
         animator->SetFloat(SPEED_ANIM_NAME, animSpeed);
         animator->SetTrigger(DIE_ANIM_NAME);
     }

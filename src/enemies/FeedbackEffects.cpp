@@ -16,18 +16,28 @@ namespace tl {
 
 void FeedbackEffects::Reflect(TypeBuilder<FeedbackEffects>& t) {
     t.Field("_tapRings", &FeedbackEffects::_tapRings)
+        .Required()
         .Field("_pushBursts", &FeedbackEffects::_pushBursts)
+        .Required()
         .Field("_sliceBursts", &FeedbackEffects::_sliceBursts)
+        .Required()
         .Field("_burnBursts", &FeedbackEffects::_burnBursts)
+        .Required()
         .Field("_zapBursts", &FeedbackEffects::_zapBursts)
         .Field("_shredderBursts", &FeedbackEffects::_shredderBursts)
+        .Required()
         .Field("_shredderPoint", &FeedbackEffects::_shredderPoint)
         .Field("_edgeFlash", &FeedbackEffects::_edgeFlash)
         .Field("_flashDuration", &FeedbackEffects::_flashDuration)
+        .Min(0)
         .Field("_flashAlpha", &FeedbackEffects::_flashAlpha)
+        .Range(0, 1)
         .Field("_shakeDuration", &FeedbackEffects::_shakeDuration)
+        .Min(0)
         .Field("_shakeAmplitude", &FeedbackEffects::_shakeAmplitude)
-        .Field("_shakeFrequency", &FeedbackEffects::_shakeFrequency);
+        .Min(0)
+        .Field("_shakeFrequency", &FeedbackEffects::_shakeFrequency)
+        .Min(0);
 }
 
 void FeedbackEffects::Burst(EffectPool* pool, const glm::vec3& position) {

@@ -10,8 +10,11 @@ namespace tl {
 
 void GroundRing::Reflect(TypeBuilder<GroundRing>& t) {
     t.Field("_duration", &GroundRing::_duration)
+        .Min(0)
         .Field("_startScale", &GroundRing::_startScale)
+        .Min(0)
         .Field("_endScale", &GroundRing::_endScale)
+        .Min(0)
         .Field("_lift", &GroundRing::_lift);
 }
 

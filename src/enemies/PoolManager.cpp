@@ -8,16 +8,27 @@ namespace tl {
 
 void PoolManager::Reflect(TypeBuilder<PoolManager>& t) {
     t.Field("_stickmanPool", &PoolManager::_stickmanPool)
+        .Required()
         .Field("_stickmanHalfBodyPool", &PoolManager::_stickmanHalfBodyPool)
+        .Required()
         .Field("_bubbleExplosionsPool", &PoolManager::_bubbleExplosionsPool)
+        .Required()
         .Field("_lightningDischargeEffectPool", &PoolManager::_lightningDischargeEffectPool)
+        .Required()
         .Field("_lightningHitEffectPool", &PoolManager::_lightningHitEffectPool)
+        .Required()
         .Field("_hammerEffectsPool", &PoolManager::_hammerEffectsPool)
+        .Required()
         .Field("_pooEffectsPool", &PoolManager::_pooEffectsPool)
+        .Required()
         .Field("_scatteringEffectsPool", &PoolManager::_scatteringEffectsPool)
+        .Required()
         .Field("_splashEffectsPool", &PoolManager::_splashEffectsPool)
+        .Required()
         .Field("_bubbleProjectilesPool", &PoolManager::_bubbleProjectilesPool)
-        .Field("_lightningEffectsPool", &PoolManager::_lightningEffectsPool);
+        .Required()
+        .Field("_lightningEffectsPool", &PoolManager::_lightningEffectsPool)
+        .Required();
 }
 
 namespace {

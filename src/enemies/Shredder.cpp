@@ -4,17 +4,23 @@
 #include "enemies/Enemy.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 
 namespace tl {
 
 void Shredder::Reflect(TypeBuilder<Shredder>& t) {
     t.Field("_destroyEffect", &Shredder::_destroyEffect)
+        .Required()
         .Field("_brokenPart", &Shredder::_brokenPart)
+        .Required()
         .Field("_rotationSpeed", &Shredder::_rotationSpeed)
         .Field("_part1", &Shredder::_part1)
+        .Required()
         .Field("_part2", &Shredder::_part2)
+        .Required()
         .Field("_confettiParent", &Shredder::_confettiParent)
+        .Required()
         .Field("_startPlayDelay", &Shredder::_startPlayDelay)
         .Min(0)
         .Field("_effectsDelay", &Shredder::_effectsDelay)
@@ -27,13 +33,13 @@ void Shredder::Reflect(TypeBuilder<Shredder>& t) {
 }
 
 void Shredder::OnStart() {
-    if (SceneObject* parent = _confettiParent.Get()) {
-        std::vector<ParticleEffect*> found;
-        parent->FindAllInSubtree<ParticleEffect>(found, true);
-        _confetti.assign(found.begin(), found.end());
-    }
     if (GameStatesManager* states = GameStatesManager::Instance())
         states->Victory.Add(this, &Shredder::OnVictory);
+    SceneObject* parent = _confettiParent.Get();
+    TL_CHECK(parent, "_confettiParent is not set");
+    std::vector<ParticleEffect*> found;
+    parent->FindAllInSubtree<ParticleEffect>(found, true);
+    _confetti.assign(found.begin(), found.end());
 }
 
 void Shredder::OnDestroy() {
@@ -43,8 +49,11 @@ void Shredder::OnDestroy() {
 
 void Shredder::OnFrame() {
     const float angle = _rotationSpeed * GetEngine().Time().Delta();
-    if (SceneObject* p = _part1.Get()) p->GetTransform().Rotate({angle, 0.0f, 0.0f});
-    if (SceneObject* p = _part2.Get()) p->GetTransform().Rotate({-angle, 0.0f, 0.0f});
+    SceneObject* part1 = _part1.Get();
+    SceneObject* part2 = _part2.Get();
+    TL_CHECK(part1 && part2, "_part1 or _part2 is not set");
+    part1->GetTransform().Rotate({angle, 0.0f, 0.0f});
+    part2->GetTransform().Rotate({-angle, 0.0f, 0.0f});
 }
 
 void Shredder::OnTriggerEnter(Collider& other) {
@@ -71,11 +80,16 @@ Routine Shredder::Confetti() {
 }
 
 void Shredder::Broke() {
-    if (SceneObject* p = _part1.Get()) p->SetActive(false);
-    if (SceneObject* p = _part2.Get()) p->SetActive(false);
+    SceneObject* part1 = _part1.Get();
+    SceneObject* part2 = _part2.Get();
+    SceneObject* broken = _brokenPart.Get();
+    ParticleEffect* effect = _destroyEffect.Get();
+    TL_CHECK(part1 && part2 && broken && effect, "a part of the shredder or its effect is not set");
+    part1->SetActive(false);
+    part2->SetActive(false);
     SetEnabled(false);
-    if (SceneObject* b = _brokenPart.Get()) b->SetActive(true);
-    if (ParticleEffect* e = _destroyEffect.Get()) e->Object().SetActive(true);
+    broken->SetActive(true);
+    effect->Object().SetActive(true);
 }
 
 } // namespace tl

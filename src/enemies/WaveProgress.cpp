@@ -17,13 +17,16 @@ void WaveProgress::Reflect(TypeBuilder<WaveProgress>& t) {
     t.Field("_waveBarAppearer", &WaveProgress::_waveBarAppearer)
         .Field("_waveLine", &WaveProgress::_waveLine)
         .Field("_waveNumberText", &WaveProgress::_waveNumberText)
+        .Required()
         .Field("_waveNumberPrefix", &WaveProgress::_waveNumberPrefix)
         .Field("_totalBarAppearer", &WaveProgress::_totalBarAppearer)
         .Field("_totalLine", &WaveProgress::_totalLine)
         .Field("_totalText", &WaveProgress::_totalText)
+        .Required()
         .Field("_barFillDurationPerPercent", &WaveProgress::_barFillDurationPerPercent)
         .Min(0)
-        .Field("_preset", &WaveProgress::_preset);
+        .Field("_preset", &WaveProgress::_preset)
+        .Required();
 }
 
 void WaveProgress::OnStart() {

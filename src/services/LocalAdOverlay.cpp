@@ -2,6 +2,7 @@
 
 #include "platform/outside/LocalAdMediation.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "ui/CustomButton.h"
@@ -10,15 +11,18 @@ namespace tl {
 
 void LocalAdOverlay::Reflect(TypeBuilder<LocalAdOverlay>& t) {
     t.Field("_closeButton", &LocalAdOverlay::_closeButton)
+        .Required()
         .Field("_label", &LocalAdOverlay::_label)
+        .Required()
         .Method("Close", &LocalAdOverlay::Close);
 }
 
 void LocalAdOverlay::OnCreate() {
-    if (SceneObject* close = _closeButton.Get())
-        if (CustomButton* button = close->Get<CustomButton>())
-            if (const MethodInfo* m = Type() ? Type()->FindMethod("Close") : nullptr)
-                button->PointerClick().Add(*this, *m);
+    SceneObject* close = _closeButton.Get();
+    TL_CHECK(close, "_closeButton is not set");
+    if (CustomButton* button = close->Get<CustomButton>())
+        if (const MethodInfo* m = Type() ? Type()->FindMethod("Close") : nullptr)
+            button->PointerClick().Add(*this, *m);
 }
 
 void LocalAdOverlay::Show(AdKind kind, const AdInfo& info, float closeButtonDelay) {
@@ -32,7 +36,9 @@ void LocalAdOverlay::Show(AdKind kind, const AdInfo& info, float closeButtonDela
 
 Routine LocalAdOverlay::ShowingCloseButton(float delay) {
     co_await RealSeconds{delay};
-    if (SceneObject* close = _closeButton.Get()) close->SetActive(true);
+    SceneObject* close = _closeButton.Get();
+    TL_CHECK_CO(close, "_closeButton is not set");
+    close->SetActive(true);
 }
 
 bool LocalAdOverlay::CanClose() const {

@@ -63,9 +63,12 @@ void LocalServicesSettings::Reflect(TypeBuilder<LocalServicesSettings>& t) {
     using S = LocalServicesSettings;
     t.Field("consentApplies", &S::consentApplies)
         .Field("initDelay", &S::initDelay)
+        .Min(0)
         .Field("loadDelay", &S::loadDelay)
+        .Min(0)
         .Field("failurePattern", &S::failurePattern)
-        .Field("adCloseButtonDelay", &S::adCloseButtonDelay);
+        .Field("adCloseButtonDelay", &S::adCloseButtonDelay)
+        .Min(0);
 }
 
 LocalAdMediationSettings LocalServicesSettings::AdMediation() const {

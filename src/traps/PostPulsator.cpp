@@ -1,5 +1,6 @@
 #include "traps/PostPulsator.h"
 
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
@@ -7,12 +8,18 @@ namespace tl {
 
 void PostPulsator::Reflect(TypeBuilder<PostPulsator>& t) {
     t.Field("_pulsatingModel", &PostPulsator::_pulsatingModel)
+        .Required()
         .Field("_targetModelScaleMult", &PostPulsator::_targetModelScaleMult)
+        .Min(0)
         .Field("_pulsatingSprite", &PostPulsator::_pulsatingSprite)
+        .Required()
         .Field("_targetSpriteScaleMult", &PostPulsator::_targetSpriteScaleMult)
+        .Min(0)
         .Field("_pulsatingDuration", &PostPulsator::_pulsatingDuration)
+        .Min(0)
         .Field("_pulsatingCurve", &PostPulsator::_pulsatingCurve)
         .Field("_disappearDuration", &PostPulsator::_disappearDuration)
+        .Min(0)
         .Field("_disappearCurve", &PostPulsator::_disappearCurve)
         .Method("Enable", &PostPulsator::Enable)
         .Method("Disable", &PostPulsator::Disable)
@@ -21,9 +28,11 @@ void PostPulsator::Reflect(TypeBuilder<PostPulsator>& t) {
 
 void PostPulsator::Capture() {
     if (_captured) return;
-    if (SceneObject* model = _pulsatingModel.Get()) _defaultModelScale = model->GetTransform().LocalScale();
-    if (SceneObject* sprite = _pulsatingSprite.Get())
-        _defaultSpriteScale = sprite->GetTransform().LocalScale();
+    const SceneObject* model = _pulsatingModel.Get();
+    const SceneObject* sprite = _pulsatingSprite.Get();
+    TL_CHECK(model && sprite, "_pulsatingModel or _pulsatingSprite is not set");
+    _defaultModelScale = model->GetTransform().LocalScale();
+    _defaultSpriteScale = sprite->GetTransform().LocalScale();
     _finalModelScale = _defaultModelScale * _targetModelScaleMult;
     _finalSpriteScale = _defaultSpriteScale * _targetSpriteScaleMult;
     _captured = true;
@@ -32,14 +41,19 @@ void PostPulsator::Capture() {
 void PostPulsator::OnStart() {
     Capture();
     // The marker starts hidden; the first pulse shows it.
-    if (SceneObject* sprite = _pulsatingSprite.Get()) sprite->GetTransform().SetLocalScale(_finalSpriteScale);
+    SceneObject* sprite = _pulsatingSprite.Get();
+    TL_CHECK(sprite, "_pulsatingSprite is not set");
+    sprite->GetTransform().SetLocalScale(_finalSpriteScale);
 }
 
 void PostPulsator::OnSwitchOff() {
     StopAllRoutines();
     if (!_captured) return;
-    if (SceneObject* model = _pulsatingModel.Get()) model->GetTransform().SetLocalScale(_defaultModelScale);
-    if (SceneObject* sprite = _pulsatingSprite.Get()) sprite->GetTransform().SetLocalScale(_finalSpriteScale);
+    SceneObject* model = _pulsatingModel.Get();
+    SceneObject* sprite = _pulsatingSprite.Get();
+    TL_CHECK(model && sprite, "_pulsatingModel or _pulsatingSprite is not set");
+    model->GetTransform().SetLocalScale(_defaultModelScale);
+    sprite->GetTransform().SetLocalScale(_finalSpriteScale);
 }
 
 void PostPulsator::Enable(float delay) {
@@ -54,7 +68,9 @@ void PostPulsator::Disable() {
 }
 
 void PostPulsator::HideRing() {
-    if (SceneObject* model = _pulsatingModel.Get()) model->SetActive(false);
+    SceneObject* model = _pulsatingModel.Get();
+    TL_CHECK(model, "_pulsatingModel is not set");
+    model->SetActive(false);
 }
 
 void PostPulsator::BreakPulsating() {

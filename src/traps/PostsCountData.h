@@ -16,7 +16,9 @@ struct PostsCountData {
         t.Field("PostCount", &PostsCountData::PostCount)
             .Min(0)
             .Field("MinLevel", &PostsCountData::MinLevel)
-            .Field("MaxLevel", &PostsCountData::MaxLevel);
+            .Min(0)
+            .Field("MaxLevel", &PostsCountData::MaxLevel)
+            .Min(0);
     }
 };
 

@@ -15,7 +15,6 @@
 #include "traps/TrapPostRails.h"
 #include "traps/TrapsManager.h"
 #include "traps/UpgradesTester.h"
-#include "traps/kinds/RegisterTrapKindsTypes.h"
 
 namespace tl {
 
@@ -35,7 +34,6 @@ void RegisterTrapsTypes() {
     r.Add<BezierPoint>("BezierPoint");
     r.Add<BezierCurve>("BezierCurve");
     r.Add<TrapPostRails>("TrapPostRails");
-    RegisterTrapKindsTypes();
 }
 
 } // namespace tl

@@ -12,6 +12,7 @@ void TrapData::Reflect(TypeBuilder<TrapData>& t) {
         .Field("Description", &TrapData::Description)
         .Field("FullUpgrade", &TrapData::FullUpgrade)
         .Field("UnlockLevel", &TrapData::UnlockLevel)
+        .Min(0)
         .Field("StarsPrices", &TrapData::StarsPrices);
 }
 

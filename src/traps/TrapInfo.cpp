@@ -6,6 +6,7 @@ namespace tl {
 
 void TrapInfo::Reflect(TypeBuilder<TrapInfo>& t) {
     t.Field("_trapIndex", &TrapInfo::_trapIndex)
+        .Min(0)
         .Field("_trapsPreset", &TrapInfo::_trapsPreset)
         .Field("_changeName", &TrapInfo::_changeName)
         .Field("_nameKey", &TrapInfo::_nameKey);

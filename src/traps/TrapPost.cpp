@@ -12,6 +12,8 @@
 #include "ui/GameSounds.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace tl {
 
@@ -21,21 +23,41 @@ void TrapPost::Reflect(TypeBuilder<TrapPost>& t) {
         .Field("_base", &TrapPost::_base)
         .Field("_disappearOffset", &TrapPost::_disappearOffset)
         .Field("_disappearDuration", &TrapPost::_disappearDuration)
+        .Min(0)
         .Field("_railsDisappearDuration", &TrapPost::_railsDisappearDuration)
+        .Min(0)
         .Field("_disappearCurve", &TrapPost::_disappearCurve)
         .Field("_appearDuration", &TrapPost::_appearDuration)
+        .Min(0)
         .Field("_appearCurve", &TrapPost::_appearCurve)
         .Field("_pulsator", &TrapPost::_pulsator)
         .Field("_enableClearRadius", &TrapPost::_enableClearRadius)
+        .Min(0)
         .Field("_clearTargetLayer", &TrapPost::_clearTargetLayer)
         .Field("_upscaleDuration", &TrapPost::_upscaleDuration)
+        .Min(0)
         .Field("_upscaleCurve", &TrapPost::_upscaleCurve)
         .Field("_postRenderer", &TrapPost::_postRenderer)
         .Field("_mainPostMaterialIndex", &TrapPost::_mainPostMaterialIndex)
+        .Min(0)
         .Field("_linePostMaterialIndex", &TrapPost::_linePostMaterialIndex)
+        .Min(0)
         .Method("AppearPost", &TrapPost::AppearPost)
         .Method("DisappearPost", &TrapPost::DisappearPost)
         .Method("UpgradeSize", &TrapPost::UpgradeSize);
+}
+
+std::optional<LoadProblem> TrapPost::CheckLoaded() const {
+    const MeshRenderer* renderer = _postRenderer.Get();
+    if (!renderer) return std::nullopt;
+    const size_t count = renderer->Materials().size();
+    for (const auto& [slot, field] : {std::pair{_mainPostMaterialIndex, "_mainPostMaterialIndex"},
+                                      std::pair{_linePostMaterialIndex, "_linePostMaterialIndex"}})
+        if (slot < 0 || static_cast<size_t>(slot) >= count)
+            return LoadProblem{this, field,
+                               "a material slot of \"" + renderer->Object().Path() + "\" (it has " +
+                                   std::to_string(count) + ")"};
+    return std::nullopt;
 }
 
 TrapPost::TrapPost() {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tl {
@@ -50,6 +51,8 @@ public:
     void DisappearPost();
 
     static void Reflect(TypeBuilder<TrapPost>& t);
+    // The solid look copies one material slot of the post's renderer over another: both must exist.
+    std::optional<LoadProblem> CheckLoaded() const override;
 
 protected:
     void OnStart() override;

@@ -15,15 +15,21 @@ void TrapPostRails::Reflect(TypeBuilder<TrapPostRails>& t) {
         .Field("_curve", &TrapPostRails::_curve)
         .Required()
         .Field("_pathStep", &TrapPostRails::_pathStep)
+        .Range(0, 1)
         .Field("_moveType", &TrapPostRails::_moveType)
         .Field("_clockwise", &TrapPostRails::_clockwise)
         .Field("_startMoveDelay", &TrapPostRails::_startMoveDelay)
+        .Min(0)
         .Field("_moveDuration", &TrapPostRails::_moveDuration)
+        .Min(0)
         .Field("_moveDelay", &TrapPostRails::_moveDelay)
+        .Min(0)
         .Field("_moveCurve", &TrapPostRails::_moveCurve)
         .Field("_angle", &TrapPostRails::_angle)
         .Field("_rotateDuration", &TrapPostRails::_rotateDuration)
+        .Min(0)
         .Field("_rotateDelay", &TrapPostRails::_rotateDelay)
+        .Min(0)
         .Field("_rotateCurve", &TrapPostRails::_rotateCurve);
 }
 

@@ -81,7 +81,8 @@ private:
     std::vector<Ref<TrapPost>> _trapPosts;
     PostsCountData _currentPostsCountData;
     // The post-count icons and the card selector live in the screens above this library: the
-    // icons are reached by their registered methods, the selector through TrapsSelection.
+    // icons are reached by their registered methods, the selector through TrapsSelection. The
+    // icons are optional: a level without them plays the same.
     Ref<Component> _postStatusController;
     Ref<GameStatesManager> _statesManager;
     Ref<Component> _selectorMenu;

@@ -1,5 +1,6 @@
 #include "ui/AppearKinds.h"
 
+#include "platform/scene/Check.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiRect.h"
 
@@ -23,7 +24,9 @@ float SqrLength(glm::vec2 v) {
 
 void CanvasAlphaController::Reflect(TypeBuilder<CanvasAlphaController>& t) {
     t.Field("_canvasGroup", &CanvasAlphaController::_canvasGroup)
-        .Field("_minimumAlphaInPercents", &CanvasAlphaController::_minimumAlphaInPercents);
+        .Required()
+        .Field("_minimumAlphaInPercents", &CanvasAlphaController::_minimumAlphaInPercents)
+        .Range(0, 1);
 }
 
 void CanvasAlphaController::Initialize() {
@@ -37,7 +40,9 @@ void CanvasAlphaController::ReadLook(float& alpha) const {
     alpha = _canvasGroup ? _canvasGroup->Alpha() : 0.0f;
 }
 void CanvasAlphaController::WriteLook(const float& alpha) {
-    if (GroupOpacity* g = _canvasGroup.Get()) g->SetAlpha(alpha);
+    GroupOpacity* g = _canvasGroup.Get();
+    TL_CHECK(g, "_canvasGroup is not set");
+    g->SetAlpha(alpha);
 }
 float CanvasAlphaController::LookDistance(const float& a, const float& b) const {
     return std::abs(a - b);
@@ -47,7 +52,8 @@ float CanvasAlphaController::LookDistance(const float& a, const float& b) const 
 
 void GraphicAlphaController::Reflect(TypeBuilder<GraphicAlphaController>& t) {
     t.Field("_graphics", &GraphicAlphaController::_graphics)
-        .Field("_minimumAlphaInPercents", &GraphicAlphaController::_minimumAlphaInPercents);
+        .Field("_minimumAlphaInPercents", &GraphicAlphaController::_minimumAlphaInPercents)
+        .Range(0, 1);
 }
 
 void GraphicAlphaController::Initialize() {

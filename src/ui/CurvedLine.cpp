@@ -11,8 +11,11 @@ namespace tl {
 
 void CurvedLine::Reflect(TypeBuilder<CurvedLine>& t) {
     t.Field("dotsScale", &CurvedLine::dotsScale)
+        .Min(0)
         .Field("intervalLength", &CurvedLine::intervalLength)
+        .Min(0)
         .Field("lineSegmentSize", &CurvedLine::lineSegmentSize)
+        .Min(0)
         .Field("circlesParent", &CurvedLine::circlesParent)
         .Method("UpdateLine", &CurvedLine::UpdateLine);
 }

@@ -13,7 +13,8 @@ void FPS_Counter::Reflect(TypeBuilder<FPS_Counter>& t) {
         .Field("_refreshRate", &FPS_Counter::_refreshRate)
         .Greater(0)
         .Field("_useFrameLimit", &FPS_Counter::_useFrameLimit)
-        .Field("_frameLimit", &FPS_Counter::_frameLimit);
+        .Field("_frameLimit", &FPS_Counter::_frameLimit)
+        .Min(0);
 }
 
 void FPS_Counter::ApplyFrameLimit() const {

@@ -34,6 +34,7 @@ void SoundBank::Reflect(TypeBuilder<SoundBank>& t) {
 
 void GameSounds::Reflect(TypeBuilder<GameSounds>& t) {
     t.Field("_bank", &GameSounds::_bank)
+        .Required()
         .Field("_levelMusic", &GameSounds::_levelMusic)
         .Field("_finishMusic", &GameSounds::_finishMusic);
 }

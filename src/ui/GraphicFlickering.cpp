@@ -1,5 +1,6 @@
 #include "ui/GraphicFlickering.h"
 
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 
@@ -15,18 +16,23 @@ void SetAlpha(Graphic& g, float a) {
 
 void GraphicFlickering::Reflect(TypeBuilder<GraphicFlickering>& t) {
     t.Field("_graphic", &GraphicFlickering::_graphic)
+        .Required()
         .Field("_cycleDuration", &GraphicFlickering::_cycleDuration)
+        .Min(0)
         .Field("_targetAlpha", &GraphicFlickering::_targetAlpha)
+        .Range(0, 1)
         .Field("_curve", &GraphicFlickering::_curve);
 }
 
 void GraphicFlickering::OnStart() {
-    if (Graphic* g = _graphic.Get()) _defaultAlpha = g->GetColor().a;
+    Graphic* g = _graphic.Get();
+    TL_CHECK(g, "_graphic is not set");
+    _defaultAlpha = g->GetColor().a;
 }
 
 void GraphicFlickering::OnFrame() {
     Graphic* g = _graphic.Get();
-    if (!g) return;
+    TL_CHECK(g, "_graphic is not set");
     const float r = _timer / _cycleDuration;
     // Not clamped: a curve that overshoots pushes the alpha past the target.
     SetAlpha(*g, _defaultAlpha + (_targetAlpha - _defaultAlpha) * _curve.Evaluate(r));
@@ -37,8 +43,10 @@ void GraphicFlickering::OnFrame() {
 void GraphicFlickering::OnSwitchOff() {
     // Before its start the authored alpha is not known yet, and the graphic still shows it.
     if (!IsStarted()) return;
-    if (Graphic* g = _graphic.Get()) SetAlpha(*g, _defaultAlpha);
     _timer = 0.0f;
+    Graphic* g = _graphic.Get();
+    TL_CHECK(g, "_graphic is not set");
+    SetAlpha(*g, _defaultAlpha);
 }
 
 } // namespace tl

@@ -3,16 +3,20 @@
 #include "core/GameStatesManager.h"
 #include "platform/math/Euler.h"
 #include "platform/outside/Haptics.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 
 namespace tl {
 
 void HapticButton::Reflect(TypeBuilder<HapticButton>& t) {
     t.Field("_buttonImage", &HapticButton::_buttonImage)
+        .Required()
         .Field("_appearer", &HapticButton::_appearer)
+        .Required()
         .Field("_activatedSprite", &HapticButton::_activatedSprite)
         .Field("_deactivatedSprite", &HapticButton::_deactivatedSprite)
         .Field("_rotatingDuration", &HapticButton::_rotatingDuration)
+        .Min(0)
         .Field("_rotatingAngle", &HapticButton::_rotatingAngle)
         .Field("_rotatingCurve", &HapticButton::_rotatingCurve)
         .Method("SwitchHapticActivity", &HapticButton::SwitchHapticActivity);
@@ -23,7 +27,8 @@ void HapticButton::OnStart() {
         states->EnemiesWaveStart.Add(this, &HapticButton::OnEnemiesWaveStart);
         _subscribed = true;
     }
-    _rotating = std::make_unique<CustomCoroutine<std::string>>(*this, [this](std::string s) { return Rotating(s); });
+    _rotating =
+        std::make_unique<CustomCoroutine<std::string>>(*this, [this](std::string s) { return Rotating(s); });
     PreferenceStore& prefs = GetEngine().Preferences();
     if (!prefs.HasKey(PREFS_KEY_NAME)) return;
     const int value = prefs.GetInt(PREFS_KEY_NAME, 1);
@@ -52,10 +57,12 @@ void HapticButton::SwitchHapticActivity() {
 }
 
 void HapticButton::OnEnemiesWaveStart() {
-    if (AppearController* a = _appearer.Get()) a->Disable(0);
     if (GameStatesManager* states = GameStatesManager::Instance())
         states->EnemiesWaveStart.Remove(this, &HapticButton::OnEnemiesWaveStart);
     _subscribed = false;
+    AppearController* a = _appearer.Get();
+    TL_CHECK(a, "_appearer is not set");
+    a->Disable(0);
 }
 
 Routine HapticButton::Rotating(std::string activityIcon) {

@@ -16,10 +16,15 @@ enum class VibroImpact { EnemyTap = 0, EnemyHitted = 1, TrapTap = 2 };
 
 template <> struct EnumNames<HapticPreset> {
     static constexpr std::array<std::pair<const char*, HapticPreset>, 10> values{{
-        {"None", HapticPreset::None}, {"Selection", HapticPreset::Selection}, {"Success", HapticPreset::Success},
-        {"Warning", HapticPreset::Warning}, {"Failure", HapticPreset::Failure},
-        {"LightImpact", HapticPreset::LightImpact}, {"MediumImpact", HapticPreset::MediumImpact},
-        {"HeavyImpact", HapticPreset::HeavyImpact}, {"RigidImpact", HapticPreset::RigidImpact},
+        {"None", HapticPreset::None},
+        {"Selection", HapticPreset::Selection},
+        {"Success", HapticPreset::Success},
+        {"Warning", HapticPreset::Warning},
+        {"Failure", HapticPreset::Failure},
+        {"LightImpact", HapticPreset::LightImpact},
+        {"MediumImpact", HapticPreset::MediumImpact},
+        {"HeavyImpact", HapticPreset::HeavyImpact},
+        {"RigidImpact", HapticPreset::RigidImpact},
         {"SoftImpact", HapticPreset::SoftImpact},
     }};
 };
@@ -43,7 +48,10 @@ public:
     void Play(VibroImpact impact);
 
     static void Reflect(TypeBuilder<HapticManager>& t) {
-        t.Field("_settings", &HapticManager::_settings).Field("_enemyHitImpactCooldown", &HapticManager::_enemyHitImpactCooldown);
+        t.Field("_settings", &HapticManager::_settings)
+            .Required()
+            .Field("_enemyHitImpactCooldown", &HapticManager::_enemyHitImpactCooldown)
+            .Min(0);
     }
 
 protected:

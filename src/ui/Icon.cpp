@@ -1,5 +1,6 @@
 #include "ui/Icon.h"
 
+#include "platform/scene/Check.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/AppearKinds.h"
 
@@ -7,14 +8,19 @@ namespace tl {
 
 void Icon::Reflect(TypeBuilder<Icon>& t) {
     t.Field("_fullIcon", &Icon::_fullIcon)
+        .Required()
         .Field("_emptyIcon", &Icon::_emptyIcon)
+        .Required()
         .Field("_fullStarAppearer", &Icon::_fullStarAppearer);
 }
 
 void Icon::EnableFullSprite(bool instant) {
     if (instant) {
-        if (SceneObject* full = _fullIcon.Get()) full->SetActive(true);
-        if (SceneObject* empty = _emptyIcon.Get()) empty->SetActive(false);
+        SceneObject* full = _fullIcon.Get();
+        SceneObject* empty = _emptyIcon.Get();
+        TL_CHECK(full && empty, "_fullIcon or _emptyIcon is not set");
+        full->SetActive(true);
+        empty->SetActive(false);
         return;
     }
     if (UIElement* appearer = _fullStarAppearer.Get()) {

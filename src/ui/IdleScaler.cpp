@@ -7,6 +7,7 @@ namespace tl {
 
 void IdleScaler::Reflect(TypeBuilder<IdleScaler>& t) {
     t.Field("_cycleDuration", &IdleScaler::_cycleDuration)
+        .Min(0)
         .Field("_maxScale", &IdleScaler::_maxScale)
         .Field("_curve", &IdleScaler::_curve);
 }

@@ -6,6 +6,7 @@ namespace tl {
 
 void MenuController::Reflect(TypeBuilder<MenuController>& t) {
     t.Field("_generalEnableDelay", &MenuController::_generalEnableDelay)
+        .Min(0)
         .Field("_menuElements", &MenuController::_menuElements)
         .Field("_enabled", &MenuController::_enabled)
         .Field("_disabled", &MenuController::_disabled)

@@ -4,7 +4,9 @@ namespace tl {
 
 void MenuElement::Reflect(TypeBuilder<MenuElement>& t) {
     t.Field("_appearDelay", &MenuElement::_appearDelay)
+        .Min(0)
         .Field("_disappearDelay", &MenuElement::_disappearDelay)
+        .Min(0)
         .Field("_appearController", &MenuElement::_appearController);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/OutlinedText.h"
 
+#include "platform/scene/Check.h"
 #include "platform/ui/Graphic.h"
 
 namespace tl {
@@ -7,9 +8,12 @@ namespace tl {
 void OutlinedText::Reflect(TypeBuilder<OutlinedText>& t) {
     t.Field("_value", &OutlinedText::_value)
         .Field("_fontSize", &OutlinedText::_fontSize)
+        .Min(0)
         .Field("_textColor", &OutlinedText::_textColor)
         .Field("_outline", &OutlinedText::_outline)
+        .Required()
         .Field("_text", &OutlinedText::_text)
+        .Required()
         .Method("SetText", &OutlinedText::SetText);
 }
 
@@ -19,8 +23,12 @@ void OutlinedText::OnCreate() {
 
 void OutlinedText::SetText(const std::string& text) {
     _value = text;
-    if (Text* outline = _outline.Get()) outline->SetText(_value);
-    if (Text* front = _text.Get()) front->SetText(_value);
+    Text* outline = _outline.Get();
+    TL_CHECK(outline, "_outline is not set");
+    outline->SetText(_value);
+    Text* front = _text.Get();
+    TL_CHECK(front, "_text is not set");
+    front->SetText(_value);
 }
 
 void OutlinedText::WriteSettingsToLabels() {
@@ -29,7 +37,9 @@ void OutlinedText::WriteSettingsToLabels() {
         label->SetText(_value);
         label->SetFontSize(_fontSize);
     }
-    if (Text* front = _text.Get()) front->SetColor(_textColor);
+    Text* front = _text.Get();
+    TL_CHECK(front, "_text is not set");
+    front->SetColor(_textColor);
 }
 
 } // namespace tl

@@ -1,6 +1,7 @@
 #include "ui/SoundSwitch.h"
 
 #include "platform/outside/Audio.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "ui/GameSounds.h"
@@ -10,6 +11,7 @@ namespace tl {
 void SoundSwitch::Reflect(TypeBuilder<SoundSwitch>& t) {
     t.Field("_kind", &SoundSwitch::_kind)
         .Field("_buttonImage", &SoundSwitch::_buttonImage)
+        .Required()
         .Field("_onSprite", &SoundSwitch::_onSprite)
         .Field("_offSprite", &SoundSwitch::_offSprite)
         .Method("Switch", &SoundSwitch::Switch);
@@ -39,7 +41,9 @@ void SoundSwitch::Switch() {
 }
 
 void SoundSwitch::ShowState() {
-    if (Image* image = _buttonImage.Get()) image->SetSprite(IsOn() ? _onSprite : _offSprite);
+    Image* image = _buttonImage.Get();
+    TL_CHECK(image, "_buttonImage is not set");
+    image->SetSprite(IsOn() ? _onSprite : _offSprite);
 }
 
 } // namespace tl

@@ -100,6 +100,60 @@ TEST(LoadChecks, AMissingRequiredReferenceIsALoadErrorNamingTheField) {
     }
 }
 
+// Data that used to be skipped at play time (a slot past the materials, a negative delay, a
+// reference left out) now stops the load, naming the file, the JSON path and what was expected.
+TEST(LoadChecks, BrokenDataOnceSkippedNowFailsTheLoadAtItsPlace) {
+    struct Case {
+        const char* what;
+        const char* objects;
+        std::vector<std::string> message; // parts of the message
+    };
+    const Case cases[] = {
+        {"a missing required reference",
+         R"(, {"name": "P", "components": [{"type": "PostPulsator"}]})",
+         {"check.json: at /objects/1/components/0/_pulsatingModel: expected a reference that resolves "
+          "(PostPulsator cannot work without _pulsatingModel)"}},
+        {"a required reference an override empties",
+         R"(, {"prefab": "prefabs/post.json", "overrides": {"Superman": {"SupermanTrap": {"_renderer": null}}}})",
+         {"prefabs/traps/superman.json: at /components/1/_renderer: expected a reference that resolves "
+          "(SupermanTrap cannot work without _renderer)"}},
+        {"an eye slot past the renderer's materials",
+         R"(, {"prefab": "prefabs/post.json", "overrides": {"Superman": {"SupermanTrap": {"_eyesMaterialIndex": 7}}}})",
+         {"prefabs/traps/superman.json: at /components/1/_eyesMaterialIndex: expected a material slot of "
+          "\"Post/Superman/Body/Head/Eyes\" (it has 1)",
+          "(it has "}},
+        {"a post material slot past the post's materials",
+         R"(, {"prefab": "prefabs/post.json", "overrides": {"": {"TrapPost": {"_linePostMaterialIndex": 5}}}})",
+         {"prefabs/post.json: at /components/", "/_linePostMaterialIndex: expected a material slot of \"",
+          "(it has "}},
+        {"a negative material slot",
+         R"(, {"prefab": "prefabs/post.json", "overrides": {"": {"TrapPost": {"_mainPostMaterialIndex": -1}}}})",
+         {"check.json: at /objects/1/overrides//TrapPost/_mainPostMaterialIndex: expected a whole number of "
+          "at "
+          "least 0 (got -1)"}},
+        {"a negative delay",
+         R"(, {"name": "M", "components": [{"type": "EnemyHalfBody", "_alphaDelay": -0.5}]})",
+         {"check.json: at /objects/1/components/0/_alphaDelay: expected a number of at least 0 (got -0.5)"}},
+        {"a negative chain length",
+         R"(, {"prefab": "prefabs/post.json", "overrides": {"Tesla": {"TeslaTrap": {"_chainLength": -1}}}})",
+         {"check.json: at /objects/1/overrides/Tesla/TeslaTrap/_chainLength: expected a whole number of at "
+          "least 0 (got -1)"}},
+        {"an alpha above one",
+         R"(, {"name": "F", "components": [{"type": "FeedbackEffects", "_flashAlpha": 1.5}]})",
+         {"check.json: at /objects/1/components/0/_flashAlpha: expected a number from 0 to 1 (got 1.5)"}},
+        {"an enemy layer past the last layer",
+         R"(, {"prefab": "prefabs/stickman.json", "overrides": {"": {"Enemy": {"_deadEnemyLayerIndex": 32}}}})",
+         {"_deadEnemyLayerIndex: expected a whole number from 0 to 31 (got 32)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Checked w;
+        const std::string message = w.Load(c.objects);
+        for (const std::string& part : c.message)
+            EXPECT_NE(message.find(part), std::string::npos) << message;
+    }
+}
+
 TEST(LoadChecks, TimingsAndReachesOutsideTheirRangesStopTheLoad) {
     struct Case {
         const char* objects;

@@ -123,9 +123,10 @@ TEST(Superman, AnAttackMayBurnTheTwentyNearestAndStartsFromEmptyLists) {
     EXPECT_EQ(w.lasers->BurnableEnemies().size(), 19u);
 }
 
-// Guards: data a kind cannot act on is skipped, never a crash or a division by zero. Each case is
-// a second post with one override, placed and run for three seconds.
-TEST(ScriptedKinds, ZeroDurationsAndAnEyeSlotPastTheMaterialsAreSkipped) {
+// Guards: data a kind cannot act on is skipped, never a crash or a division by zero (an eye slot
+// past the materials is refused at load: LoadChecks). Each case is a second post with one override,
+// placed and run for three seconds.
+TEST(ScriptedKinds, ZeroDurationsAreSkipped) {
     struct Case {
         const char* what;
         int kind;
@@ -143,8 +144,6 @@ TEST(ScriptedKinds, ZeroDurationsAndAnEyeSlotPastTheMaterialsAreSkipped) {
          "BubbleGun/Gun"},
         {"superman with a zero sweep", 9, R"({"Superman": {"SupermanTrap": {"_rotateDuration": 0}}})",
          "Superman/Body/Head"},
-        {"superman's eyes past its materials", 9,
-         R"({"Superman": {"SupermanTrap": {"_eyesMaterialIndex": 7}}})", "Superman/Body/Head"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

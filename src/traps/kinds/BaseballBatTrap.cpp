@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/SceneObject.h"
 #include "traps/kinds/TrapParts.h"
 
@@ -14,13 +15,21 @@ void BaseballBatTrap::Reflect(TypeBuilder<BaseballBatTrap>& t) {
     t.Field("_attackDelay", &BaseballBatTrap::_attackDelay)
         .Min(0)
         .Field("_bbCollider", &BaseballBatTrap::_bbCollider)
+        .Required()
         .Field("_bbEffect", &BaseballBatTrap::_bbEffect)
+        .Required()
         .Field("_bbAnimator", &BaseballBatTrap::_bbAnimator)
+        .Required()
         .Field("_bbAnimatorDouble", &BaseballBatTrap::_bbAnimatorDouble)
+        .Required()
         .Field("_bbColliderLeft", &BaseballBatTrap::_bbColliderLeft)
+        .Required()
         .Field("_bbColliderRight", &BaseballBatTrap::_bbColliderRight)
+        .Required()
         .Field("_bbEffectLeft", &BaseballBatTrap::_bbEffectLeft)
+        .Required()
         .Field("_bbEffectRight", &BaseballBatTrap::_bbEffectRight)
+        .Required()
         .Method("RechargeAttack", &BaseballBatTrap::RechargeAttack);
 }
 
@@ -36,8 +45,12 @@ Animator* BaseballBatTrap::CurrentAnimator() const {
 void BaseballBatTrap::Enable(bool fullyUpgraded) {
     Trap::Enable(fullyUpgraded);
     if (!fullyUpgraded) return;
-    if (Animator* single = _bbAnimator.Get()) single->Object().SetActive(false);
-    if (Animator* twin = _bbAnimatorDouble.Get()) twin->Object().SetActive(true);
+    Animator* single = _bbAnimator.Get();
+    TL_CHECK(single, "_bbAnimator is not set");
+    single->Object().SetActive(false);
+    Animator* twin = _bbAnimatorDouble.Get();
+    TL_CHECK(twin, "_bbAnimatorDouble is not set");
+    twin->Object().SetActive(true);
 }
 
 void BaseballBatTrap::OnTrapAppeared() {

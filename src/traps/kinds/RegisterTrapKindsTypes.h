@@ -1,5 +1,6 @@
 #pragma once
-// Registers the trap kinds and their animation relays (RegisterTrapsTypes calls it).
+// Registers the trap kinds and their animation relays (after RegisterTrapsTypes: the
+// kinds derive from Trap).
 
 namespace tl {
 

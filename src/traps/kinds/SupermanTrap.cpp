@@ -8,6 +8,8 @@
 #include "platform/scene/SceneObject.h"
 #include "traps/KindMotion.h"
 
+#include <string>
+
 namespace tl {
 
 void SupermanTrap::Reflect(TypeBuilder<SupermanTrap>& t) {
@@ -26,10 +28,12 @@ void SupermanTrap::Reflect(TypeBuilder<SupermanTrap>& t) {
         .Field("_renderer", &SupermanTrap::_renderer)
         .Required()
         .Field("_eyesMaterialIndex", &SupermanTrap::_eyesMaterialIndex)
+        .Min(0)
         .Field("_eyesEmission", &SupermanTrap::_eyesEmission)
         .Field("_rendererUpgraded", &SupermanTrap::_rendererUpgraded)
         .Required()
         .Field("_eyesUpgradedMaterialIndex", &SupermanTrap::_eyesUpgradedMaterialIndex)
+        .Min(0)
         .Field("_eyesUpgradedEmission", &SupermanTrap::_eyesUpgradedEmission)
         .Field("_defaultRenderers", &SupermanTrap::_defaultRenderers)
         .Field("_upgradedRenderers", &SupermanTrap::_upgradedRenderers);
@@ -43,7 +47,26 @@ int SupermanTrap::CurrentEyesIndex() const {
     return _fullyUpgraded ? _eyesUpgradedMaterialIndex : _eyesMaterialIndex;
 }
 
-// An eye slot past the renderer's materials has no eyes to light: the glow is skipped.
+std::optional<LoadProblem> SupermanTrap::CheckLoaded() const {
+    const struct {
+        const MeshRenderer* renderer;
+        int slot;
+        const char* field;
+    } forms[] = {{_renderer.Get(), _eyesMaterialIndex, "_eyesMaterialIndex"},
+                 {_rendererUpgraded.Get(), _eyesUpgradedMaterialIndex, "_eyesUpgradedMaterialIndex"}};
+    for (const auto& form : forms) {
+        if (!form.renderer) continue; // a missing renderer is reported as a required reference
+        const size_t count = form.renderer->Materials().size();
+        if (form.slot >= 0 && static_cast<size_t>(form.slot) < count) continue;
+        return LoadProblem{this, form.field,
+                           "a material slot of \"" + form.renderer->Object().Path() + "\" (it has " +
+                               std::to_string(count) + ")"};
+    }
+    return std::nullopt;
+}
+
+// The load checked the eye slots against the renderers; a renderer whose materials were replaced
+// since has no eyes to light, and the glow is skipped.
 Material* SupermanTrap::EyesMaterialMutable() const {
     MeshRenderer* renderer = CurrentRenderer();
     const int slot = CurrentEyesIndex();

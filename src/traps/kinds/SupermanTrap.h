@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace tl {
@@ -38,6 +39,8 @@ public:
     const class Material* EyesMaterial() const;
 
     static void Reflect(TypeBuilder<SupermanTrap>& t);
+    // Each form's eye slot is one of its renderer's material slots.
+    std::optional<LoadProblem> CheckLoaded() const override;
 
 protected:
     void OnAfterFrame() override;

@@ -14,13 +14,15 @@ void TeslaTrap::Reflect(TypeBuilder<TeslaTrap>& t) {
         .Field("_dischargeRadius", &TeslaTrap::_dischargeRadius)
         .Min(0)
         .Field("_chainLength", &TeslaTrap::_chainLength)
+        .Min(0)
         .Field("_chainRadius", &TeslaTrap::_chainRadius)
         .Min(0)
         .Field("_chainDelay", &TeslaTrap::_chainDelay)
         .Min(0)
         .Field("_upgradeModel", &TeslaTrap::_upgradeModel)
         .Required()
-        .Field("_extraChainLength", &TeslaTrap::_extraChainLength);
+        .Field("_extraChainLength", &TeslaTrap::_extraChainLength)
+        .Min(0);
 }
 
 float TeslaTrap::ScaledDischargeRadius() const {
