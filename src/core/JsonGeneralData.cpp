@@ -52,7 +52,7 @@ std::optional<JsonGeneralData> JsonGeneralData::FromJson(const nlohmann::ordered
         if (!it->is_array()) return std::nullopt;
         auto levels = std::make_shared<std::vector<int32_t>>();
         for (const auto& v : *it) {
-            if (!v.is_number_integer() || v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX)
+            if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX))
                 return std::nullopt;
             const long long n = v.get<long long>();
             if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())

@@ -83,7 +83,9 @@ TEST_F(BadDataPlace, EachMessageNamesTheFileThePathAndWhatWasExpected) {
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, 1);
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        if (c.notIn) EXPECT_EQ(err.find(c.notIn), std::string::npos) << err;
+        if (c.notIn) {
+            EXPECT_EQ(err.find(c.notIn), std::string::npos) << err;
+        }
     }
 }
 

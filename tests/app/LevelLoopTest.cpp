@@ -93,7 +93,9 @@ TEST_F(LevelLoop, WithThePauseStepTheBotPausesOncePerLevelAndResumeGivesTheSpeed
     for (const auto& e : ReadEvents(folder / "pause.jsonl")) {
         const std::string name = e["event"];
         if (name == "pause" || name == "resume" || name == "scene_loaded") sequence.push_back(name);
-        if (name == "resume") EXPECT_EQ(e["time_scale"], 1.0); // it paused during a wave at normal speed
+        if (name == "resume") { // it paused during a wave at normal speed
+            EXPECT_EQ(e["time_scale"], 1.0);
+        }
     }
     ASSERT_GE(sequence.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(sequence.begin(), sequence.begin() + 6),

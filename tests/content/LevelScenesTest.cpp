@@ -69,7 +69,7 @@ struct LevelSceneFile {
     std::string file;
 };
 
-void PrintTo(const LevelSceneFile& level, std::ostream* os) {
+[[maybe_unused]] void PrintTo(const LevelSceneFile& level, std::ostream* os) {
     *os << level.file;
 }
 

@@ -75,9 +75,11 @@ TEST(Arsenal, EveryKindSoundsItsAttack) {
                 return std::find(audio->played.begin(), audio->played.end(), sound) != audio->played.end();
             };
             EXPECT_TRUE(w.RunUntil(played, 60 * 40)) << sound;
-            for (const std::string& other : audio->played)
-                if (other.rfind("attack_", 0) == 0)
+            for (const std::string& other : audio->played) {
+                if (other.rfind("attack_", 0) == 0) {
                     EXPECT_EQ(other, sound) << "only the kind on the post attacks";
+                }
+            }
         }
         Audio::Install(nullptr);
     }

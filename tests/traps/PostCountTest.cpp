@@ -42,9 +42,11 @@ TEST(PostCount, ALevelFillsTheSmallerOfItsRowsCountAndThePostsItsSceneHas) {
         w.t.Frames(60);
         w.states->CallEnemiesWaveCleared();
         w.t.Frames(120);
-        for (const char* post : posts)
-            if (!w.Post(post).EnabledTrap())
+        for (const char* post : posts) {
+            if (!w.Post(post).EnabledTrap()) {
                 EXPECT_FALSE(w.Obj(std::string(post) + "/Column").ActiveSelf()) << post;
+            }
+        }
     }
 }
 

@@ -18,8 +18,9 @@ SceneObject* CopyTree(Scene& scene, const SceneObject& from, SceneObject* parent
     for (const auto& c : from.Components()) {
         const TypeInfo* type = c->Type();
         if (!type || !type->create) {
+            const Component& unknown = *c;
             Log::Error("cannot copy \"{}\": its component {} is not a registered type", from.Path(),
-                       type ? type->name : detail::ReadableTypeName(typeid(*c)));
+                       type ? type->name : detail::ReadableTypeName(typeid(unknown)));
             return nullptr;
         }
         Component& copy = to.AddComponent(type->create());

@@ -82,13 +82,15 @@ TEST_F(AnimatorFrames, AWaitingAnimatorKeepsTheSameTimesThroughFadesAndChanges) 
                               {90, "Die", 0.0f}};
     int compared = 0;
     for (int frame = 0; frame < 160; ++frame) {
-        for (const Change& c : changes)
-            if (c.frame == frame)
-                for (Animator* a : {animator, waiting})
-                    if (std::string(c.parameter) == "Die")
-                        a->SetTrigger("Die");
-                    else
-                        a->SetFloat(c.parameter, c.value);
+        for (const Change& c : changes) {
+            if (c.frame != frame) continue;
+            for (Animator* a : {animator, waiting}) {
+                if (std::string(c.parameter) == "Die")
+                    a->SetTrigger("Die");
+                else
+                    a->SetFloat(c.parameter, c.value);
+            }
+        }
         t.Frames(1);
         if (frame % 7 != 3) continue; // read now and then, so it mostly waits in between
         const AnimatorClipInfo near = animator->GetCurrentClipInfo();

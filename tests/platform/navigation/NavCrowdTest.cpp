@@ -366,8 +366,9 @@ TEST_F(NavCrowdTest, EveryAgentStepsWithinOneRoundOfGroupsWhateverTheCrowdSize) 
             }
             EXPECT_EQ(wrong, 0) << "after update " << update;
         }
-        if (c.agentsPerStep > 0 && c.groups < NavCrowd::MAX_SLICES)
+        if (c.agentsPerStep > 0 && c.groups < NavCrowd::MAX_SLICES) {
             EXPECT_LE((c.agents + c.groups - 1) / c.groups, c.agentsPerStep);
+        }
     }
 }
 

@@ -44,8 +44,11 @@ TEST(FinishScreen, TheVictoryRewardFollowsTheStarsKeptAndADefeatPaysAFifth) {
 
 TEST(FinishScreen, TheUnlockCardRunsFromThisLevelsShareToTheNextAndHidesWhenAllAreUnlocked) {
     TrapsDataPreset traps;
-    for (int level : {1, 1, 3, 6})
-        traps.Traps.push_back(TrapData{.UnlockLevel = level});
+    for (int level : {1, 1, 3, 6}) {
+        TrapData trap;
+        trap.UnlockLevel = level;
+        traps.Traps.push_back(trap);
+    }
     struct Case {
         int played;
         bool hidden;

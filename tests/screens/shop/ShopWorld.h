@@ -94,7 +94,7 @@ struct ShopWorld {
     ShopCard* Card(int i) const { return menu->ShopCards().at(static_cast<size_t>(i)); }
     std::vector<Json> Events(const std::string& name) {
         std::vector<Json> out;
-        for (const Json& e : t.engine.Events().Recorded())
+        for (const auto& e : t.engine.Events().Recorded())
             if (e["event"] == name) out.push_back(e);
         return out;
     }

@@ -65,7 +65,7 @@ struct TutorialWorld {
 
     std::vector<Json> Events(const std::string& name) {
         std::vector<Json> out;
-        for (const Json& e : t.engine.Events().Recorded())
+        for (const auto& e : t.engine.Events().Recorded())
             if (e["event"] == name && (name != "tutorial_step" || e["step"] != "start")) out.push_back(e);
         return out;
     }

@@ -56,7 +56,6 @@ private:
     unsigned _fontTexture = 0;
     uint32_t _spriteVersion = 0;
     uint32_t _fontVersion = 0;
-    int _fontHeight = 0;
     bool _initialized = false;
     RenderStats* _stats = nullptr; // of the frame being built
 
