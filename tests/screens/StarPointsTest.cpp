@@ -11,6 +11,7 @@
 #include "ui/RegisterGameUiTypes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 

@@ -1,5 +1,6 @@
 #include "platform/particles/ParticleSettingsIO.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace tl {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <nlohmann/json.hpp>
 #include <unordered_set>
 
 namespace tl {
