@@ -1,6 +1,7 @@
 #include "core/JsonGeneralData.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace tl {
 

@@ -15,6 +15,7 @@
 #include "ui/GameSounds.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace tl {
 

@@ -9,6 +9,7 @@
 #include "screens/HomeScreen.h"
 #include "screens/MenuManager.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace tl {

@@ -4,6 +4,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace tl {

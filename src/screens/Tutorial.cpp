@@ -16,6 +16,7 @@
 #include "ui/GraphicFlickering.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace tl {
 

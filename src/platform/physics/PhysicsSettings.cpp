@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsSettings.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include <cmath>

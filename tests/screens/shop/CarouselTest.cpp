@@ -8,6 +8,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace tl {
 namespace {

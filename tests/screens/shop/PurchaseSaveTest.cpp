@@ -4,6 +4,7 @@
 #include "ShopWorld.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace tl {
 namespace {
