@@ -1,7 +1,8 @@
 #include "core/JsonGeneralData.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
+
+#include <limits>
 
 namespace tl {
 

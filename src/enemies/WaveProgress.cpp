@@ -8,9 +8,10 @@
 #include "platform/scene/Engine.h"
 #include "ui/HapticManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace tl {
 

@@ -14,8 +14,9 @@
 #include "ui/AppearController.h"
 #include "ui/GameSounds.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace tl {
 

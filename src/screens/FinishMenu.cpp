@@ -16,9 +16,10 @@
 #include "ui/AppearKinds.h"
 #include "ui/IdleScaler.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace tl {
 

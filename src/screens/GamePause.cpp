@@ -10,6 +10,7 @@
 #include "screens/MenuManager.h"
 
 #include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace tl {

@@ -5,6 +5,7 @@
 #include "platform/ui/Graphic.h"
 
 #include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace tl {

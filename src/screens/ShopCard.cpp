@@ -12,10 +12,11 @@
 #include "ui/GameSounds.h"
 #include "ui/Icon.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace tl {
 

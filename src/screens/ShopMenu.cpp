@@ -11,9 +11,10 @@
 #include "screens/WalletController.h"
 #include "ui/TapCatcher.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 namespace tl {
 

@@ -15,8 +15,9 @@
 #include "ui/AppearController.h"
 #include "ui/GraphicFlickering.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace tl {
 

@@ -6,10 +6,11 @@
 #include "screens/StringTool.h"
 #include "ui/GameSounds.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 namespace tl {
 

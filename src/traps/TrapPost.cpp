@@ -11,8 +11,9 @@
 #include "traps/PostPulsator.h"
 #include "ui/GameSounds.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace tl {
 

@@ -4,9 +4,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <deque>
-#include <nlohmann/json.hpp>
 #include <unordered_set>
 
 namespace tl {

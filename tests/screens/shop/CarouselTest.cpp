@@ -7,8 +7,9 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/ScrollView.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace tl {
 namespace {

@@ -3,8 +3,9 @@
 
 #include "ShopWorld.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace tl {
 namespace {
