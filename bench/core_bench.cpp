@@ -14,6 +14,7 @@
 #include "platform/storage/SafeRead.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

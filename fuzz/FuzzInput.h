@@ -5,6 +5,8 @@
 #include "platform/log/Log.h"
 #include "platform/storage/SafeRead.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -3,6 +3,8 @@
 #include "core/SaveLoadManager.h"
 #include "platform/scene/Engine.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 
 void GameStatesManager::Reflect(TypeBuilder<GameStatesManager>& t) {

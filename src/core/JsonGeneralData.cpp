@@ -1,5 +1,7 @@
 #include "core/JsonGeneralData.h"
 
+#include <nlohmann/json.hpp>
+
 #include <limits>
 
 namespace tl {

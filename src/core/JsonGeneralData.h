@@ -2,7 +2,7 @@
 // The saved record of the player's progress. Copied by value, except the upgrade-levels array,
 // which copies share (a copy's array is the record's array).
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <memory>

@@ -5,6 +5,8 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/SafeRead.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 
 void SaveLoadManager::Reflect(TypeBuilder<SaveLoadManager>& t) {

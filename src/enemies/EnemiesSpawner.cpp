@@ -5,6 +5,8 @@
 #include "enemies/PoolManager.h"
 #include "platform/scene/Engine.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 
 void EnemiesSpawner::Reflect(TypeBuilder<EnemiesSpawner>& t) {

@@ -16,6 +16,7 @@
 #include "platform/scene/Engine.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 

@@ -11,6 +11,7 @@
 #include "ui/HapticManager.h"
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 namespace tl {
 

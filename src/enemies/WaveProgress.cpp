@@ -8,6 +8,8 @@
 #include "platform/scene/Engine.h"
 #include "ui/HapticManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

@@ -8,6 +8,8 @@
 #include "screens/WalletController.h"
 #include "ui/AppearController.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 
 void CampaignCompleteMenu::Reflect(TypeBuilder<CampaignCompleteMenu>& t) {

@@ -14,6 +14,8 @@
 #include "ui/AppearController.h"
 #include "ui/GameSounds.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace tl {

@@ -16,6 +16,8 @@
 #include "ui/AppearKinds.h"
 #include "ui/IdleScaler.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

@@ -9,6 +9,8 @@
 #include "screens/HomeScreen.h"
 #include "screens/MenuManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace tl {

@@ -4,6 +4,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace tl {

@@ -6,6 +6,8 @@
 #include "screens/PullableMoney.h"
 #include "screens/WalletController.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 
 void MoneyPuller::Reflect(TypeBuilder<MoneyPuller>& t) {

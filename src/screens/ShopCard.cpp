@@ -12,6 +12,8 @@
 #include "ui/GameSounds.h"
 #include "ui/Icon.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>

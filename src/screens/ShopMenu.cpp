@@ -11,6 +11,8 @@
 #include "screens/WalletController.h"
 #include "ui/TapCatcher.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <memory>
 

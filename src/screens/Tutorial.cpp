@@ -15,6 +15,8 @@
 #include "ui/AppearController.h"
 #include "ui/GraphicFlickering.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace tl {

@@ -6,6 +6,8 @@
 #include "screens/StringTool.h"
 #include "ui/GameSounds.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -6,6 +6,8 @@
 #include "services/VantrelLogger.h"
 #include "ui/CustomButton.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 
 void GDPR_screen_handler::Reflect(TypeBuilder<GDPR_screen_handler>& t) {

@@ -7,6 +7,8 @@
 #include "platform/ui/Graphic.h"
 #include "ui/CustomButton.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 
 void LocalAdOverlay::Reflect(TypeBuilder<LocalAdOverlay>& t) {

@@ -5,6 +5,7 @@
 #include "services/VantrelLogger.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>

@@ -6,6 +6,8 @@
 #include "platform/scene/Engine.h"
 #include "services/VantrelIntegration.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 
 namespace {

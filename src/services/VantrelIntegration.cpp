@@ -13,6 +13,7 @@
 #include "services/VantrelSettings.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 

@@ -21,6 +21,7 @@
 #include "services/VantrelLogger.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace tl {
 

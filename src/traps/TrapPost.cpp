@@ -11,6 +11,8 @@
 #include "traps/PostPulsator.h"
 #include "ui/GameSounds.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string>
 #include <utility>

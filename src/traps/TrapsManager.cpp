@@ -1,6 +1,7 @@
 #include "traps/TrapsManager.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "core/LevelManager.h"
 #include "platform/physics/Collider.h"

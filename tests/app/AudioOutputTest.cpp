@@ -16,6 +16,7 @@
 #include "ui/SoundSwitch.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>

@@ -4,6 +4,7 @@
 #include "enemies/LevelData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <climits>
 

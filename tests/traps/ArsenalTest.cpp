@@ -10,6 +10,7 @@
 #include "traps/kinds/TeslaTrap.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <glm/gtc/quaternion.hpp>
 

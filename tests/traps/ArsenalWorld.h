@@ -11,6 +11,7 @@
 #include "traps/TrapsManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <functional>

@@ -10,6 +10,7 @@
 #include "traps/Slicer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "traps/BezierCurve.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -11,6 +11,7 @@
 #include "traps/kinds/LazerGunTrap.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace tl {
 namespace {

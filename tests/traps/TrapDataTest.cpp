@@ -9,6 +9,7 @@
 #include "traps/TrapsDataPreset.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <utility>

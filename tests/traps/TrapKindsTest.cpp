@@ -9,6 +9,7 @@
 #include "traps/kinds/LazerGunTrap.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>

@@ -18,6 +18,7 @@
 #include "traps/TrapsSelection.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -8,6 +8,7 @@
 #include "ui/RegisterGameUiTypes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace tl {
 namespace {

@@ -4,6 +4,8 @@
 
 #include "platform/scene/AssetCache.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>

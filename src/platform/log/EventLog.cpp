@@ -1,9 +1,13 @@
 #include "platform/log/EventLog.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cstring>
 
 namespace tl {
+
+EventLog::EventLog() = default;
 
 EventLog::~EventLog() {
     if (_file) std::fclose(_file);
@@ -15,6 +19,11 @@ bool EventLog::Open(const std::string& path) {
     _path = path;
     _failure.clear();
     return _file != nullptr;
+}
+
+void EventLog::Emit(std::string_view event) {
+    if (!Enabled()) return;
+    Emit(event, Json::object());
 }
 
 void EventLog::Emit(std::string_view event, const Json& fields) {

@@ -7,7 +7,7 @@
 // place of the broken bytes, so no field can make a line fail to be written.
 // With no file open, events are only kept in memory when recording is on (tests read them).
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +20,10 @@ namespace tl {
 
 class EventLog {
 public:
+    // Declared only: a source that writes fields includes <nlohmann/json.hpp>.
     using Json = nlohmann::ordered_json;
 
-    EventLog() = default;
+    EventLog();
     ~EventLog();
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
@@ -33,7 +34,8 @@ public:
     // The frame number stamped on the following events.
     void SetFrame(uint64_t frame) { _frame = frame; }
 
-    void Emit(std::string_view event, const Json& fields = Json::object());
+    void Emit(std::string_view event);
+    void Emit(std::string_view event, const Json& fields);
 
     const std::vector<Json>& Recorded() const { return _recorded; }
     // True once a write to the events file has failed; Failure() says which file and why.

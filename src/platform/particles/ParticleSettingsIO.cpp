@@ -1,5 +1,7 @@
 #include "platform/particles/ParticleSettingsIO.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace tl {

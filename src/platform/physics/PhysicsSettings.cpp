@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsSettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "platform/physics/CollisionMatrix.h"
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <optional>

@@ -2,6 +2,8 @@
 
 #include "platform/scene/AssetCache.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 
 bool FieldIO<Material>::Read(const Json& v, Material& out, LoadContext& ctx) {

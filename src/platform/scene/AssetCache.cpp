@@ -2,7 +2,18 @@
 
 #include "platform/storage/SafeRead.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
+
+AssetCache::AssetCache(std::filesystem::path root) : _root(std::move(root)) {}
+
+AssetCache::~AssetCache() = default;
+
+void AssetCache::Clear() {
+    _assets.clear();
+    _json.clear();
+}
 
 std::optional<std::filesystem::path> AssetCache::Resolve(std::string_view name) const {
     const std::filesystem::path rel = std::filesystem::path(name).lexically_normal();
@@ -11,7 +22,7 @@ std::optional<std::filesystem::path> AssetCache::Resolve(std::string_view name) 
 }
 
 const Json* AssetCache::LoadJson(std::string_view name, LoadContext& ctx) {
-    if (auto it = _json.find(name); it != _json.end()) return &it->second;
+    if (auto it = _json.find(name); it != _json.end()) return it->second.get();
     const auto path = Resolve(name);
     if (!path)
         return ctx.Fail("a file name inside the assets folder (got \"" + std::string(name) + "\")"), nullptr;
@@ -34,7 +45,21 @@ const Json* AssetCache::LoadJson(std::string_view name, LoadContext& ctx) {
     std::string error;
     std::optional<Json> json = ParseJsonText(file.text, error);
     if (!json) return ctx.Fail(LoadError{std::string(name), "", "valid JSON: " + error}), nullptr;
-    return &_json.emplace(std::string(name), std::move(*json)).first->second;
+    return _json.emplace(std::string(name), std::make_unique<Json>(std::move(*json))).first->second.get();
 }
+
+namespace detail {
+
+bool ReadAssetName(const Json& v, std::string_view& name, bool& isNull, LoadContext& ctx) {
+    isNull = v.is_null();
+    if (isNull) return true;
+    if (!v.is_object() || !v.contains("asset") || !v["asset"].is_string())
+        return ctx.Fail("an asset reference {\"asset\": \"folder/file.json\"}");
+    if (!ctx.Assets()) return ctx.Fail("no asset folder to load from");
+    name = v["asset"].get_ref<const std::string&>();
+    return true;
+}
+
+} // namespace detail
 
 } // namespace tl

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 namespace tl {
@@ -18,7 +19,10 @@ template <class T> using AssetRef = std::shared_ptr<const T>;
 
 class AssetCache {
 public:
-    explicit AssetCache(std::filesystem::path root) : _root(std::move(root)) {}
+    explicit AssetCache(std::filesystem::path root);
+    ~AssetCache();
+    AssetCache(const AssetCache&) = delete;
+    AssetCache& operator=(const AssetCache&) = delete;
 
     const std::filesystem::path& Root() const { return _root; }
     // The file's path for a name relative to the assets folder; names may not leave the folder.
@@ -29,7 +33,8 @@ public:
 
     template <class T> AssetRef<T> Load(std::string_view name, LoadContext& ctx) {
         const auto key = std::make_pair(std::string(name), std::type_index(typeid(T)));
-        if (auto it = _assets.find(key); it != _assets.end()) return std::static_pointer_cast<const T>(it->second);
+        if (auto it = _assets.find(key); it != _assets.end())
+            return std::static_pointer_cast<const T>(it->second);
         const Json* json = LoadJson(name, ctx);
         if (!json) return nullptr;
         LoadContext assetCtx(std::string(name), ctx.GetScene(), this);
@@ -41,28 +46,32 @@ public:
         _assets.emplace(key, value);
         return value;
     }
-    void Clear() {
-        _assets.clear();
-        _json.clear();
-    }
+    void Clear();
 
 private:
     std::filesystem::path _root;
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> _assets;
-    std::map<std::string, Json, std::less<>> _json;
+    // Held by pointer so this header needs only the declaration of Json.
+    std::map<std::string, std::unique_ptr<Json>, std::less<>> _json;
 };
+
+namespace detail {
+// Checks an asset reference {"asset": "folder/file.json"} and gives the file's name; null is no
+// asset (`isNull`). False after recording the error in ctx.
+bool ReadAssetName(const Json& v, std::string_view& name, bool& isNull, LoadContext& ctx);
+} // namespace detail
 
 template <class T> struct FieldIO<AssetRef<T>> {
     static bool Read(const Json& v, AssetRef<T>& out, LoadContext& ctx) {
-        if (v.is_null()) {
+        std::string_view name;
+        bool isNull = false;
+        if (!detail::ReadAssetName(v, name, isNull, ctx)) return false;
+        if (isNull) {
             out = nullptr;
             return true;
         }
-        if (!v.is_object() || !v.contains("asset") || !v["asset"].is_string())
-            return ctx.Fail("an asset reference {\"asset\": \"folder/file.json\"}");
-        if (!ctx.Assets()) return ctx.Fail("no asset folder to load from");
         auto k = ctx.Key("asset");
-        out = ctx.Assets()->template Load<T>(v["asset"].template get<std::string>(), ctx);
+        out = ctx.Assets()->template Load<T>(name, ctx);
         return out != nullptr;
     }
     static void Copy(const AssetRef<T>& from, AssetRef<T>& to, const CloneContext&) { to = from; }

@@ -2,6 +2,8 @@
 
 #include "platform/scene/AssetCache.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 
 std::optional<BuildList> BuildList::Load(AssetCache& assets, std::string_view file, LoadError& error) {

@@ -3,6 +3,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 
 void CallbackList::Invoke() const {

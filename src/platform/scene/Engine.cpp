@@ -5,6 +5,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneLoader.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace tl {
 
@@ -49,7 +50,79 @@ bool CheckRange(double v, const NumberRange& range, bool whole, LoadContext& ctx
     return ctx.Fail(range.Describe(whole) + " (got " + Number(v) + ")");
 }
 
+bool IsArray(const Json& v) {
+    return v.is_array();
+}
+
+size_t ArraySize(const Json& v) {
+    return v.is_array() ? v.size() : 0;
+}
+
+const Json& ArrayItem(const Json& v, size_t i) {
+    return v[i];
+}
+
+bool IsWholeNumber(const Json& v) {
+    return v.is_number_integer();
+}
+
+const std::string* StringValue(const Json& v) {
+    return v.get_ptr<const std::string*>();
+}
+
+namespace {
+bool ReadFloats(const Json& v, float* out, size_t n, LoadContext& ctx, const char* what) {
+    if (!v.is_array() || v.size() != n) return ctx.Fail(what);
+    for (size_t i = 0; i < n; ++i) {
+        auto k = ctx.Index(i);
+        if (!ReadFloat(v[i], out[i], ctx)) return false;
+    }
+    return true;
+}
+} // namespace
+
 } // namespace detail
+
+bool FieldIO<bool>::Read(const Json& v, bool& out, LoadContext& ctx) {
+    if (!v.is_boolean()) return ctx.Fail("true or false");
+    out = v.get<bool>();
+    return true;
+}
+
+bool FieldIO<std::string>::Read(const Json& v, std::string& out, LoadContext& ctx) {
+    if (!v.is_string()) return ctx.Fail("a string");
+    out = v.get<std::string>();
+    return true;
+}
+
+bool FieldIO<glm::vec2>::Read(const Json& v, glm::vec2& out, LoadContext& ctx) {
+    return detail::ReadFloats(v, &out.x, 2, ctx, "an array of 2 numbers");
+}
+
+bool FieldIO<glm::vec3>::Read(const Json& v, glm::vec3& out, LoadContext& ctx) {
+    return detail::ReadFloats(v, &out.x, 3, ctx, "an array of 3 numbers");
+}
+
+bool FieldIO<glm::vec4>::Read(const Json& v, glm::vec4& out, LoadContext& ctx) {
+    if (v.is_string()) {
+        auto c = ParseHexColor(v.get<std::string>());
+        if (!c) return ctx.Fail("a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        out = *c;
+        return true;
+    }
+    if (v.is_array() && v.size() == 3) {
+        out.w = 1.0f;
+        return detail::ReadFloats(v, &out.x, 3, ctx, "an array of 3 or 4 numbers");
+    }
+    return detail::ReadFloats(v, &out.x, 4, ctx, "an array of 4 numbers");
+}
+
+bool FieldIO<glm::quat>::Read(const Json& v, glm::quat& out, LoadContext& ctx) {
+    glm::vec3 e;
+    if (!detail::ReadFloats(v, &e.x, 3, ctx, "Euler angles in degrees [x, y, z]")) return false;
+    out = EulerToQuat(e);
+    return true;
+}
 
 bool FieldIO<LayerMask>::Read(const Json& v, LayerMask& out, LoadContext& ctx) {
     if (v.is_number_integer()) {

@@ -18,6 +18,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -49,11 +50,7 @@ template <class T> struct PlainCopy {
 };
 
 template <> struct FieldIO<bool> : PlainCopy<bool> {
-    static bool Read(const Json& v, bool& out, LoadContext& ctx) {
-        if (!v.is_boolean()) return ctx.Fail("true or false");
-        out = v.get<bool>();
-        return true;
-    }
+    static bool Read(const Json& v, bool& out, LoadContext& ctx);
 };
 
 // A range a numeric field declares where it is registered (`.Min(1)`, `.Greater(0)`,
@@ -78,6 +75,14 @@ bool ReadFloat(const Json& v, float& out, LoadContext& ctx);
 bool ReadWhole(const Json& v, long long lo, unsigned long long hi, long long& out, LoadContext& ctx);
 // Fails with the range in the message when `v` is outside it.
 bool CheckRange(double v, const NumberRange& range, bool whole, LoadContext& ctx);
+
+// What the templates below ask of a JSON value, out of line so this header needs only the
+// declaration of Json.
+bool IsArray(const Json& v);
+size_t ArraySize(const Json& v); // 0 unless v is an array
+const Json& ArrayItem(const Json& v, size_t i);
+bool IsWholeNumber(const Json& v);
+const std::string* StringValue(const Json& v); // nullptr unless v is a string
 } // namespace detail
 
 template <class T>
@@ -102,58 +107,22 @@ template <class T> struct FieldIO<T, std::enable_if_t<std::is_floating_point_v<T
 };
 
 template <> struct FieldIO<std::string> : PlainCopy<std::string> {
-    static bool Read(const Json& v, std::string& out, LoadContext& ctx) {
-        if (!v.is_string()) return ctx.Fail("a string");
-        out = v.get<std::string>();
-        return true;
-    }
+    static bool Read(const Json& v, std::string& out, LoadContext& ctx);
 };
-
-namespace detail {
-template <int N> bool ReadFloats(const Json& v, float* out, LoadContext& ctx, const char* what) {
-    if (!v.is_array() || v.size() != N) return ctx.Fail(what);
-    for (int i = 0; i < N; ++i) {
-        auto k = ctx.Index(i);
-        if (!ReadFloat(v[i], out[i], ctx)) return false;
-    }
-    return true;
-}
-} // namespace detail
 
 template <> struct FieldIO<glm::vec2> : PlainCopy<glm::vec2> {
-    static bool Read(const Json& v, glm::vec2& out, LoadContext& ctx) {
-        return detail::ReadFloats<2>(v, &out.x, ctx, "an array of 2 numbers");
-    }
+    static bool Read(const Json& v, glm::vec2& out, LoadContext& ctx);
 };
 template <> struct FieldIO<glm::vec3> : PlainCopy<glm::vec3> {
-    static bool Read(const Json& v, glm::vec3& out, LoadContext& ctx) {
-        return detail::ReadFloats<3>(v, &out.x, ctx, "an array of 3 numbers");
-    }
+    static bool Read(const Json& v, glm::vec3& out, LoadContext& ctx);
 };
 // vec4 doubles as a colour: [r, g, b, a], [r, g, b] (opaque) or "#rrggbb[aa]".
 template <> struct FieldIO<glm::vec4> : PlainCopy<glm::vec4> {
-    static bool Read(const Json& v, glm::vec4& out, LoadContext& ctx) {
-        if (v.is_string()) {
-            auto c = ParseHexColor(v.get<std::string>());
-            if (!c) return ctx.Fail("a colour \"#rrggbb\" or \"#rrggbbaa\"");
-            out = *c;
-            return true;
-        }
-        if (v.is_array() && v.size() == 3) {
-            out.w = 1.0f;
-            return detail::ReadFloats<3>(v, &out.x, ctx, "an array of 3 or 4 numbers");
-        }
-        return detail::ReadFloats<4>(v, &out.x, ctx, "an array of 4 numbers");
-    }
+    static bool Read(const Json& v, glm::vec4& out, LoadContext& ctx);
 };
 // Rotations are written as Euler angles in degrees (see Euler.h).
 template <> struct FieldIO<glm::quat> : PlainCopy<glm::quat> {
-    static bool Read(const Json& v, glm::quat& out, LoadContext& ctx) {
-        glm::vec3 e;
-        if (!detail::ReadFloats<3>(v, &e.x, ctx, "Euler angles in degrees [x, y, z]")) return false;
-        out = EulerToQuat(e);
-        return true;
-    }
+    static bool Read(const Json& v, glm::quat& out, LoadContext& ctx);
 };
 
 template <> struct FieldIO<LayerMask> : PlainCopy<LayerMask> {
@@ -166,7 +135,7 @@ template <> struct FieldIO<EasingCurve> : PlainCopy<EasingCurve> {
 
 template <class E> struct FieldIO<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
     static bool Read(const Json& v, E& out, LoadContext& ctx) {
-        if (v.is_number_integer()) {
+        if (detail::IsWholeNumber(v)) {
             using U = std::underlying_type_t<E>;
             long long n = 0;
             if (!detail::ReadWhole(v, static_cast<long long>(std::numeric_limits<U>::min()),
@@ -175,10 +144,9 @@ template <class E> struct FieldIO<E, std::enable_if_t<std::is_enum_v<E>>> : Plai
             out = static_cast<E>(n);
             return true;
         }
-        if (v.is_string()) {
-            const std::string s = v.get<std::string>();
+        if (const std::string* s = detail::StringValue(v)) {
             for (const auto& [name, value] : EnumNames<E>::values)
-                if (s == name) {
+                if (*s == name) {
                     out = value;
                     return true;
                 }
@@ -192,12 +160,13 @@ template <class E> struct FieldIO<E, std::enable_if_t<std::is_enum_v<E>>> : Plai
 
 template <class T> struct FieldIO<std::vector<T>> {
     static bool Read(const Json& v, std::vector<T>& out, LoadContext& ctx) {
-        if (!v.is_array()) return ctx.Fail("an array");
+        if (!detail::IsArray(v)) return ctx.Fail("an array");
+        const size_t n = detail::ArraySize(v);
         out.clear();
-        out.resize(v.size());
-        for (size_t i = 0; i < v.size(); ++i) {
+        out.resize(n);
+        for (size_t i = 0; i < n; ++i) {
             auto k = ctx.Index(i);
-            if (!FieldIO<T>::Read(v[i], out[i], ctx)) return false;
+            if (!FieldIO<T>::Read(detail::ArrayItem(v, i), out[i], ctx)) return false;
         }
         return true;
     }

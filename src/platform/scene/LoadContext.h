@@ -3,15 +3,18 @@
 // first error met, and how references are resolved (against the scene's roots, or against the
 // root of the prefab being instanced).
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace tl {
 
+// Declared only: sources that look inside a value include <nlohmann/json.hpp> themselves.
 using Json = nlohmann::ordered_json;
 
 class AssetCache;

@@ -4,6 +4,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <deque>
 #include <unordered_set>

@@ -2,6 +2,8 @@
 
 #include "platform/scene/Component.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cctype>
 #include <cstdlib>
 #include <cxxabi.h>

@@ -4,9 +4,10 @@
 // and the settings start from defaults; a file that exists but cannot be read is left alone and
 // nothing is written over it for the rest of the run.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace tl {
@@ -14,6 +15,9 @@ namespace tl {
 class PreferenceStore {
 public:
     explicit PreferenceStore(std::filesystem::path file);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     bool HasKey(const std::string& key) const;
     int GetInt(const std::string& key, int fallback = 0) const;
@@ -28,7 +32,8 @@ private:
     void Save() const;
     std::filesystem::path _file;
     bool _savingEnabled = true;
-    nlohmann::ordered_json _values = nlohmann::ordered_json::object();
+    // Held by pointer so this header needs only the declaration of the JSON type.
+    std::unique_ptr<nlohmann::ordered_json> _values;
 };
 
 } // namespace tl

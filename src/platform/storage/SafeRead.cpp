@@ -1,5 +1,7 @@
 #include "platform/storage/SafeRead.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

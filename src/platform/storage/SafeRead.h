@@ -4,7 +4,7 @@
 // only up to a size cap, and JSON text is parsed without letting any exception or a deeply
 // nested document through.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "platform/animation/AnimationLoader.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

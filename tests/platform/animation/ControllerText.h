@@ -4,6 +4,7 @@
 #include "platform/animation/AnimationLoader.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string_view>

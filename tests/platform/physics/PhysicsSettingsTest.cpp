@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsSettings.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 

@@ -15,6 +15,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace tl;
 

@@ -6,6 +6,7 @@
 #include "platform/storage/SafeRead.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -16,6 +16,7 @@
 #include "ui/RegisterWidgetTypes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <set>

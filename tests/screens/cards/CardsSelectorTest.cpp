@@ -21,6 +21,7 @@
 #include "ui/RegisterWidgetTypes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>

@@ -12,6 +12,7 @@
 #include "ui/RegisterGameUiTypes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <limits>
 

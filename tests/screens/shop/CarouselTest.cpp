@@ -7,6 +7,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/ScrollView.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace tl {

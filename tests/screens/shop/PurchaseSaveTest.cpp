@@ -3,6 +3,8 @@
 
 #include "ShopWorld.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace tl {

@@ -8,6 +8,8 @@
 #include "ui/CustomButton.h"
 #include "ui/Icon.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tl {
 namespace {
 

@@ -14,6 +14,7 @@
 #include "ui/RegisterWidgetTypes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <initializer_list>
 #include <string>
