@@ -27,6 +27,8 @@ bool GameRun::Step(float delta, glm::vec2 screen) {
     return !_engine->Fault() && InputTapeWriting(_tape);
 }
 
-bool GameRun::Finish() { return CloseInputTape(_tape); }
+bool GameRun::Finish() {
+    return CloseInputTape(_tape);
+}
 
 } // namespace tl

@@ -36,8 +36,8 @@ protected:
     void Vibrate(HapticPreset preset) override;
 
 private:
-    SdlHaptics(_SDL_GameController* controller, int32_t instanceId) :
-        _controller(controller), _instanceId(instanceId) {}
+    SdlHaptics(_SDL_GameController* controller, int32_t instanceId)
+        : _controller(controller), _instanceId(instanceId) {}
 
     _SDL_GameController* _controller;
     int32_t _instanceId;

@@ -25,9 +25,9 @@ namespace tl {
 
 namespace {
 
-constexpr int SUPERSAMPLING = 2;        // drawn at twice the size and filtered down: smooth edges
-constexpr float FIELD_OF_VIEW = 25.0f;  // narrow, so the model keeps its proportions
-constexpr float MARGIN = 1.08f;         // a little air between the model and the icon's edge
+constexpr int SUPERSAMPLING = 2;       // drawn at twice the size and filtered down: smooth edges
+constexpr float FIELD_OF_VIEW = 25.0f; // narrow, so the model keeps its proportions
+constexpr float MARGIN = 1.08f;        // a little air between the model and the icon's edge
 // From the front (-Z, where the track's camera sees the posts from), to the right and above.
 const glm::vec3 VIEW_DIRECTION = glm::normalize(glm::vec3(-0.75f, -0.55f, 1.0f));
 

@@ -36,8 +36,8 @@ template <class... Args> class CustomCoroutine : public CustomCoroutineBase {
 public:
     using RoutineFunction = std::function<Routine(Args...)>;
 
-    CustomCoroutine(Component& owner, RoutineFunction routine) :
-        CustomCoroutineBase(owner), _routine(std::move(routine)) {}
+    CustomCoroutine(Component& owner, RoutineFunction routine)
+        : CustomCoroutineBase(owner), _routine(std::move(routine)) {}
 
     void Start(Args... args) {
         Stop();

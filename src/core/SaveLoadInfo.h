@@ -19,7 +19,9 @@ template <class T> struct SaveLoadInfo {
         SaveDataPath = dataFolder / ("Saved " + _fileNameIdentifier + " Data" + ".json");
     }
 
-    static void Reflect(TypeBuilder<SaveLoadInfo>& t) { t.Field("_fileNameIdentifier", &SaveLoadInfo::_fileNameIdentifier); }
+    static void Reflect(TypeBuilder<SaveLoadInfo>& t) {
+        t.Field("_fileNameIdentifier", &SaveLoadInfo::_fileNameIdentifier);
+    }
 };
 
 } // namespace tl

@@ -9,8 +9,12 @@ constexpr int32_t MBIG = 2147483647;
 constexpr int32_t MSEED = 161803398;
 
 // Wrapping 32-bit arithmetic, as the generator is defined.
-int32_t Sub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-int32_t Add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t Sub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+int32_t Add(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 } // namespace
 
 SubtractiveRandom::SubtractiveRandom(int32_t seed) {

@@ -14,7 +14,8 @@ Routine FadeBody(const Engine& engine, PartsRenderer* renderer, float duration, 
     constexpr size_t MAX_SLOTS = 8;
     std::array<Color, MAX_SLOTS> captured{};
     const size_t slots = renderer ? std::min(renderer->Materials().size(), MAX_SLOTS) : 0;
-    for (size_t j = 0; j < slots; ++j) captured[j] = renderer->Materials()[j].MainColor();
+    for (size_t j = 0; j < slots; ++j)
+        captured[j] = renderer->Materials()[j].MainColor();
     float elapsed = 0.0f;
     co_await NextFrame{};
     for (;;) {

@@ -23,7 +23,8 @@ public:
 
     void ReturnObject(T& obj) {
         bool known = false;
-        for (auto& ref : _objects) known = known || ref.Get() == &obj;
+        for (auto& ref : _objects)
+            known = known || ref.Get() == &obj;
         if (!known) _objects.emplace_back(&obj);
         obj.Object().SetParent(&Object(), true);
     }

@@ -37,8 +37,8 @@ private:
 class EnemyExploder {
 public:
     static constexpr int MAX_HITS = 50;
-    static void Explode(Scene& scene, LayerMask layer, const glm::vec3& epicenter, float radius, float pushPower,
-                        float upMod);
+    static void Explode(Scene& scene, LayerMask layer, const glm::vec3& epicenter, float radius,
+                        float pushPower, float upMod);
 };
 
 } // namespace tl

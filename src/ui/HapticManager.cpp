@@ -14,8 +14,12 @@ const HapticSettings& HapticManager::Settings() const {
 
 void HapticManager::Play(VibroImpact impact) {
     switch (impact) {
-    case VibroImpact::EnemyTap: Haptics::Current().Play(Settings().EnemyTapImpact); break;
-    case VibroImpact::TrapTap: Haptics::Current().Play(Settings().TrapTapImpact); break;
+    case VibroImpact::EnemyTap:
+        Haptics::Current().Play(Settings().EnemyTapImpact);
+        break;
+    case VibroImpact::TrapTap:
+        Haptics::Current().Play(Settings().TrapTapImpact);
+        break;
     case VibroImpact::EnemyHitted:
         if (!_cooldowning->IsProcessing()) _cooldowning->Start();
         break;

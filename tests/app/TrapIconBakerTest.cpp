@@ -3,8 +3,8 @@
 // the UI that already looked it up shows the new one), the game's engine and scene are left
 // untouched, and without the post prefab the vector drawings stay.
 
-#include "app/Run.h"
 #include "app/TrapIconBaker.h"
+#include "app/Run.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Font.h"
 #include "platform/render/MeshLibrary.h"
@@ -35,7 +35,8 @@ std::vector<std::string> IconNames() {
     std::ifstream in(ASSETS / "data" / "traps.json");
     const nlohmann::json doc = nlohmann::json::parse(in);
     std::vector<std::string> names;
-    for (const auto& trap : doc.at("Traps")) names.push_back(trap.at("TrapSprite").get<std::string>());
+    for (const auto& trap : doc.at("Traps"))
+        names.push_back(trap.at("TrapSprite").get<std::string>());
     return names;
 }
 
@@ -46,7 +47,8 @@ Bitmap SpritePixels(const SpriteAtlas& atlas, SpriteId id) {
     const int x0 = int(s.uv.x * float(image.Width()) + 0.5f);
     const int y0 = int(s.uv.y * float(image.Height()) + 0.5f);
     Bitmap out(s.size.x, s.size.y, 4);
-    for (int y = 0; y < s.size.y; ++y) std::memcpy(out.Pixel(0, y), image.Pixel(x0, y0 + y), size_t(s.size.x) * 4);
+    for (int y = 0; y < s.size.y; ++y)
+        std::memcpy(out.Pixel(0, y), image.Pixel(x0, y0 + y), size_t(s.size.x) * 4);
     return out;
 }
 
@@ -115,7 +117,8 @@ TEST_F(TrapIconBaking, EveryKindGetsAPictureOfItsModel) {
         EXPECT_GT(colors.size(), 16u);
         EXPECT_GT(clear, 0);
         EXPECT_GT(covered, icon.Width() * icon.Height() / 50);
-        const bool sameAsDrawing = drawings[i].Width() == icon.Width() && drawings[i].Height() == icon.Height() &&
+        const bool sameAsDrawing = drawings[i].Width() == icon.Width() &&
+                                   drawings[i].Height() == icon.Height() &&
                                    std::memcmp(drawings[i].Data(), icon.Data(), icon.ByteSize()) == 0;
         EXPECT_FALSE(sameAsDrawing);
     }
@@ -132,7 +135,8 @@ TEST_F(TrapIconBaking, WithoutThePostPrefabTheDrawingsStay) {
     const uint32_t version = sprites.Version();
     EXPECT_EQ(TrapIconBaker::Bake(*renderer, MeshLibrary::Shared(), sprites, empty), 0);
     EXPECT_EQ(sprites.Version(), version);
-    for (const std::string& name : IconNames()) EXPECT_TRUE(sprites.Contains(name)) << name;
+    for (const std::string& name : IconNames())
+        EXPECT_TRUE(sprites.Contains(name)) << name;
     std::error_code ec;
     fs::remove_all(empty, ec);
 }

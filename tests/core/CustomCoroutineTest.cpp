@@ -16,7 +16,8 @@ struct HandleFixture : ::testing::Test {
     HandleFixture() { t.Frames(1); }
     Routine Wait(int frames) {
         ++runs;
-        for (int i = 0; i < frames; ++i) co_await NextFrame{};
+        for (int i = 0; i < frames; ++i)
+            co_await NextFrame{};
         ++completions;
     }
     test::TestEngine t;
@@ -91,8 +92,9 @@ TEST(StartAndAwakeQueue, RunsEachRoundForAllIncludingInactiveOnes) {
     t.scene().CreateObject("Q").Add<StartAndAwakeQueue>();
     t.scene().ResumeActivation();
     t.Frames(1);
-    EXPECT_EQ(g_hooks, (std::vector<std::string>{"a.EarlyAwake", "b.EarlyAwake", "a.LateAwake", "b.LateAwake",
-                                                 "a.EarlyStart", "b.EarlyStart", "a.LateStart", "b.LateStart"}));
+    EXPECT_EQ(g_hooks,
+              (std::vector<std::string>{"a.EarlyAwake", "b.EarlyAwake", "a.LateAwake", "b.LateAwake",
+                                        "a.EarlyStart", "b.EarlyStart", "a.LateStart", "b.LateStart"}));
 }
 
 TEST(TimescaleManager, KeysPickSpeedsLowestWinsAndPauseHoldsUntilUnpause) {
@@ -108,11 +110,14 @@ TEST(TimescaleManager, KeysPickSpeedsLowestWinsAndPauseHoldsUntilUnpause) {
         std::vector<Key> held;
         float expected;
     };
-    const Case cases[] = {{{Key::Num3}, 1.5f}, {{}, 1.5f}, {{Key::Num4, Key::Num1}, 0.3f}, {{Key::Num2}, 1.0f}};
+    const Case cases[] = {
+        {{Key::Num3}, 1.5f}, {{}, 1.5f}, {{Key::Num4, Key::Num1}, 0.3f}, {{Key::Num2}, 1.0f}};
     for (const Case& c : cases) {
-        for (Key k : c.held) input.SetKey(k, true);
+        for (Key k : c.held)
+            input.SetKey(k, true);
         t.Frames(1);
-        for (Key k : c.held) input.SetKey(k, false);
+        for (Key k : c.held)
+            input.SetKey(k, false);
         EXPECT_EQ(clock.TimeScale(), c.expected);
     }
     m.Pause();

@@ -25,7 +25,8 @@ struct HapticsFixture : ::testing::Test {
 };
 
 TEST_F(HapticsFixture, EnemyDeathPulsesAreLimitedByACooldownOnGameTime) {
-    for (int i = 0; i < 10; ++i) manager.Play(VibroImpact::EnemyHitted);
+    for (int i = 0; i < 10; ++i)
+        manager.Play(VibroImpact::EnemyHitted);
     EXPECT_EQ(haptics->played.size(), 1u);
     t.engine.Time().SetTimeScale(0.0f);
     t.Frames(30);
@@ -41,8 +42,9 @@ TEST_F(HapticsFixture, TapsHaveNoCooldownAndTheSwitchSilencesEverything) {
     manager.Play(VibroImpact::EnemyTap);
     manager.Play(VibroImpact::EnemyTap);
     manager.Play(VibroImpact::TrapTap);
-    EXPECT_EQ(haptics->played, (std::vector<HapticPreset>{HapticPreset::LightImpact, HapticPreset::LightImpact,
-                                                          HapticPreset::MediumImpact}));
+    EXPECT_EQ(haptics->played,
+              (std::vector<HapticPreset>{HapticPreset::LightImpact, HapticPreset::LightImpact,
+                                         HapticPreset::MediumImpact}));
     haptics->SetEnabled(false);
     manager.Play(VibroImpact::EnemyTap);
     EXPECT_EQ(haptics->played.size(), 3u);

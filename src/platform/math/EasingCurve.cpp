@@ -5,11 +5,16 @@
 namespace tl {
 
 EasingCurve::EasingCurve(std::vector<CurveKey> keys) : _keys(std::move(keys)) {
-    std::stable_sort(_keys.begin(), _keys.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+    std::stable_sort(_keys.begin(), _keys.end(),
+                     [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }
 
-EasingCurve EasingCurve::Linear() { return EasingCurve({{0, 0, 1, 1}, {1, 1, 1, 1}}); }
-EasingCurve EasingCurve::EaseInOut() { return EasingCurve({{0, 0, 0, 0}, {1, 1, 0, 0}}); }
+EasingCurve EasingCurve::Linear() {
+    return EasingCurve({{0, 0, 1, 1}, {1, 1, 1, 1}});
+}
+EasingCurve EasingCurve::EaseInOut() {
+    return EasingCurve({{0, 0, 0, 0}, {1, 1, 0, 0}});
+}
 
 float EasingCurve::Evaluate(float t) const {
     if (_keys.empty()) return 0.0f;

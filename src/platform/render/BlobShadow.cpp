@@ -6,8 +6,12 @@
 
 namespace tl {
 
-void BlobShadow::OnSwitchOn() { GetScene().System<RenderSystem>().Add(*this); }
-void BlobShadow::OnSwitchOff() { GetScene().System<RenderSystem>().Remove(*this); }
+void BlobShadow::OnSwitchOn() {
+    GetScene().System<RenderSystem>().Add(*this);
+}
+void BlobShadow::OnSwitchOff() {
+    GetScene().System<RenderSystem>().Remove(*this);
+}
 
 void BlobShadow::Reflect(TypeBuilder<BlobShadow>& t) {
     t.Field("_radius", &BlobShadow::_radius)

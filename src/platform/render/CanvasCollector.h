@@ -33,8 +33,8 @@ private:
         glm::vec2 viewport;
         float scale; // frame pixels per reference unit
     };
-    void Walk(const Frame& f, const SceneObject& object, const UiBox& parentBox, float alpha, const PixelRect& clip,
-              glm::vec2 scale, glm::vec2 offset) const;
+    void Walk(const Frame& f, const SceneObject& object, const UiBox& parentBox, float alpha,
+              const PixelRect& clip, glm::vec2 scale, glm::vec2 offset) const;
     PixelRect ToPixels(const Frame& f, const UiBox& box) const;
 
     std::vector<Canvas*> _canvases; // scratch

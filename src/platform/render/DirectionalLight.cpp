@@ -6,10 +6,16 @@
 
 namespace tl {
 
-glm::vec3 DirectionalLight::Direction() const { return GetTransform().Forward(); }
+glm::vec3 DirectionalLight::Direction() const {
+    return GetTransform().Forward();
+}
 
-void DirectionalLight::OnSwitchOn() { GetScene().System<RenderSystem>().Add(*this); }
-void DirectionalLight::OnSwitchOff() { GetScene().System<RenderSystem>().Remove(*this); }
+void DirectionalLight::OnSwitchOn() {
+    GetScene().System<RenderSystem>().Add(*this);
+}
+void DirectionalLight::OnSwitchOff() {
+    GetScene().System<RenderSystem>().Remove(*this);
+}
 
 void DirectionalLight::Reflect(TypeBuilder<DirectionalLight>& t) {
     t.Field("_color", &DirectionalLight::_color)

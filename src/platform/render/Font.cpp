@@ -33,11 +33,16 @@ void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
         const auto c = static_cast<unsigned char>(s[i]);
         int extra = 0;
         uint32_t cp = 0;
-        if (c < 0x80) cp = c;
-        else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, extra = 1;
-        else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, extra = 2;
-        else if ((c & 0xF8) == 0xF0) cp = c & 0x07, extra = 3;
-        else extra = -1;
+        if (c < 0x80)
+            cp = c;
+        else if ((c & 0xE0) == 0xC0)
+            cp = c & 0x1F, extra = 1;
+        else if ((c & 0xF0) == 0xE0)
+            cp = c & 0x0F, extra = 2;
+        else if ((c & 0xF8) == 0xF0)
+            cp = c & 0x07, extra = 3;
+        else
+            extra = -1;
         bool ok = extra >= 0 && i + extra < s.size();
         for (int k = 1; ok && k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(s[i + k]);
@@ -59,7 +64,7 @@ void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
 struct Font::Impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
-    float bakeScale = 1.0f; // font units -> baked pixels
+    float bakeScale = 1.0f;                              // font units -> baked pixels
     float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f; // font units
     float unitsPerEm = 1.0f;
 };
@@ -69,8 +74,8 @@ Font::~Font() = default;
 
 std::string Font::FindSystemFont(bool bold) {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
-                            "/usr/local/share/fonts/"}) {
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
+                            "/usr/share/fonts/dejavu/", "/usr/local/share/fonts/"}) {
         const std::string path = std::string(dir) + file;
         if (std::filesystem::exists(path)) return path;
     }
@@ -80,7 +85,8 @@ std::string Font::FindSystemFont(bool bold) {
     std::string found;
     if (FILE* pipe = popen(cmd, "r")) {
         char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe)) found += buffer;
+        while (fgets(buffer, sizeof buffer, pipe))
+            found += buffer;
         pclose(pipe);
     }
     return std::filesystem::exists(found) ? found : std::string();
@@ -121,12 +127,14 @@ bool Font::LoadFile(const std::string& path, std::string* error) {
     _atlas = Bitmap(ATLAS_WIDTH, ATLAS_INITIAL_HEIGHT, 1);
     _packer = RectPacker(ATLAS_WIDTH, ATLAS_INITIAL_HEIGHT, 2);
     _latin.assign(256, Glyph{});
-    for (Glyph& g : _latin) g.index = -1; // not baked yet
+    for (Glyph& g : _latin)
+        g.index = -1; // not baked yet
     _others.clear();
     ++_atlasVersion;
     // Bake printable ASCII up front so a first frame of text does not stall; the rest of
     // Latin-1 and beyond comes on first use (a millisecond or two per glyph).
-    for (uint32_t cp = 32; cp < 127; ++cp) GetGlyph(cp);
+    for (uint32_t cp = 32; cp < 127; ++cp)
+        GetGlyph(cp);
     return true;
 }
 
@@ -168,9 +176,9 @@ void Font::Bake(uint32_t cp, Glyph& g) {
     if (cp <= 32 || stbtt_IsGlyphEmpty(&_impl->info, g.index)) return;
 
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&_impl->info, _impl->bakeScale, g.index, SDF_PADDING,
-                                           static_cast<unsigned char>(SDF_ON_EDGE), SDF_PIXEL_SCALE, &w, &h,
-                                           &xoff, &yoff);
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&_impl->info, _impl->bakeScale, g.index, SDF_PADDING,
+                          static_cast<unsigned char>(SDF_ON_EDGE), SDF_PIXEL_SCALE, &w, &h, &xoff, &yoff);
     if (!sdf) return;
     std::optional<glm::ivec2> at = _packer.Insert(w, h);
     while (!at && _atlas.Height() < ATLAS_MAX_HEIGHT) {
@@ -180,7 +188,8 @@ void Font::Bake(uint32_t cp, Glyph& g) {
         RefreshUvs();
     }
     if (at) {
-        for (int y = 0; y < h; ++y) std::memcpy(_atlas.Pixel(at->x, at->y + y), sdf + size_t(y) * w, size_t(w));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(_atlas.Pixel(at->x, at->y + y), sdf + size_t(y) * w, size_t(w));
         g.hasBitmap = true;
         g.origin = *at;
         g.offset = {float(xoff), float(yoff)};
@@ -200,8 +209,10 @@ void Font::RefreshUvs() {
         if (!g.hasBitmap) return;
         g.uv = {g.origin.x / aw, g.origin.y / ah, (g.origin.x + g.size.x) / aw, (g.origin.y + g.size.y) / ah};
     };
-    for (Glyph& g : _latin) refresh(g);
-    for (auto& [cp, g] : _others) refresh(g);
+    for (Glyph& g : _latin)
+        refresh(g);
+    for (auto& [cp, g] : _others)
+        refresh(g);
 }
 
 float Font::Kerning(const Glyph& a, const Glyph& b) const {
@@ -263,7 +274,8 @@ float Font::MeasureWidth(std::string_view utf8, float pixelSize) {
     DecodeUtf8(utf8, _codepoints);
     SplitLines(0.0f, false);
     float widest = 0.0f;
-    for (const Line& l : _lines) widest = std::max(widest, l.width);
+    for (const Line& l : _lines)
+        widest = std::max(widest, l.width);
     return widest * pixelSize / BAKE_SIZE;
 }
 

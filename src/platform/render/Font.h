@@ -56,8 +56,8 @@ public:
 
 private:
     struct Glyph {
-        int index = 0;       // in the font
-        float advance = 0.0f; // baked pixels
+        int index = 0;          // in the font
+        float advance = 0.0f;   // baked pixels
         glm::vec2 offset{0.0f}; // pen to the bitmap's top-left, baked pixels, y down
         glm::vec2 size{0.0f};
         glm::vec4 uv{0.0f};

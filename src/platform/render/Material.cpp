@@ -27,8 +27,10 @@ void Material::SetShader(std::string shader) {
 }
 
 void Material::SetColor(std::string_view name, Color value) {
-    if (Color* c = FindIn(_colors, name)) *c = value;
-    else _colors.emplace_back(std::string(name), value);
+    if (Color* c = FindIn(_colors, name))
+        *c = value;
+    else
+        _colors.emplace_back(std::string(name), value);
 }
 
 Color Material::GetColor(std::string_view name, Color fallback) const {
@@ -36,11 +38,15 @@ Color Material::GetColor(std::string_view name, Color fallback) const {
     return c ? *c : fallback;
 }
 
-bool Material::HasColor(std::string_view name) const { return FindIn(_colors, name) != nullptr; }
+bool Material::HasColor(std::string_view name) const {
+    return FindIn(_colors, name) != nullptr;
+}
 
 void Material::SetFloat(std::string_view name, float value) {
-    if (float* f = FindIn(_floats, name)) *f = value;
-    else _floats.emplace_back(std::string(name), value);
+    if (float* f = FindIn(_floats, name))
+        *f = value;
+    else
+        _floats.emplace_back(std::string(name), value);
 }
 
 float Material::GetFloat(std::string_view name, float fallback) const {
@@ -48,6 +54,8 @@ float Material::GetFloat(std::string_view name, float fallback) const {
     return f ? *f : fallback;
 }
 
-bool Material::HasFloat(std::string_view name) const { return FindIn(_floats, name) != nullptr; }
+bool Material::HasFloat(std::string_view name) const {
+    return FindIn(_floats, name) != nullptr;
+}
 
 } // namespace tl

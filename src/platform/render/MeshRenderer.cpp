@@ -26,7 +26,8 @@ void MeshRenderer::AppendTo(RenderList& list) const {
         list.AddMesh(_meshId, plain, model);
         return;
     }
-    for (const Material& m : _materials) list.AddMesh(_meshId, m, model);
+    for (const Material& m : _materials)
+        list.AddMesh(_meshId, m, model);
 }
 
 void MeshRenderer::OnSwitchOn() {
@@ -35,7 +36,9 @@ void MeshRenderer::OnSwitchOn() {
     GetScene().System<RenderSystem>().Add(*this);
 }
 
-void MeshRenderer::OnSwitchOff() { GetScene().System<RenderSystem>().Remove(*this); }
+void MeshRenderer::OnSwitchOff() {
+    GetScene().System<RenderSystem>().Remove(*this);
+}
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Field("_mesh", &MeshRenderer::_mesh).Field("_materials", &MeshRenderer::_materials);

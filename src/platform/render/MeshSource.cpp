@@ -34,8 +34,10 @@ void MeshSource::Reflect(TypeBuilder<MeshSource>& t) {
 bool MeshSource::Validate(const MeshSource& source, LoadContext& ctx) {
     if (ParseMeshShape(source.shape) || MeshLibrary::Shared().Find(source.shape) != INVALID_MESH) return true;
     auto k = ctx.Key("shape");
-    return ctx.Fail("one of \"box\", \"sphere\", \"capsule\", \"cylinder\", \"cone\", \"torus\", \"rounded_box\" "
-                    "or the name of a mesh added by code (not \"" + source.shape + "\")");
+    return ctx.Fail(
+        "one of \"box\", \"sphere\", \"capsule\", \"cylinder\", \"cone\", \"torus\", \"rounded_box\" "
+        "or the name of a mesh added by code (not \"" +
+        source.shape + "\")");
 }
 
 } // namespace tl

@@ -68,7 +68,8 @@ void PartsRenderer::AppendTo(RenderList& list) const {
         const SceneObject* node = NodeOf(i);
         if (!node || !node->ActiveInHierarchy()) continue;
         const int slot = _parts[i].material;
-        const Material& m = (slot >= 0 && size_t(slot) < _materials.size()) ? _materials[size_t(slot)] : plain;
+        const Material& m =
+            (slot >= 0 && size_t(slot) < _materials.size()) ? _materials[size_t(slot)] : plain;
         list.AddMesh(r.mesh, m, node->GetTransform().LocalToWorld() * r.offset);
     }
 }
@@ -78,10 +79,14 @@ void PartsRenderer::OnSwitchOn() {
     GetScene().System<RenderSystem>().Add(*this);
 }
 
-void PartsRenderer::OnSwitchOff() { GetScene().System<RenderSystem>().Remove(*this); }
+void PartsRenderer::OnSwitchOff() {
+    GetScene().System<RenderSystem>().Remove(*this);
+}
 
 void PartsRenderer::Reflect(TypeBuilder<PartsRenderer>& t) {
-    t.Field("_materials", &PartsRenderer::_materials).Field("_parts", &PartsRenderer::_parts).Field("_root", &PartsRenderer::_root);
+    t.Field("_materials", &PartsRenderer::_materials)
+        .Field("_parts", &PartsRenderer::_parts)
+        .Field("_root", &PartsRenderer::_root);
 }
 
 } // namespace tl

@@ -85,9 +85,15 @@ struct UiQuadItem {
 };
 
 enum class TextAlign : uint8_t {
-    TopLeft, TopCenter, TopRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    BottomLeft, BottomCenter, BottomRight,
+    TopLeft,
+    TopCenter,
+    TopRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight,
 };
 
 // A run of UTF-8 text laid out inside a rectangle.

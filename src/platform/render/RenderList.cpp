@@ -42,7 +42,9 @@ UiQuadItem& RenderList::AddUiQuad() {
     return _uiQuads.emplace_back();
 }
 
-void RenderList::AddUiText(const UiTextItem& item) { AddUiText() = item; }
+void RenderList::AddUiText(const UiTextItem& item) {
+    AddUiText() = item;
+}
 
 UiTextItem& RenderList::AddUiText() {
     if (_uiTextCount == _uiTexts.size()) _uiTexts.emplace_back();

@@ -55,10 +55,20 @@ private:
     std::vector<DirectionalLight*> _lights;
 };
 
-template <> inline std::vector<MeshRenderer*>& RenderSystem::ListOf<MeshRenderer>() { return _meshRenderers; }
-template <> inline std::vector<PartsRenderer*>& RenderSystem::ListOf<PartsRenderer>() { return _partsRenderers; }
-template <> inline std::vector<BlobShadow*>& RenderSystem::ListOf<BlobShadow>() { return _shadows; }
-template <> inline std::vector<Camera*>& RenderSystem::ListOf<Camera>() { return _cameras; }
-template <> inline std::vector<DirectionalLight*>& RenderSystem::ListOf<DirectionalLight>() { return _lights; }
+template <> inline std::vector<MeshRenderer*>& RenderSystem::ListOf<MeshRenderer>() {
+    return _meshRenderers;
+}
+template <> inline std::vector<PartsRenderer*>& RenderSystem::ListOf<PartsRenderer>() {
+    return _partsRenderers;
+}
+template <> inline std::vector<BlobShadow*>& RenderSystem::ListOf<BlobShadow>() {
+    return _shadows;
+}
+template <> inline std::vector<Camera*>& RenderSystem::ListOf<Camera>() {
+    return _cameras;
+}
+template <> inline std::vector<DirectionalLight*>& RenderSystem::ListOf<DirectionalLight>() {
+    return _lights;
+}
 
 } // namespace tl

@@ -32,8 +32,10 @@ void SceneCollector::Collect(Scene& scene, RenderList& list) {
         list.lighting.ambient = light.Ambient();
     }
 
-    for (const MeshRenderer* r : system.MeshRenderers()) r->AppendTo(list);
-    for (const PartsRenderer* r : system.PartsRenderers()) r->AppendTo(list);
+    for (const MeshRenderer* r : system.MeshRenderers())
+        r->AppendTo(list);
+    for (const PartsRenderer* r : system.PartsRenderers())
+        r->AppendTo(list);
     for (const BlobShadow* s : system.BlobShadows()) {
         const glm::vec3 p = s->GetTransform().Position();
         list.AddBlobShadow({{p.x, s->GroundHeight(), p.z}, s->Radius(), s->Opacity()});

@@ -1,10 +1,10 @@
 #include "platform/render/VectorCanvas.h"
 
 #include <glm/common.hpp>
-#include <glm/vec3.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec3.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +44,8 @@ glm::vec2 ArcPoint(glm::vec2 c, float r, float deg) {
 
 float VectorShape::Distance(glm::vec2 p) const {
     switch (kind) {
-    case Kind::Circle: return glm::length(p - center) - radius;
+    case Kind::Circle:
+        return glm::length(p - center) - radius;
     case Kind::Ring: {
         const float ringDist = std::abs(glm::length(p - center) - radius) - 0.5f * width;
         if (arc.y - arc.x >= 360.0f) return ringDist;
@@ -65,10 +66,12 @@ float VectorShape::Distance(glm::vec2 p) const {
         const glm::vec2 q = glm::abs(p - c) - half + glm::vec2(r);
         return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
     }
-    case Kind::Polygon: return PolygonDistance(p, points) - radius;
+    case Kind::Polygon:
+        return PolygonDistance(p, points) - radius;
     case Kind::Line: {
         float d = 1e9f;
-        for (size_t i = 0; i + 1 < points.size(); ++i) d = std::min(d, SegmentDistance(p, points[i], points[i + 1]));
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            d = std::min(d, SegmentDistance(p, points[i], points[i + 1]));
         if (points.size() == 1) d = glm::length(p - points[0]);
         return d - 0.5f * width;
     }
@@ -99,8 +102,10 @@ void VectorCanvas::Fill(const VectorShape& shape, Color color, Op op) {
             const float coverage = glm::clamp(0.5f - d, 0.0f, 1.0f);
             if (coverage <= 0.0f) continue;
             glm::vec4& px = _pixels[size_t(y) * _width + x];
-            if (op == Op::Cut) px *= 1.0f - coverage * color.a;
-            else px = premul * coverage + px * (1.0f - color.a * coverage);
+            if (op == Op::Cut)
+                px *= 1.0f - coverage * color.a;
+            else
+                px = premul * coverage + px * (1.0f - color.a * coverage);
         }
     }
 }
@@ -110,7 +115,8 @@ Bitmap VectorCanvas::ToImage() const {
     uint8_t* out = image.Data();
     for (const glm::vec4& px : _pixels) {
         const glm::vec4 c = glm::clamp(px, 0.0f, 1.0f);
-        for (int k = 0; k < 4; ++k) *out++ = uint8_t(std::lround(c[k] * 255.0f));
+        for (int k = 0; k < 4; ++k)
+            *out++ = uint8_t(std::lround(c[k] * 255.0f));
     }
     return image;
 }

@@ -16,11 +16,11 @@ namespace tl {
 struct VectorShape {
     enum class Kind : uint8_t { Circle, Ring, RoundRect, Polygon, Line };
     Kind kind = Kind::Circle;
-    glm::vec2 center{0.0f};   // circle, ring
-    float radius = 0.0f;      // circle, ring; round rect corners; extra rounding for polygons
-    float width = 1.0f;       // ring and line thickness
-    glm::vec2 arc{0.0f, 360.0f}; // ring: degrees, 0 = up, clockwise on screen; a part gets round caps
-    glm::vec4 rect{0.0f};     // round rect: x, y, w, h
+    glm::vec2 center{0.0f};        // circle, ring
+    float radius = 0.0f;           // circle, ring; round rect corners; extra rounding for polygons
+    float width = 1.0f;            // ring and line thickness
+    glm::vec2 arc{0.0f, 360.0f};   // ring: degrees, 0 = up, clockwise on screen; a part gets round caps
+    glm::vec4 rect{0.0f};          // round rect: x, y, w, h
     std::vector<glm::vec2> points; // polygon (any winding), line (polyline)
 
     // Signed distance in pixels, negative inside.

@@ -5,9 +5,15 @@
 
 namespace tl {
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
-Scene& Component::GetScene() const { return _object->GetScene(); }
-Engine& Component::GetEngine() const { return _object->GetScene().GetEngine(); }
+Transform& Component::GetTransform() const {
+    return _object->GetTransform();
+}
+Scene& Component::GetScene() const {
+    return _object->GetScene();
+}
+Engine& Component::GetEngine() const {
+    return _object->GetScene().GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

@@ -15,8 +15,12 @@ std::array<std::string, 32>& Names() {
 }
 } // namespace
 
-void SetName(int layer, std::string name) { Names()[layer & 31] = std::move(name); }
-const std::string& Name(int layer) { return Names()[layer & 31]; }
+void SetName(int layer, std::string name) {
+    Names()[layer & 31] = std::move(name);
+}
+const std::string& Name(int layer) {
+    return Names()[layer & 31];
+}
 int FromName(std::string_view name) {
     const auto& n = Names();
     for (int i = 0; i < 32; ++i)

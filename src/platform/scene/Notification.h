@@ -42,7 +42,8 @@ public:
     void Raise() const {
         const std::shared_ptr<const std::vector<Entry>> list = _list;
         if (!list) return;
-        for (const Entry& e : *list) e.fn();
+        for (const Entry& e : *list)
+            e.fn();
     }
     size_t Count() const { return _list ? _list->size() : 0; }
 
@@ -60,7 +61,8 @@ private:
         return k;
     }
     template <class F> void Change(F&& edit) {
-        auto next = _list ? std::make_shared<std::vector<Entry>>(*_list) : std::make_shared<std::vector<Entry>>();
+        auto next =
+            _list ? std::make_shared<std::vector<Entry>>(*_list) : std::make_shared<std::vector<Entry>>();
         edit(*next);
         _list = std::move(next);
     }

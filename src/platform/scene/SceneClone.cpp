@@ -41,10 +41,13 @@ SceneObject* Scene::Clone(const SceneObject& original, SceneObject* parent) {
     SuspendActivation();
     SceneObject* copy = CopyTree(*this, original, parent, ctx, pairs);
     if (copy) {
-        for (auto& [from, to] : pairs) CopyFields(*from->Type(), from, to, ctx);
+        for (auto& [from, to] : pairs)
+            CopyFields(*from->Type(), from, to, ctx);
         // The copy takes the original's world pose only when it is a root; under a parent its
         // local values are the original's.
-        if (!parent) copy->GetTransform().SetPose(original.GetTransform().Position(), original.GetTransform().Rotation());
+        if (!parent)
+            copy->GetTransform().SetPose(original.GetTransform().Position(),
+                                         original.GetTransform().Rotation());
     }
     ResumeActivation();
     return copy;

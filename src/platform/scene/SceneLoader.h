@@ -30,7 +30,8 @@ public:
     // Adds the objects described by `json` (a scene document) as if read from `file`.
     std::optional<LoadError> LoadSceneJson(const Json& json, std::string_view file);
     // Makes an instance of a prefab file under `parent`. Returns nullptr and sets `error` on failure.
-    SceneObject* InstantiatePrefab(std::string_view file, SceneObject* parent, std::optional<LoadError>* error = nullptr);
+    SceneObject* InstantiatePrefab(std::string_view file, SceneObject* parent,
+                                   std::optional<LoadError>* error = nullptr);
 
 private:
     Scene& _scene;

@@ -7,8 +7,8 @@
 
 namespace tl {
 
-SceneObject::SceneObject(Scene& scene, std::string name) :
-    _scene(&scene), _name(std::move(name)), _transform(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : _scene(&scene), _name(std::move(name)), _transform(*this) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -17,7 +17,9 @@ SceneObject* SceneObject::Parent() const {
     return p ? &p->Object() : nullptr;
 }
 
-void SceneObject::SetParent(SceneObject* parent, bool keepWorld) { SetParentObject(parent, keepWorld); }
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    SetParentObject(parent, keepWorld);
+}
 
 void SceneObject::SetParentObject(SceneObject* parent, bool keepWorld) {
     if (parent == Parent()) return;
@@ -25,8 +27,10 @@ void SceneObject::SetParentObject(SceneObject* parent, bool keepWorld) {
     const glm::vec3 worldPos = _transform.Position();
     const glm::quat worldRot = _transform.Rotation();
     const glm::vec3 worldScale = _transform.LossyScale();
-    if (_transform._parent) _transform.DetachFromParent();
-    else _scene->RemoveRoot(*this);
+    if (_transform._parent)
+        _transform.DetachFromParent();
+    else
+        _scene->RemoveRoot(*this);
     if (parent) {
         _transform._parent = &parent->_transform;
         parent->_transform._children.push_back(&_transform);
@@ -50,7 +54,8 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 
 std::string SceneObject::Path() const {
     std::string p = _name;
-    for (const SceneObject* o = Parent(); o; o = o->Parent()) p = o->_name + "/" + p;
+    for (const SceneObject* o = Parent(); o; o = o->Parent())
+        p = o->_name + "/" + p;
     return p;
 }
 
@@ -94,7 +99,8 @@ void SceneObject::RefreshActive() {
         if (!now) _scene->_routines.StopAll(&c);
         _scene->Refresh(c);
     }
-    for (size_t i = 0; i < _transform._children.size(); ++i) _transform._children[i]->Object().RefreshActive();
+    for (size_t i = 0; i < _transform._children.size(); ++i)
+        _transform._children[i]->Object().RefreshActive();
 }
 
 } // namespace tl

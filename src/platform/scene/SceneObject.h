@@ -73,7 +73,8 @@ public:
     template <class T> void FindAllInSubtree(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return;
         GetAll<T>(out);
-        for (Transform* c : _transform.Children()) c->Object().FindAllInSubtree<T>(out, includeInactive);
+        for (Transform* c : _transform.Children())
+            c->Object().FindAllInSubtree<T>(out, includeInactive);
     }
     // First T on this object or its ancestors.
     template <class T> T* FindInParents() const {

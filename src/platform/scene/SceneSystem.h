@@ -16,12 +16,12 @@ public:
     SceneSystem& operator=(const SceneSystem&) = delete;
 
     // Frame phases, in the order the frame loop calls them (see Engine::Frame).
-    virtual void InputSampled() {}           // the frame's input is known; nothing has moved yet
-    virtual void FixedStep(float dt) {}      // physics: sync, step, trigger events, write back
-    virtual void Navigation(float dt) {}     // crowd update on game time
-    virtual void Animation(float dt) {}      // animator evaluation and clip events
+    virtual void InputSampled() {}       // the frame's input is known; nothing has moved yet
+    virtual void FixedStep(float dt) {}  // physics: sync, step, trigger events, write back
+    virtual void Navigation(float dt) {} // crowd update on game time
+    virtual void Animation(float dt) {}  // animator evaluation and clip events
     virtual void Particles(float gameDt, float realDt) {}
-    virtual void Ui() {}                     // layout and pointer events
+    virtual void Ui() {} // layout and pointer events
     // After a scene file finished loading and its objects were activated.
     virtual void SceneLoaded() {}
 

@@ -10,9 +10,9 @@
 namespace tl {
 
 struct PointerEvent {
-    glm::vec2 position{0.0f};      // window pixels, y down
-    glm::vec2 pressPosition{0.0f}; // where the press began
-    glm::vec2 delta{0.0f};         // movement since the last event, pixels
+    glm::vec2 position{0.0f};       // window pixels, y down
+    glm::vec2 pressPosition{0.0f};  // where the press began
+    glm::vec2 delta{0.0f};          // movement since the last event, pixels
     glm::vec2 canvasPosition{0.0f}; // the position in the canvas's reference units, y up
 };
 

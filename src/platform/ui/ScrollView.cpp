@@ -28,7 +28,9 @@ float ScrollView::RawPosition() const {
     return (own->CanvasBox().min.x - content->CanvasBox().min.x) / width;
 }
 
-float ScrollView::HorizontalNormalizedPosition() const { return std::clamp(RawPosition(), 0.0f, 1.0f); }
+float ScrollView::HorizontalNormalizedPosition() const {
+    return std::clamp(RawPosition(), 0.0f, 1.0f);
+}
 
 void ScrollView::SetHorizontalNormalizedPosition(float position) {
     UiRect* content = _content.Get();
@@ -51,6 +53,8 @@ void ScrollView::OnDrag(const PointerEvent& e) {
     SetHorizontalNormalizedPosition(RawPosition());
 }
 
-void ScrollView::OnEndDrag(const PointerEvent&) { _dragging = false; }
+void ScrollView::OnEndDrag(const PointerEvent&) {
+    _dragging = false;
+}
 
 } // namespace tl

@@ -43,8 +43,8 @@ public:
     }
 
     // `fixtures` is the tests/fixtures folder. Check Error() before running frames.
-    CrowdScenario(const std::filesystem::path& fixtures, int agents, uint64_t seed) :
-        _data(DataFolder(seed)), _engine(MakeEngine(fixtures, _data, seed)) {
+    CrowdScenario(const std::filesystem::path& fixtures, int agents, uint64_t seed)
+        : _data(DataFolder(seed)), _engine(MakeEngine(fixtures, _data, seed)) {
         Scene& scene = _engine->GetScene();
         if (auto error = SceneLoader(scene, _engine->Assets()).LoadScene(SCENE)) {
             _error = error->Message();
@@ -93,7 +93,8 @@ public:
 
     void Frame() { _engine->Frame(FRAME_DELTA); }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
+        for (int i = 0; i < count; ++i)
+            Frame();
     }
 
     // Every runner's world pose, in spawn order.

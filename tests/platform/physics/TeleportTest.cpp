@@ -29,8 +29,10 @@ TEST(KinematicMoves, AJumpArrivesWithoutTheSpeedOfCoveringIt) {
         if (c.teleport) o.Get<CapsuleCollider>()->Teleport();
         t.Frames(1);
         const float speed = glm::length(body.Velocity());
-        if (c.fast) EXPECT_GT(speed, 100.0f);
-        else EXPECT_LT(speed, 1e-3f);
+        if (c.fast)
+            EXPECT_GT(speed, 100.0f);
+        else
+            EXPECT_LT(speed, 1e-3f);
         // A later ordinary move takes its velocity again.
         o.GetTransform().SetPosition({0, 0, 30.1f});
         t.Frames(1);

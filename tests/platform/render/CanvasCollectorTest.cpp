@@ -59,7 +59,8 @@ TEST_F(CanvasTree, PlacesWidgetsInFramePixelsInPaintersOrder) {
     const auto& order = list.UiOrder();
     ASSERT_EQ(order.size(), 6u);
     EXPECT_EQ(order[1].kind, RenderList::UiKind::Text) << "the label paints over its panel, under the dot";
-    EXPECT_EQ(list.UiQuads()[order.back().index].sprite, sprites.Find("star")) << "higher sort order paints last";
+    EXPECT_EQ(list.UiQuads()[order.back().index].sprite, sprites.Find("star"))
+        << "higher sort order paints last";
 
     // Panel: full width less 2 x 40, 200 high, 40 below the top edge; all halved.
     const UiQuadItem* panel = QuadWithSprite(list, "panel_rounded");

@@ -61,8 +61,11 @@ TEST_F(FontTest, AlignsInsideTheRectangle) {
         float row;
     };
     const Case cases[] = {
-        {TextAlign::TopLeft, 0, 0},         {TextAlign::TopCenter, 0.5f, 0},  {TextAlign::TopRight, 1, 0},
-        {TextAlign::MiddleLeft, 0, 0.5f},   {TextAlign::MiddleCenter, 0.5f, 0.5f},
+        {TextAlign::TopLeft, 0, 0},
+        {TextAlign::TopCenter, 0.5f, 0},
+        {TextAlign::TopRight, 1, 0},
+        {TextAlign::MiddleLeft, 0, 0.5f},
+        {TextAlign::MiddleCenter, 0.5f, 0.5f},
         {TextAlign::BottomRight, 1, 1},
     };
     // The glyph quads carry the distance-field padding, so compare with that much slack.

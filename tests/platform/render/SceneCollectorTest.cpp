@@ -2,6 +2,7 @@
 // objects and enabled renderers), the main camera and light, per-renderer materials, parts that
 // follow their nodes, and load errors in mesh and material fields.
 
+#include "platform/render/SceneCollector.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialIO.h"
@@ -9,7 +10,6 @@
 #include "platform/render/PartsRenderer.h"
 #include "platform/render/RegisterRenderTypes.h"
 #include "platform/render/RenderList.h"
-#include "platform/render/SceneCollector.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/TestEngine.h"
 
@@ -156,13 +156,15 @@ TEST(RenderLoading, BadMeshesAndMaterialsNameTheirField) {
         const char* expected; // part of what was expected
     };
     const Case cases[] = {
-        {"unknown shape", R"({"type": "MeshRenderer", "_mesh": {"shape": "teapot"}})", "/_mesh/shape", "teapot"},
+        {"unknown shape", R"({"type": "MeshRenderer", "_mesh": {"shape": "teapot"}})", "/_mesh/shape",
+         "teapot"},
         {"bad material key", R"({"type": "MeshRenderer", "_materials": [{"color": "#ff0000"}]})",
          "/_materials/0/color", "property starting with"},
-        {"bad blend", R"({"type": "MeshRenderer", "_materials": [{"blend": "Multiply"}]})", "/_materials/0/blend",
-         "Additive"},
+        {"bad blend", R"({"type": "MeshRenderer", "_materials": [{"blend": "Multiply"}]})",
+         "/_materials/0/blend", "Additive"},
         {"bad colour", R"({"type": "MeshRenderer", "_materials": ["red"]})", "/_materials/0", "colour"},
-        {"missing material file", R"({"type": "MeshRenderer", "_materials": [{"asset": "render/materials/none.json"}]})",
+        {"missing material file",
+         R"({"type": "MeshRenderer", "_materials": [{"asset": "render/materials/none.json"}]})",
          "/_materials/0/asset", "none.json"},
         {"bad part", R"({"type": "PartsRenderer", "_parts": [{"node": "A", "mesh": {"shape": "blob"}}]})",
          "/_parts/0/mesh/shape", "blob"},
@@ -170,7 +172,8 @@ TEST(RenderLoading, BadMeshesAndMaterialsNameTheirField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         test::TestEngine t;
-        const Json scene = Json::parse(std::string(R"({"objects": [{"name": "X", "components": [)") + c.component + "]}]}");
+        const Json scene =
+            Json::parse(std::string(R"({"objects": [{"name": "X", "components": [)") + c.component + "]}]}");
         const auto error = SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(scene, "bad.scene.json");
         ASSERT_TRUE(error);
         const std::string message = error->Message();

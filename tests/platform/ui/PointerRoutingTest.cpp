@@ -32,7 +32,8 @@ struct RoutingFixture : ::testing::Test {
         g_events.clear();
         RegisterUiTypes();
         TypeRegistry::Global().Add<Button>("Button");
-        auto error = SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(R"({"objects": [
+        auto error = SceneLoader(t.scene(), t.engine.Assets())
+                         .LoadSceneJson(Json::parse(R"({"objects": [
           {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Back", "components": [{"type": "UiRect", "_sizeDelta": [600, 600]}, {"type": "Image"}, {"type": "Button"}]},
             {"name": "Front", "components": [{"type": "UiRect", "_sizeDelta": [200, 200]}, {"type": "Image"}, {"type": "Button"}]},
@@ -41,7 +42,8 @@ struct RoutingFixture : ::testing::Test {
                                               {"type": "Image"}, {"type": "Button", "seeThrough": true}]},
             {"name": "Quiet", "components": [{"type": "UiRect", "_anchoredPosition": [0, -700], "_sizeDelta": [400, 200]},
                                             {"type": "GroupOpacity", "_blocksRaycasts": false}, {"type": "Image"}, {"type": "Button"}]}
-          ]}]})"), "ui.json");
+          ]}]})"),
+                                        "ui.json");
         EXPECT_FALSE(error) << error->Message();
         t.Frames(1);
         ui = &UiSystem::Of(t.scene());
@@ -81,7 +83,8 @@ TEST_F(RoutingFixture, ADragPastTheThresholdCancelsTheClick) {
     Press(center);
     Move(center + glm::vec2(40, 0));
     Release(center);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"Front.down", "Front.up", "Front.click", "Front.down", "Front.up"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"Front.down", "Front.up", "Front.click", "Front.down", "Front.up"}));
 }
 
 TEST_F(RoutingFixture, ReleasingOverAnotherWidgetIsNoClick) {
@@ -106,8 +109,10 @@ TEST_F(RoutingFixture, PressesOnWidgetsStayOutOfTheWorldUnlessSeeThrough) {
         g_events.clear();
         Press(c.pixel);
         EXPECT_EQ(ui->PressReachesWorld(), c.reachesWorld) << c.pixel.x << "," << c.pixel.y;
-        if (c.receiver) EXPECT_EQ(g_events, (std::vector<std::string>{c.receiver}));
-        else EXPECT_TRUE(g_events.empty());
+        if (c.receiver)
+            EXPECT_EQ(g_events, (std::vector<std::string>{c.receiver}));
+        else
+            EXPECT_TRUE(g_events.empty());
         Release(c.pixel);
     }
 }
@@ -123,12 +128,14 @@ TEST_F(RoutingFixture, WidgetCentresMapBackToTheirWidgets) {
 TEST(ScrollView, DragMovesTheContentWithThePointerWithinItsRange) {
     RegisterUiTypes();
     test::TestEngine t;
-    auto error = SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(R"({"objects": [
+    auto error = SceneLoader(t.scene(), t.engine.Assets())
+                     .LoadSceneJson(Json::parse(R"({"objects": [
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "View", "components": [{"type": "UiRect", "_sizeDelta": [1000, 400]}, {"type": "Image"},
                                         {"type": "ScrollView", "_content": {"ref": "Canvas/View/Content"}}],
          "children": [{"name": "Content", "components": [{"type": "UiRect", "_anchorMin": [0, 0.5], "_anchorMax": [0, 0.5],
-                        "_pivot": [0, 0.5], "_sizeDelta": [3000, 400]}]}]}]}]})"), "scroll.json");
+                        "_pivot": [0, 0.5], "_sizeDelta": [3000, 400]}]}]}]}]})"),
+                                    "scroll.json");
     ASSERT_FALSE(error) << error->Message();
     t.Frames(1);
     ScrollView* view = t.scene().FindObject("Canvas/View")->Get<ScrollView>();

@@ -76,9 +76,13 @@ bool GlProgram::Build(std::string_view name, std::string_view vertex, std::strin
     return true;
 }
 
-void GlProgram::Use() const { glUseProgram(_program); }
+void GlProgram::Use() const {
+    glUseProgram(_program);
+}
 
-void GlProgram::Set(const char* name, int value) const { glUniform1i(glGetUniformLocation(_program, name), value); }
+void GlProgram::Set(const char* name, int value) const {
+    glUniform1i(glGetUniformLocation(_program, name), value);
+}
 void GlProgram::Set(const char* name, float value) const {
     glUniform1f(glGetUniformLocation(_program, name), value);
 }

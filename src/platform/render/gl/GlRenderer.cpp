@@ -28,11 +28,15 @@ uint64_t BatchKey(const MeshDrawItem& item, bool mirrored) {
            uint64_t(item.mesh);
 }
 
-bool IsMirrored(const glm::mat4& m) { return glm::determinant(glm::mat3(m)) < 0.0f; }
+bool IsMirrored(const glm::mat4& m) {
+    return glm::determinant(glm::mat3(m)) < 0.0f;
+}
 
 void SetBlend(BlendMode blend) {
     switch (blend) {
-    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        break;
     case BlendMode::Alpha:
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -114,7 +118,9 @@ bool GlRenderer::Initialize(std::string* error) {
     return true;
 }
 
-void GlRenderer::Render(const RenderList& list, glm::ivec2 size) { Draw(list, size, true); }
+void GlRenderer::Render(const RenderList& list, glm::ivec2 size) {
+    Draw(list, size, true);
+}
 
 void GlRenderer::Draw(const RenderList& list, glm::ivec2 size, bool sky) {
     _stats = {};
@@ -207,9 +213,11 @@ void GlRenderer::CollectBatches(const RenderList& list, glm::vec2 viewport) {
     };
     _opaqueBatches.clear();
     _transparentBatches.clear();
-    for (const auto& [key, index] : _sortKeys) append(_opaqueBatches, index);
+    for (const auto& [key, index] : _sortKeys)
+        append(_opaqueBatches, index);
     // Back to front; neighbours that share mesh and state still draw as one call.
-    for (const auto& [depth, index] : _depthOrder) append(_transparentBatches, index);
+    for (const auto& [depth, index] : _depthOrder)
+        append(_transparentBatches, index);
     if (!_instances.empty()) Upload(_instanceBuffer, _instances.data(), _instances.size() * sizeof(Instance));
 }
 
@@ -223,8 +231,10 @@ void GlRenderer::BindInstanceAttributes(size_t first) {
                               reinterpret_cast<void*>(base + offset));
         glVertexAttribDivisor(location, 1);
     };
-    for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
-    for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+    for (GLuint c = 0; c < 4; ++c)
+        attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+    for (GLuint c = 0; c < 3; ++c)
+        attribute(7 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
     attribute(10, 4, offsetof(Instance, color));
     attribute(11, 4, offsetof(Instance, emission));
 }
@@ -300,9 +310,9 @@ void GlRenderer::DrawParticles(const RenderList& list, glm::vec2 viewport) {
     _billboards.clear();
     for (const auto& [key, index] : _particleOrder) {
         const ParticleItem& p = particles[index];
-        _billboards.insert(_billboards.end(), {p.position.x, p.position.y, p.position.z, p.size, p.velocity.x,
-                                               p.velocity.y, p.velocity.z, p.stretch, p.color.r, p.color.g,
-                                               p.color.b, p.color.a});
+        _billboards.insert(_billboards.end(),
+                           {p.position.x, p.position.y, p.position.z, p.size, p.velocity.x, p.velocity.y,
+                            p.velocity.z, p.stretch, p.color.r, p.color.g, p.color.b, p.color.a});
     }
     Upload(_particleBuffer, _billboards.data(), _billboards.size() * sizeof(float));
 
@@ -337,7 +347,8 @@ Bitmap GlRenderer::ReadPixels(glm::ivec2 size) const {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
     image.FlipRows(); // GL rows run bottom to top
-    for (size_t i = 3; i < image.ByteSize(); i += 4) image.Data()[i] = 255;
+    for (size_t i = 3; i < image.ByteSize(); i += 4)
+        image.Data()[i] = 255;
     return image;
 }
 

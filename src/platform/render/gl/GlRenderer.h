@@ -84,9 +84,9 @@ private:
     std::unique_ptr<GlProgram> _skyProgram;
     std::unique_ptr<GlProgram> _shadowProgram;
     std::unique_ptr<GlProgram> _particleProgram;
-    unsigned _emptyVao = 0;        // the sky draws without attributes
-    unsigned _cornerBuffer = 0;    // the -1..1 quad shadows and particles are made of
-    unsigned _instanceBuffer = 0;  // mesh instances of the frame
+    unsigned _emptyVao = 0;       // the sky draws without attributes
+    unsigned _cornerBuffer = 0;   // the -1..1 quad shadows and particles are made of
+    unsigned _instanceBuffer = 0; // mesh instances of the frame
     unsigned _shadowVao = 0;
     unsigned _shadowBuffer = 0;
     unsigned _particleVao = 0;

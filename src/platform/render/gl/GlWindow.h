@@ -20,7 +20,7 @@ struct WindowOptions {
     bool offscreen = false; // SDL_VIDEODRIVER=offscreen: no display needed
     bool hidden = false;
     bool vsync = true;
-    bool gles = false;     // an OpenGL ES 3.0 context instead of desktop 3.3 core
+    bool gles = false; // an OpenGL ES 3.0 context instead of desktop 3.3 core
     int msaaSamples = 0;
 };
 

@@ -7,12 +7,12 @@
 // and look at the new PNG before committing it. A failing comparison leaves the frame and a
 // difference picture in the temporary directory (the failure message names them).
 
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/math/Euler.h"
 #include "platform/render/Font.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/SpriteAtlas.h"
-#include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
 #include "platform/render/gl/demo/DemoFrame.h"
 
@@ -42,7 +42,8 @@ protected:
                                "EGL + Mesa llvmpipe; packages libegl1-mesa-dev libgl1-mesa-dri): "
                             << error;
         ASSERT_EQ(window->DrawableSize(), SIZE);
-        ASSERT_TRUE(sprites.LoadFile(std::string(TRAPLINE_SOURCE_DIR) + "/assets/ui/sprites.json", &error)) << error;
+        ASSERT_TRUE(sprites.LoadFile(std::string(TRAPLINE_SOURCE_DIR) + "/assets/ui/sprites.json", &error))
+            << error;
         ASSERT_TRUE(font.LoadDefault(true, &error)) << error;
         renderer = std::make_unique<GlRenderer>(meshes, sprites, font);
         ASSERT_TRUE(renderer->Initialize(&error)) << error;
@@ -112,7 +113,8 @@ TEST_F(GlRendererTest, GoldenImageOfTheDemoFrame) {
     for (int y = 0; y < frame.Height(); ++y) {
         for (int x = 0; x < frame.Width(); ++x) {
             int d = 0;
-            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(frame.Pixel(x, y)[c] - golden->Pixel(x, y)[c]));
+            for (int c = 0; c < 3; ++c)
+                d = std::max(d, std::abs(frame.Pixel(x, y)[c] - golden->Pixel(x, y)[c]));
             worst = std::max(worst, d);
             if (d > CHANNEL_TOLERANCE) ++differing;
             uint8_t* out = diff.Pixel(x, y);
@@ -221,17 +223,55 @@ TEST_F(GlRendererTest, UiFillsAndClipsCutWhereTheyShould) {
     };
     const glm::vec2 L(-50, 0), R(50, 0), T(0, -50), B(0, 50);
     const Case cases[] = {
-        {"radial quarter from the top, clockwise", QuadFill::Radial, 0.25f, 2, true, false,
+        {"radial quarter from the top, clockwise",
+         QuadFill::Radial,
+         0.25f,
+         2,
+         true,
+         false,
          {{T + R, true}, {T + L, false}, {B + R, false}}},
-        {"radial quarter from the top, counter-clockwise", QuadFill::Radial, 0.25f, 2, false, false,
+        {"radial quarter from the top, counter-clockwise",
+         QuadFill::Radial,
+         0.25f,
+         2,
+         false,
+         false,
          {{T + L, true}, {T + R, false}}},
-        {"radial half from the bottom, clockwise", QuadFill::Radial, 0.5f, 0, true, false,
+        {"radial half from the bottom, clockwise",
+         QuadFill::Radial,
+         0.5f,
+         0,
+         true,
+         false,
          {{L, true}, {R, false}}},
-        {"horizontal half from the left", QuadFill::Horizontal, 0.5f, 0, true, false, {{L, true}, {R, false}}},
-        {"horizontal half from the right", QuadFill::Horizontal, 0.5f, 1, true, false, {{L, false}, {R, true}}},
-        {"vertical third from the bottom", QuadFill::Vertical, 0.3f, 0, true, false,
+        {"horizontal half from the left",
+         QuadFill::Horizontal,
+         0.5f,
+         0,
+         true,
+         false,
+         {{L, true}, {R, false}}},
+        {"horizontal half from the right",
+         QuadFill::Horizontal,
+         0.5f,
+         1,
+         true,
+         false,
+         {{L, false}, {R, true}}},
+        {"vertical third from the bottom",
+         QuadFill::Vertical,
+         0.3f,
+         0,
+         true,
+         false,
          {{B + B * 0.6f, true}, {T, false}}},
-        {"full fill draws everything", QuadFill::Radial, 1.0f, 0, true, false, {{L, true}, {R, true}, {T, true}}},
+        {"full fill draws everything",
+         QuadFill::Radial,
+         1.0f,
+         0,
+         true,
+         false,
+         {{L, true}, {R, true}, {T, true}}},
         {"clip rectangle", QuadFill::None, 1.0f, 0, true, true, {{L, true}, {R, false}}},
     };
     const PixelRect rect{35, 140, 200, 200};
@@ -251,8 +291,10 @@ TEST_F(GlRendererTest, UiFillsAndClipsCutWhereTheyShould) {
         for (const Probe& p : c.probes) {
             const glm::vec2 at = centre + p.offset;
             const int red = Rgb(img, int(at.x), int(at.y)).r;
-            if (p.covered) EXPECT_GT(red, 200) << "at " << p.offset.x << ", " << p.offset.y;
-            else EXPECT_LT(red, 10) << "at " << p.offset.x << ", " << p.offset.y;
+            if (p.covered)
+                EXPECT_GT(red, 200) << "at " << p.offset.x << ", " << p.offset.y;
+            else
+                EXPECT_LT(red, 10) << "at " << p.offset.x << ", " << p.offset.y;
         }
     }
 }

@@ -9,19 +9,19 @@
 #include "platform/log/Log.h"
 #include "platform/particles/RegisterParticleTypes.h"
 #include "platform/render/CanvasCollector.h"
-#include "platform/render/RegisterRenderTypes.h"
-#include "platform/render/SceneCollector.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/ui/RegisterUiTypes.h"
 #include "platform/render/Font.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/render/RegisterRenderTypes.h"
 #include "platform/render/RenderList.h"
+#include "platform/render/SceneCollector.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/gl/GlDebugOverlay.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
 #include "platform/render/gl/demo/DemoFrame.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/RegisterUiTypes.h"
 
 #include <SDL2/SDL.h>
 
@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        for (int i = 1; i < frames; ++i) engine->Frame(1.0f / 60.0f);
+        for (int i = 1; i < frames; ++i)
+            engine->Frame(1.0f / 60.0f);
     }
     CanvasCollector canvases;
 
@@ -144,9 +145,10 @@ int main(int argc, char** argv) {
                 return 1;
             }
             const RenderStats& s = renderer.Stats();
-            Log::Info("wrote {} ({}x{}): {} draw calls, {} mesh instances, {} triangles, {} glyphs, {:.1f} ms",
-                      output, size.x, size.y, s.drawCalls, s.meshInstances, s.triangles, s.glyphs,
-                      info.frameMilliseconds);
+            Log::Info(
+                "wrote {} ({}x{}): {} draw calls, {} mesh instances, {} triangles, {} glyphs, {:.1f} ms",
+                output, size.x, size.y, s.drawCalls, s.meshInstances, s.triangles, s.glyphs,
+                info.frameMilliseconds);
             break;
         }
         window->Swap();
