@@ -103,6 +103,10 @@ def purchases(args):
         upgrades = [chooser.randint(0, len(t["StarsPrices"]) - 1) for t in traps]
         before = {"MoneyInitialized": True, "TutorialPassed": True, "CurrentLevel": level, "ShopIndex": 0,
                   "Money": chooser.randint(3000, 20000), "TrapsUpgradesLevels": upgrades}
+        if level > 20:
+            # A player this far has claimed the campaign's end reward already; unclaimed, its money
+            # would arrive in the same run and read as coins that no purchase explains.
+            before["CampaignCompleteShown"] = True
         write_save(folder, before)
         if os.path.exists(events):
             os.remove(events)
