@@ -10,13 +10,20 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace tl {
 
 namespace {
+
+// The bits of a float (std::bit_cast, which the browser build's standard library lacks).
+uint32_t FloatBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // Below this horizontal speed the agent keeps facing the way it faced.
 constexpr float TURN_MIN_SPEED = 0.05f;
@@ -217,8 +224,7 @@ void NavAgent::Sync(const NavCrowd& crowd, float dt, ParentFrame& frame) {
     // The velocity changes only on the frames the crowd steps this agent, and once it has turned
     // the whole way its yaw stays: the arc tangent and the sine and cosine are kept for the
     // values they were taken of (the same values give the same bits).
-    const uint64_t heading =
-        uint64_t{std::bit_cast<uint32_t>(velocity.x)} << 32 | std::bit_cast<uint32_t>(velocity.z);
+    const uint64_t heading = uint64_t{FloatBits(velocity.x)} << 32 | FloatBits(velocity.z);
     if (heading != _headingOfBits) {
         _headingOfBits = heading;
         _heading = YawOf(velocity);
@@ -228,8 +234,8 @@ void NavAgent::Sync(const NavCrowd& crowd, float dt, ParentFrame& frame) {
     turn = std::clamp(turn, -step, step);
     // A yaw alone: the same quaternion EulerToQuat gives, without its two identity products.
     const float angle = current + turn;
-    if (std::bit_cast<uint32_t>(angle) != _yawOfBits) {
-        _yawOfBits = std::bit_cast<uint32_t>(angle);
+    if (FloatBits(angle) != _yawOfBits) {
+        _yawOfBits = FloatBits(angle);
         _yaw = glm::angleAxis(glm::radians(angle), AXIS_UP);
     }
     transform.SetLocalPose(local, parent ? parent->inverseRotation * _yaw : _yaw);
