@@ -15,6 +15,7 @@
 // column is the mean), stickmen.
 
 #include "AllocationCounter.h"
+#include "LevelCrowd.h"
 
 #include "core/GameStatesManager.h"
 #include "enemies/Enemy.h"
@@ -91,29 +92,8 @@ void RunLevel(benchmark::State& state, int n, float width) {
     }
     engine.Frame(1.0f / 60.0f);
     GameStatesManager::Instance()->CallEnemiesWaveStart();
-    const float halfRun = (width - 2.0f) * 0.5f; // 1 m off each kerb
-    std::vector<Enemy*> crowd;
-    Random placement(3);
-    auto start = [&](Enemy& e) {
-        const glm::vec3 p{placement.Range(-halfRun, halfRun), 0.0f, placement.Range(0.5f, 30.0f)};
-        e.Spawn(p, {p.x * 0.5f, 0.0f, 38.5f}, 50);
-    };
-    for (int i = 0; i < n; ++i) {
-        Enemy* e = PoolManager::Instance()->GetStickman();
-        start(*e);
-        crowd.push_back(e);
-    }
-    auto recycle = [&] {
-        for (Enemy* e : crowd)
-            if (e->GetTransform().Position().z > 33.0f) {
-                const glm::vec3 p{placement.Range(-halfRun, halfRun), 0.0f, 0.5f};
-                e->Spawn(p, {p.x * 0.5f, 0.0f, 38.5f}, 50);
-            }
-    };
-    for (int i = 0; i < 120; ++i) { // warm-up: pools, crowd slots, routine frames
-        engine.Frame(1.0f / 60.0f);
-        recycle();
-    }
+    LevelCrowd crowd(n, (width - 2.0f) * 0.5f); // 1 m off each kerb
+    crowd.WarmUp(engine);
     std::vector<double> times;
     times.reserve(100000);
     long long allocations = 0;
@@ -126,7 +106,7 @@ void RunLevel(benchmark::State& state, int n, float width) {
         state.PauseTiming();
         if (times.size() < times.capacity())
             times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        recycle();
+        crowd.Recycle();
         state.ResumeTiming();
     }
     state.counters["allocs_per_iter"] =

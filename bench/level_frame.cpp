@@ -4,6 +4,7 @@
 //   build/release/level_frame [stickmen] [frames]
 //   node build/web/game/level_frame.js [stickmen] [frames]
 
+#include "LevelCrowd.h"
 #include "core/GameStatesManager.h"
 #include "enemies/Enemy.h"
 #include "enemies/PoolManager.h"
@@ -33,26 +34,8 @@ int main(int argc, char** argv) {
     }
     engine.Frame(1.0f / 60.0f);
     GameStatesManager::Instance()->CallEnemiesWaveStart();
-    const float halfRun = 3.0f; // 1 m off each kerb of the 8 m track
-    Random placement(3);
-    std::vector<Enemy*> crowd;
-    for (int i = 0; i < n; ++i) {
-        Enemy* e = PoolManager::Instance()->GetStickman();
-        const glm::vec3 p{placement.Range(-halfRun, halfRun), 0.0f, placement.Range(0.5f, 30.0f)};
-        e->Spawn(p, {p.x * 0.5f, 0.0f, 38.5f}, 50);
-        crowd.push_back(e);
-    }
-    auto recycle = [&] {
-        for (Enemy* e : crowd)
-            if (e->GetTransform().Position().z > 33.0f) {
-                const glm::vec3 p{placement.Range(-halfRun, halfRun), 0.0f, 0.5f};
-                e->Spawn(p, {p.x * 0.5f, 0.0f, 38.5f}, 50);
-            }
-    };
-    for (int i = 0; i < 120; ++i) { // warm-up: pools, crowd slots, routine frames
-        engine.Frame(1.0f / 60.0f);
-        recycle();
-    }
+    LevelCrowd crowd(n, 3.0f); // 1 m off each kerb of the 8 m track
+    crowd.WarmUp(engine);
     std::vector<double> times;
     times.reserve(size_t(frames));
     for (int i = 0; i < frames; ++i) {
@@ -60,7 +43,7 @@ int main(int argc, char** argv) {
         engine.Frame(1.0f / 60.0f);
         times.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        recycle();
+        crowd.Recycle();
     }
     std::sort(times.begin(), times.end());
     double sum = 0.0;
