@@ -60,6 +60,15 @@ std::optional<LoadProblem> TrapsManager::CheckLoaded() const {
     GetScene().FindAll<TrapPost>(posts, true);
     std::vector<Trap*> models;
     std::vector<const Trap*> byKind;
+    // The posts' models are written from the catalogue: on a post, every kind names its model.
+    if (!posts.empty())
+        for (int k = 0; k < kinds; ++k)
+            if (catalogue.Traps[static_cast<size_t>(k)].Model.empty())
+                return LoadProblem{
+                    posts.front(), "",
+                    fmt::format("a model prefab named by every catalogue kind (kind {} \"{}\" names no "
+                                "\"Model\", so the post \"{}\" has no model written for it)",
+                                k, catalogue.Traps[static_cast<size_t>(k)].Name, posts.front()->Object().Path())};
     for (const TrapPost* post : posts) {
         models.clear();
         post->Object().FindAllInSubtree<Trap>(models, true);
