@@ -60,15 +60,6 @@ std::optional<LoadProblem> TrapsManager::CheckLoaded() const {
     GetScene().FindAll<TrapPost>(posts, true);
     std::vector<Trap*> models;
     std::vector<const Trap*> byKind;
-    // The posts' models are written from the catalogue: on a post, every kind names its model.
-    if (!posts.empty())
-        for (int k = 0; k < kinds; ++k)
-            if (catalogue.Traps[static_cast<size_t>(k)].Model.empty())
-                return LoadProblem{
-                    posts.front(), "",
-                    fmt::format("a model prefab named by every catalogue kind (kind {} \"{}\" names no "
-                                "\"Model\", so the post \"{}\" has no model written for it)",
-                                k, catalogue.Traps[static_cast<size_t>(k)].Name, posts.front()->Object().Path())};
     for (const TrapPost* post : posts) {
         models.clear();
         post->Object().FindAllInSubtree<Trap>(models, true);
@@ -82,12 +73,18 @@ std::optional<LoadProblem> TrapsManager::CheckLoaded() const {
             slot = model;
         }
         for (int k = 0; k < kinds; ++k)
-            if (!byKind[static_cast<size_t>(k)])
-                return LoadProblem{
-                    post, "",
-                    fmt::format("a model of every catalogue kind on the post \"{}\" (kind {} \"{}\" "
-                                "has none: its card would place nothing)",
-                                post->Object().Path(), k, catalogue.Traps[static_cast<size_t>(k)].Name)};
+            if (!byKind[static_cast<size_t>(k)]) {
+                const TrapData& kind = catalogue.Traps[static_cast<size_t>(k)];
+                // The shipped post's models are written from the catalogue's "Model" names.
+                const std::string written =
+                    kind.Model.empty()
+                        ? ""
+                        : fmt::format("; the catalogue names its model \"{}\": run tools/regen", kind.Model);
+                return LoadProblem{post, "",
+                                   fmt::format("a model of every catalogue kind on the post \"{}\" (kind {} "
+                                               "\"{}\" has none: its card would place nothing{})",
+                                               post->Object().Path(), k, kind.Name, written)};
+            }
     }
     return std::nullopt;
 }

@@ -11,13 +11,57 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 namespace tl {
 namespace {
 
+const std::filesystem::path ASSETS = std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets";
+
+// A scratch assets folder that is the shipped one with `files` (name -> text) put in: every other
+// entry links to the shipped file or folder, and only the folders on the way to a new file are made.
+struct PatchedAssets {
+    explicit PatchedAssets(const std::map<std::string, std::string>& files)
+        : root(test::MakeTempFolder("patched-assets")) {
+        namespace fs = std::filesystem;
+        std::set<fs::path> made{fs::path()};
+        for (const auto& [name, text] : files)
+            for (fs::path folder = fs::path(name).parent_path(); !made.count(folder);
+                 folder = folder.parent_path())
+                made.insert(folder);
+        for (const fs::path& folder : made) {
+            fs::create_directories(root / folder);
+            for (const fs::directory_entry& e : fs::directory_iterator(ASSETS / folder)) {
+                const fs::path name = folder / e.path().filename();
+                if (!made.count(name) && !files.count(name.generic_string()))
+                    fs::create_symlink(e.path(), root / name);
+            }
+        }
+        for (const auto& [name, text] : files)
+            std::ofstream(root / name) << text;
+    }
+    ~PatchedAssets() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::filesystem::path root;
+};
+
+// The shipped catalogue with `change` made to it, as text.
+std::string ShippedCatalogueWith(const std::function<void(Json&)>& change) {
+    std::ifstream in(ASSETS / "data/traps.json");
+    Json catalogue = Json::parse(in);
+    change(catalogue);
+    return catalogue.dump();
+}
+
 struct Checked {
-    Checked() {
+    explicit Checked(const std::filesystem::path& assets = ASSETS) : t(assets) {
         test::RegisterGameTypes();
         EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
     }
@@ -29,7 +73,7 @@ struct Checked {
             SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(scene), "check.json");
         return error ? error->Message() : "";
     }
-    test::TestEngine t{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets"};
+    test::TestEngine t;
 };
 
 constexpr const char* CATALOGUE = R"("_trapsPreset": {"asset": "data/traps.json"})";
@@ -107,9 +151,25 @@ TEST(LoadChecks, BrokenDataOnceSkippedNowFailsTheLoadAtItsPlace) {
     struct Case {
         const char* what;
         const char* objects;
-        std::vector<std::string> message; // parts of the message
+        std::vector<std::string> message;           // parts of the message
+        std::map<std::string, std::string> files{}; // put into the shipped assets for this case
     };
     const Case cases[] = {
+        {"a kind whose model names no file",
+         R"(, {"prefab": "prefabs/post.json"})",
+         {"data/traps.json: at /Traps/7/Model: no such file \"prefabs/traps/sawblade.json\""},
+         {{"data/traps.json",
+           ShippedCatalogueWith([](Json& c) { c["Traps"][7]["Model"] = "prefabs/traps/sawblade.json"; })}}},
+        {"a kind in the catalogue that the post has no model of",
+         R"(, {"prefab": "prefabs/post.json"})",
+         {"prefabs/post.json: at /components/", "a model of every catalogue kind on the post \"Post\"",
+          "kind 10 \"Spike\" has none",
+          "the catalogue names its model \"prefabs/traps/spike.json\": run tools/regen"},
+         {{"data/traps.json", ShippedCatalogueWith([](Json& c) {
+               c["Traps"].push_back(
+                   {{"Name", "Spike"}, {"Model", "prefabs/traps/spike.json"}, {"UnlockLevel", 20}});
+           })},
+          {"prefabs/traps/spike.json", R"({"name": "Spike"})"}}},
         {"a missing required reference",
          R"(, {"name": "P", "components": [{"type": "PostPulsator"}]})",
          {"check.json: at /objects/1/components/0/_pulsatingModel: expected a reference that resolves "
@@ -148,7 +208,8 @@ TEST(LoadChecks, BrokenDataOnceSkippedNowFailsTheLoadAtItsPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Checked w;
+        const PatchedAssets assets(c.files);
+        Checked w(c.files.empty() ? ASSETS : assets.root);
         const std::string message = w.Load(c.objects);
         for (const std::string& part : c.message)
             EXPECT_NE(message.find(part), std::string::npos) << message;
