@@ -28,31 +28,33 @@ class CatalogueError(Exception):
     pass
 
 
-def read(name):
-    with open(os.path.join(ASSETS, name), encoding="utf-8") as f:
+def read(name, assets=ASSETS):
+    with open(os.path.join(assets, name), encoding="utf-8") as f:
         return json.load(f)
 
 
-def write(name, data):
-    with open(os.path.join(ASSETS, name), "w") as f:
+def write(name, data, assets=ASSETS):
+    with open(os.path.join(assets, name), "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
 
 
-def kinds():
+def kinds(assets=ASSETS):
     """The catalogue's entries, each checked to name a model of its own kind and an icon."""
-    traps = read(CATALOGUE).get("Traps")
+    traps = read(CATALOGUE, assets).get("Traps")
     if not isinstance(traps, list):
         raise CatalogueError(f"{CATALOGUE}: at /Traps: expected the list of trap kinds")
     for index, entry in enumerate(traps):
         where = f"{CATALOGUE}: at /Traps/{index}"
+        if not isinstance(entry, dict):
+            raise CatalogueError(f"{where}: expected a trap kind (an object)")
         for key in ("Name", "Model", "TrapSprite"):
             if not isinstance(entry.get(key), str) or not entry[key]:
                 raise CatalogueError(f"{where}/{key}: expected a name (the kind's {key})")
         model = entry["Model"]
-        if not os.path.isfile(os.path.join(ASSETS, model)):
-            raise CatalogueError(f"{where}/Model: no such file \"{model}\" in {ASSETS}/")
-        prefab = read(model)
+        if not os.path.isfile(os.path.join(assets, model)):
+            raise CatalogueError(f"{where}/Model: no such file \"{model}\" in the assets folder")
+        prefab = read(model, assets)
         trap = [c for c in prefab.get("components", []) if isinstance(c, dict) and "_trapsPreset" in c]
         if len(trap) != 1:
             raise CatalogueError(f"{where}/Model: expected a prefab with one trap at its root "
@@ -63,15 +65,15 @@ def kinds():
     return traps
 
 
-def post(traps):
-    prefab = read(POST)
+def post(traps, assets=ASSETS):
+    prefab = read(POST, assets)
     parts = [c for c in prefab.get("children", []) if "prefab" not in c]
     prefab["children"] = parts + [{"prefab": entry["Model"]} for entry in traps]
     return prefab
 
 
-def sprites(traps):
-    doc = read(SPRITES)
+def sprites(traps, assets=ASSETS):
+    doc = read(SPRITES, assets)
     drawn = {s.get("name") for s in doc["sprites"]}
     for entry in traps:
         if entry["TrapSprite"] not in drawn:
@@ -80,14 +82,19 @@ def sprites(traps):
     return doc
 
 
+def generate(assets=ASSETS):
+    traps = kinds(assets)
+    new_post, new_sprites = post(traps, assets), sprites(traps, assets)
+    write(POST, new_post, assets)
+    write(SPRITES, new_sprites, assets)
+
+
 def main():
     try:
-        traps = kinds()
+        generate()
     except (CatalogueError, OSError, ValueError) as e:
         print(f"make_trap_kinds: {e}", file=sys.stderr)
         return 1
-    write(POST, post(traps))
-    write(SPRITES, sprites(traps))
     return 0
 
 
