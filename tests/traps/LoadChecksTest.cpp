@@ -52,12 +52,21 @@ struct PatchedAssets {
     std::filesystem::path root;
 };
 
+Json ShippedCatalogue() {
+    std::ifstream in(ASSETS / "data/traps.json");
+    return Json::parse(in);
+}
+
 // The shipped catalogue with `change` made to it, as text.
 std::string ShippedCatalogueWith(const std::function<void(Json&)>& change) {
-    std::ifstream in(ASSETS / "data/traps.json");
-    Json catalogue = Json::parse(in);
+    Json catalogue = ShippedCatalogue();
     change(catalogue);
     return catalogue.dump();
+}
+
+// The number of shipped kinds, as text: the first index past the catalogue.
+std::string ShippedKinds() {
+    return std::to_string(ShippedCatalogue()["Traps"].size());
 }
 
 struct Checked {
@@ -79,6 +88,7 @@ struct Checked {
 constexpr const char* CATALOGUE = R"("_trapsPreset": {"asset": "data/traps.json"})";
 
 TEST(LoadChecks, CataloguePostsAndCardsThatDisagreeStopTheLoad) {
+    const std::string kinds = ShippedKinds();
     const std::string model =
         std::string(R"({"name": "M", "components": [{"type": "LazerGunTrap", "_trapIndex": 2, )") +
         CATALOGUE + "}]}";
@@ -90,9 +100,10 @@ TEST(LoadChecks, CataloguePostsAndCardsThatDisagreeStopTheLoad) {
     const Case cases[] = {
         {"a card whose kind has no model on the posts",
          std::string(
-             R"(, {"prefab": "prefabs/post.json"}, {"name": "Card", "components": [{"type": "TrapCard", "_trapIndex": 10, )") +
-             CATALOGUE + "}]}",
-         {"check.json: at /objects/2/components/0/_trapIndex", "0 to 9 (it has 10 kinds)"}},
+             R"(, {"prefab": "prefabs/post.json"}, {"name": "Card", "components": [{"type": "TrapCard", "_trapIndex": )") +
+             kinds + ", " + CATALOGUE + "}]}",
+         {"check.json: at /objects/2/components/0/_trapIndex",
+          "0 to " + std::to_string(std::stoi(kinds) - 1) + " (it has " + kinds + " kinds)"}},
         {"a post missing a kind",
          R"(, {"name": "Odd", "components": [{"type": "TrapPost"}], "children": [)" + model + "]}",
          {"check.json: at /objects/1/components/0", "every catalogue kind on the post \"Odd\"",
@@ -148,6 +159,7 @@ TEST(LoadChecks, AMissingRequiredReferenceIsALoadErrorNamingTheField) {
 // Data that used to be skipped at play time (a slot past the materials, a negative delay, a
 // reference left out) now stops the load, naming the file, the JSON path and what was expected.
 TEST(LoadChecks, BrokenDataOnceSkippedNowFailsTheLoadAtItsPlace) {
+    const std::string kinds = ShippedKinds();
     struct Case {
         const char* what;
         const char* objects;
@@ -163,11 +175,11 @@ TEST(LoadChecks, BrokenDataOnceSkippedNowFailsTheLoadAtItsPlace) {
         {"a kind in the catalogue that the post has no model of",
          R"(, {"prefab": "prefabs/post.json"})",
          {"prefabs/post.json: at /components/", "a model of every catalogue kind on the post \"Post\"",
-          "kind 10 \"Spike\" has none",
+          "kind " + kinds + " \"Spike\" has none",
           "the catalogue names its model \"prefabs/traps/spike.json\": run tools/regen"},
          {{"data/traps.json", ShippedCatalogueWith([](Json& c) {
                c["Traps"].push_back(
-                   {{"Name", "Spike"}, {"Model", "prefabs/traps/spike.json"}, {"UnlockLevel", 20}});
+                   {{"Name", "Spike"}, {"Model", "prefabs/traps/spike.json"}, {"UnlockLevel", 100}});
            })},
           {"prefabs/traps/spike.json", R"({"name": "Spike"})"}}},
         {"a missing required reference",
