@@ -69,7 +69,7 @@ def trigger(size, center, handler):
     return [{"type": "BoxCollider", "_isTrigger": True, "_size": size, "_center": center}, handler]
 
 
-def trap_root(name, kind, index, position, fields, children, speed):
+def trap_root(name, kind, index, position, fields, children):
     return {
         "#": f"The {name} trap model of every post: its normal and fully upgraded forms, hidden until placed. "
              "Written by tools/make_trap_models.py.",
@@ -80,7 +80,7 @@ def trap_root(name, kind, index, position, fields, children, speed):
              "_disappearingDuration": 0.3,
              "_onEnabled": [{"target": ref("."), "component": kind, "method": "OnTrapAppeared"}]},
             dict({"type": kind, "_appearer": ref("."), "_trapIndex": index, "_trapsPreset": {"asset": "data/traps.json"},
-                  "_nameKey": "Trap", "_speedUpgradePreset": {"asset": f"data/upgrades/{speed}.json"}}, **fields)],
+                  "_nameKey": "Trap"}, **fields)],
         "children": children}
 
 
@@ -139,7 +139,7 @@ def bubble_gun():
         "_rotateDelay": 0, "_rotateDuration": 2, "_rotateCurve": "easeInOut",
         "_animatorDouble": ref("GunDouble"), "_gunDouble": ref("GunDouble"),
         "_launcherLeft": ref("GunDouble/BarrelLeft/Muzzle"), "_launcherRight": ref("GunDouble/BarrelRight/Muzzle")},
-        [gun, double], "speed_bubble_gun")
+        [gun, double])
 
 
 def bubble():
@@ -164,7 +164,7 @@ def poo():
         "_hidePostOnEnable": True, "_animator": ref("Pile"), "_startAttackDelay": 0.5, "_attackRadius": 2.6,
         "_attackForce": 6, "_upperModifier": 0.7, "_targetLayer": ENEMY, "_animatorUpgraded": ref("PileUpgraded")},
         [pile("Pile", 1.0, [0.45, 0.28, 0.12, 1]),
-         pile("PileUpgraded", 1.35, [0.62, 0.4, 0.1, 1], active=False)], "speed_poo")
+         pile("PileUpgraded", 1.35, [0.62, 0.4, 0.1, 1], active=False)])
 
 
 def glove():
@@ -183,8 +183,7 @@ def glove():
                 node("Double", active=False, children=[fist("Left", -0.3, [0.95, 0.7, 0.15, 1]),
                                                         fist("Right", 0.3, [0.95, 0.7, 0.15, 1])]),
                 node("Hit", layer="Trap", components=trigger([1.4, 1.4, 1.0], [0, -0.2, 0.3],
-                                                              {"type": "Hitter", "_hitForce": 12, "_hitUpperMod": 0.6}))])])],
-        "speed_glove")
+                                                              {"type": "Hitter", "_hitForce": 12, "_hitUpperMod": 0.6}))])])])
 
 
 def hammer():
@@ -201,7 +200,7 @@ def hammer():
         "_leftHitPoint": ref("LeftPivot/HitPoint"), "_rigtHitPoint": ref("RightPivot/HitPoint")},
         [node("Single", children=[pivot("Pivot", 0, [0.4, 0.42, 0.48, 1])]),
          pivot("LeftPivot", -0.55, [1.0, 0.75, 0.2, 1], active=False),
-         pivot("RightPivot", 0.55, [1.0, 0.75, 0.2, 1], active=False)], "speed_hammer")
+         pivot("RightPivot", 0.55, [1.0, 0.75, 0.2, 1], active=False)])
 
 
 def saw():
@@ -221,7 +220,7 @@ def saw():
             blade("Blade", 2.3, [0.55, 0.57, 0.62, 1]),
             node("ExtraSaw", active=False, children=[
                 part("Arm", [0, 0, -1.1], box([0.18, 0.12, 2.2]), [1.0, 0.78, 0.2, 1]),
-                blade("Blade", -2.3, [0.9, 0.75, 0.3, 1])])])], "speed_saw")
+                blade("Blade", -2.3, [0.9, 0.75, 0.3, 1])])])])
 
 
 def tesla():
@@ -239,8 +238,7 @@ def tesla():
          node("Upgrade", active=False, children=[
              part("Crown", [0, 2.95, 0], {"shape": "torus", "radius": 0.5, "innerRadius": 0.07},
                   [1.0, 0.8, 0.25, 1], emission=[0.4, 0.3, 0.05, 1]),
-             part("Tip", [0, 3.25, 0], sphere(0.14), [0.8, 0.95, 1.0, 1], emission=[0.5, 0.7, 1.0, 1])])],
-        "speed_tesla")
+             part("Tip", [0, 3.25, 0], sphere(0.14), [0.8, 0.95, 1.0, 1], emission=[0.5, 0.7, 1.0, 1])])])
 
 
 def lightning_bolt():
@@ -292,7 +290,7 @@ def superman():
         "_eyesUpgradedMaterialIndex": 0, "_eyesUpgradedEmission": [1, 0.3, 0, 1],
         "_defaultRenderers": [ref("Body/Figure"), ref("Body/Head/Eyes")],
         "_upgradedRenderers": [ref("Body/FigureUpgraded"), ref("Body/Head/EyesUpgraded")]},
-        [body], "speed_superman")
+        [body])
 
 
 def pools():

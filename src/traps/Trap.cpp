@@ -5,8 +5,6 @@
 #include "ui/AppearKinds.h"
 #include "ui/GameSounds.h"
 
-#include <cctype>
-
 namespace tl {
 
 void Trap::Reflect(TypeBuilder<Trap>& t) {
@@ -15,7 +13,6 @@ void Trap::Reflect(TypeBuilder<Trap>& t) {
         .Field("_lowerPost", &Trap::_lowerPost)
         .Field("_lowerPostDepth", &Trap::_lowerPostDepth)
         .Field("_appearer", &Trap::_appearer)
-        .Field("_speedUpgradePreset", &Trap::_speedUpgradePreset)
         .Method("OnTrapAppeared", &Trap::OnTrapAppeared);
 }
 
@@ -27,12 +24,8 @@ void Trap::Enable(bool fullyUpgraded) {
 void Trap::PlayAttackSound() {
     GameSounds* sounds = GameSounds::Instance();
     if (!sounds) return;
-    if (_attackSound.empty()) {
-        _attackSound = "attack_";
-        for (char c : SelectedTrap().Name)
-            _attackSound += c == ' ' ? '_' : char(std::tolower((unsigned char)c));
-    }
-    sounds->Play(_attackSound);
+    const std::string& sound = SelectedTrap().Sound;
+    if (!sound.empty()) sounds->Play(sound);
 }
 
 void Trap::Disable() {
@@ -45,7 +38,8 @@ void Trap::UpgradeDamage(int upgradeLevel) {
 
 const MinMaxUpgradesPreset& Trap::SpeedPreset() const {
     static const MinMaxUpgradesPreset flat; // 1 at every level
-    return _speedUpgradePreset ? *_speedUpgradePreset : flat;
+    const AssetRef<MinMaxUpgradesPreset>& curve = SelectedTrap().SpeedUpgradePreset;
+    return curve ? *curve : flat;
 }
 
 } // namespace tl

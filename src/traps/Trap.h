@@ -2,9 +2,8 @@
 // The abstract trap model: one hidden Trap object per kind stands under every post, and placing a
 // trap enables the chosen one. Enable scales the model up; when the scale-up has finished the
 // appear controller calls OnTrapAppeared, where each kind starts its attack cycle. UpgradeSpeed
-// turns a speed level into the kind's multiplier through its speed curve.
+// turns a speed level into the kind's multiplier through its speed curve (its catalogue entry's).
 
-#include "platform/scene/AssetCache.h"
 #include "traps/MinMaxUpgradesPreset.h"
 #include "traps/TrapInfo.h"
 
@@ -28,14 +27,14 @@ public:
     virtual void UpgradeSpeed(int upgradeLevel) = 0;
     // Damage is recorded by the posts but changes no trap; each kind only logs it.
     virtual void UpgradeDamage(int upgradeLevel);
-    // The kind's speed curve; a flat curve (always 1) when none is authored.
+    // The kind's speed curve, named by its catalogue entry; a flat curve (always 1) when none is.
     const MinMaxUpgradesPreset& SpeedPreset() const;
 
     static void Reflect(TypeBuilder<Trap>& t);
 
 protected:
-    // The kind's attack sound ("attack_" and the catalogue name in lower case, "attack_baseball_bat"),
-    // each time an attack starts.
+    // The kind's attack sound (its catalogue entry's, "attack_baseball_bat"), each time an attack
+    // starts.
     void PlayAttackSound();
 
     bool _hidePostOnEnable = false;
@@ -43,9 +42,7 @@ protected:
     bool _lowerPost = false;
     float _lowerPostDepth = 0.0f;
     Ref<ScaleController> _appearer;
-    AssetRef<MinMaxUpgradesPreset> _speedUpgradePreset;
     bool _fullyUpgraded = false;
-    std::string _attackSound; // made at the first attack
 };
 
 } // namespace tl

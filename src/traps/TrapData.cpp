@@ -13,7 +13,10 @@ void TrapData::Reflect(TypeBuilder<TrapData>& t) {
         .Field("FullUpgrade", &TrapData::FullUpgrade)
         .Field("UnlockLevel", &TrapData::UnlockLevel)
         .Min(0)
-        .Field("StarsPrices", &TrapData::StarsPrices);
+        .Field("StarsPrices", &TrapData::StarsPrices)
+        .Field("Model", &TrapData::Model)
+        .Field("Sound", &TrapData::Sound)
+        .Field("SpeedUpgradePreset", &TrapData::SpeedUpgradePreset);
 }
 
 bool TrapData::Validate(const TrapData& data, LoadContext& ctx) {
@@ -32,6 +35,12 @@ bool TrapData::Validate(const TrapData& data, LoadContext& ctx) {
             auto n = ctx.Index(i);
             return ctx.Fail(fmt::format("a star price of at least 0 for trap \"{}\"", data.Name));
         }
+    // A catalogue without posts (the shop's, a card test's) may leave the model out; the posts'
+    // check asks for it. One that is named must be there.
+    if (!data.Model.empty() && ctx.Assets()) {
+        auto k = ctx.Key("Model");
+        if (!ctx.Assets()->LoadJson(data.Model, ctx)) return false;
+    }
     return true;
 }
 

@@ -73,12 +73,18 @@ std::optional<LoadProblem> TrapsManager::CheckLoaded() const {
             slot = model;
         }
         for (int k = 0; k < kinds; ++k)
-            if (!byKind[static_cast<size_t>(k)])
-                return LoadProblem{
-                    post, "",
-                    fmt::format("a model of every catalogue kind on the post \"{}\" (kind {} \"{}\" "
-                                "has none: its card would place nothing)",
-                                post->Object().Path(), k, catalogue.Traps[static_cast<size_t>(k)].Name)};
+            if (!byKind[static_cast<size_t>(k)]) {
+                const TrapData& kind = catalogue.Traps[static_cast<size_t>(k)];
+                // The shipped post's models are written from the catalogue's "Model" names.
+                const std::string written =
+                    kind.Model.empty()
+                        ? ""
+                        : fmt::format("; the catalogue names its model \"{}\": run tools/regen", kind.Model);
+                return LoadProblem{post, "",
+                                   fmt::format("a model of every catalogue kind on the post \"{}\" (kind {} "
+                                               "\"{}\" has none: its card would place nothing{})",
+                                               post->Object().Path(), k, kind.Name, written)};
+            }
     }
     return std::nullopt;
 }

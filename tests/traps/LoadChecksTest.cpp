@@ -11,13 +11,66 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 namespace tl {
 namespace {
 
+const std::filesystem::path ASSETS = std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets";
+
+// A scratch assets folder that is the shipped one with `files` (name -> text) put in: every other
+// entry links to the shipped file or folder, and only the folders on the way to a new file are made.
+struct PatchedAssets {
+    explicit PatchedAssets(const std::map<std::string, std::string>& files)
+        : root(test::MakeTempFolder("patched-assets")) {
+        namespace fs = std::filesystem;
+        std::set<fs::path> made{fs::path()};
+        for (const auto& [name, text] : files)
+            for (fs::path folder = fs::path(name).parent_path(); !made.count(folder);
+                 folder = folder.parent_path())
+                made.insert(folder);
+        for (const fs::path& folder : made) {
+            fs::create_directories(root / folder);
+            for (const fs::directory_entry& e : fs::directory_iterator(ASSETS / folder)) {
+                const fs::path name = folder / e.path().filename();
+                if (!made.count(name) && !files.count(name.generic_string()))
+                    fs::create_symlink(e.path(), root / name);
+            }
+        }
+        for (const auto& [name, text] : files)
+            std::ofstream(root / name) << text;
+    }
+    ~PatchedAssets() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::filesystem::path root;
+};
+
+Json ShippedCatalogue() {
+    std::ifstream in(ASSETS / "data/traps.json");
+    return Json::parse(in);
+}
+
+// The shipped catalogue with `change` made to it, as text.
+std::string ShippedCatalogueWith(const std::function<void(Json&)>& change) {
+    Json catalogue = ShippedCatalogue();
+    change(catalogue);
+    return catalogue.dump();
+}
+
+// The number of shipped kinds, as text: the first index past the catalogue.
+std::string ShippedKinds() {
+    return std::to_string(ShippedCatalogue()["Traps"].size());
+}
+
 struct Checked {
-    Checked() {
+    explicit Checked(const std::filesystem::path& assets = ASSETS) : t(assets) {
         test::RegisterGameTypes();
         EXPECT_FALSE(LoadPhysicsSettings(t.engine, "data/physics.json"));
     }
@@ -29,12 +82,13 @@ struct Checked {
             SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(scene), "check.json");
         return error ? error->Message() : "";
     }
-    test::TestEngine t{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets"};
+    test::TestEngine t;
 };
 
 constexpr const char* CATALOGUE = R"("_trapsPreset": {"asset": "data/traps.json"})";
 
 TEST(LoadChecks, CataloguePostsAndCardsThatDisagreeStopTheLoad) {
+    const std::string kinds = ShippedKinds();
     const std::string model =
         std::string(R"({"name": "M", "components": [{"type": "LazerGunTrap", "_trapIndex": 2, )") +
         CATALOGUE + "}]}";
@@ -46,9 +100,10 @@ TEST(LoadChecks, CataloguePostsAndCardsThatDisagreeStopTheLoad) {
     const Case cases[] = {
         {"a card whose kind has no model on the posts",
          std::string(
-             R"(, {"prefab": "prefabs/post.json"}, {"name": "Card", "components": [{"type": "TrapCard", "_trapIndex": 10, )") +
-             CATALOGUE + "}]}",
-         {"check.json: at /objects/2/components/0/_trapIndex", "0 to 9 (it has 10 kinds)"}},
+             R"(, {"prefab": "prefabs/post.json"}, {"name": "Card", "components": [{"type": "TrapCard", "_trapIndex": )") +
+             kinds + ", " + CATALOGUE + "}]}",
+         {"check.json: at /objects/2/components/0/_trapIndex",
+          "0 to " + std::to_string(std::stoi(kinds) - 1) + " (it has " + kinds + " kinds)"}},
         {"a post missing a kind",
          R"(, {"name": "Odd", "components": [{"type": "TrapPost"}], "children": [)" + model + "]}",
          {"check.json: at /objects/1/components/0", "every catalogue kind on the post \"Odd\"",
@@ -104,12 +159,29 @@ TEST(LoadChecks, AMissingRequiredReferenceIsALoadErrorNamingTheField) {
 // Data that used to be skipped at play time (a slot past the materials, a negative delay, a
 // reference left out) now stops the load, naming the file, the JSON path and what was expected.
 TEST(LoadChecks, BrokenDataOnceSkippedNowFailsTheLoadAtItsPlace) {
+    const std::string kinds = ShippedKinds();
     struct Case {
         const char* what;
         const char* objects;
-        std::vector<std::string> message; // parts of the message
+        std::vector<std::string> message;           // parts of the message
+        std::map<std::string, std::string> files{}; // put into the shipped assets for this case
     };
     const Case cases[] = {
+        {"a kind whose model names no file",
+         R"(, {"prefab": "prefabs/post.json"})",
+         {"data/traps.json: at /Traps/7/Model: no such file \"prefabs/traps/sawblade.json\""},
+         {{"data/traps.json",
+           ShippedCatalogueWith([](Json& c) { c["Traps"][7]["Model"] = "prefabs/traps/sawblade.json"; })}}},
+        {"a kind in the catalogue that the post has no model of",
+         R"(, {"prefab": "prefabs/post.json"})",
+         {"prefabs/post.json: at /components/", "a model of every catalogue kind on the post \"Post\"",
+          "kind " + kinds + " \"Spike\" has none",
+          "the catalogue names its model \"prefabs/traps/spike.json\": run tools/regen"},
+         {{"data/traps.json", ShippedCatalogueWith([](Json& c) {
+               c["Traps"].push_back(
+                   {{"Name", "Spike"}, {"Model", "prefabs/traps/spike.json"}, {"UnlockLevel", 100}});
+           })},
+          {"prefabs/traps/spike.json", R"({"name": "Spike"})"}}},
         {"a missing required reference",
          R"(, {"name": "P", "components": [{"type": "PostPulsator"}]})",
          {"check.json: at /objects/1/components/0/_pulsatingModel: expected a reference that resolves "
@@ -148,7 +220,8 @@ TEST(LoadChecks, BrokenDataOnceSkippedNowFailsTheLoadAtItsPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Checked w;
+        const PatchedAssets assets(c.files);
+        Checked w(c.files.empty() ? ASSETS : assets.root);
         const std::string message = w.Load(c.objects);
         for (const std::string& part : c.message)
             EXPECT_NE(message.find(part), std::string::npos) << message;

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -128,6 +131,26 @@ TEST(ShippedData, CatalogueCountsAndCurvesLoadAndDescribeTheTenKinds) {
           "data/upgrades/speed_glove.json", "data/upgrades/speed_hammer.json", "data/upgrades/speed_saw.json",
           "data/upgrades/speed_tesla.json", "data/upgrades/speed_superman.json"})
         EXPECT_TRUE(assets.Load<MinMaxUpgradesPreset>(curve, ctx)) << curve;
+}
+
+// A kind's own assets are named by its entry: a sound the bank lacks would leave its attacks silent,
+// a missing curve its speed upgrades without effect.
+TEST(ShippedData, EveryKindNamesItsModelItsAttackSoundAndItsSpeedCurve) {
+    const std::filesystem::path root = std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets";
+    AssetCache assets(root);
+    LoadContext ctx("test", nullptr, &assets);
+    auto catalogue = assets.Load<TrapsDataPreset>("data/traps.json", ctx);
+    ASSERT_TRUE(catalogue) << ctx.Error()->Message();
+    std::set<std::string> bank;
+    const Json sounds = Json::parse(std::ifstream(root / "data/sounds.json"));
+    for (const auto& sound : sounds.at("Sounds"))
+        bank.insert(sound.at("Name").get<std::string>());
+    for (const TrapData& kind : catalogue->Traps) {
+        SCOPED_TRACE(kind.Name);
+        EXPECT_TRUE(std::filesystem::is_regular_file(root / kind.Model)) << kind.Model;
+        EXPECT_TRUE(bank.count(kind.Sound)) << kind.Sound;
+        EXPECT_TRUE(kind.SpeedUpgradePreset);
+    }
 }
 
 // Every post carries one model per catalogue entry, with matching indices, named after the entry.
