@@ -34,6 +34,8 @@ import math
 import random
 from pathlib import Path
 
+from prefab_writer import mat, ref
+
 TRACK_WIDTH = 8.0        # the finish strip and the shredder are this wide
 TRACK_START_Z = -2.0     # u = 0
 TRACK_END_Z = 40.0       # u = 1
@@ -329,12 +331,6 @@ class Track:
 # ---------------------------------------------------------------------------------------------
 # Scene pieces
 
-def mat(color, **extra):
-    m = {"shader": "Lit", "_Color": list(color)}
-    m.update(extra)
-    return m
-
-
 def r3(v):
     return [round(c, 4) for c in v]
 
@@ -487,7 +483,7 @@ def post_objects(track, placements):
     """Instances of the post prefab; a post on a rail rides a carriage along its curve."""
     out = []
     for p in placements:
-        spawners = {"_spawners": [{"ref": f"Spawners/{s}"} for s in p["spawners"]]}
+        spawners = {"_spawners": [ref(f"Spawners/{s}") for s in p["spawners"]]}
         if not p["rail"]:
             out.append({"prefab": "prefabs/post.json", "name": p["name"], "position": p["position"],
                         "rotation": [0, p["yaw"], 0], "overrides": {"": {"TrapPost": spawners}}})
@@ -510,7 +506,7 @@ def rail_object(track, p, spawners):
     carriage = {"prefab": "prefabs/post.json", "name": name, "position": r3([points[0][0], 0, points[0][1]]),
                 "rotation": [0, p["yaw"], 0], "overrides": {"": {"TrapPost": spawners}}}
     return {"name": rails, "components": [
-        {"type": "TrapPostRails", "_trapPost": {"ref": f"{rails}/{name}"}, "_curve": {"ref": f"{rails}/Curve"},
+        {"type": "TrapPostRails", "_trapPost": ref(f"{rails}/{name}"), "_curve": ref(f"{rails}/Curve"),
          "_moveType": "Loop" if rail["move"] == "loop" else "PingPong", "_clockwise": True, "_startMoveDelay": 0.5,
          "_moveDuration": rail["duration"], "_moveDelay": 0.3, "_moveCurve": "easeInOut", "_angle": 25,
          "_rotateDuration": 1.5, "_rotateDelay": 0.2, "_rotateCurve": "easeInOut"}],

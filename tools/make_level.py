@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the level scenes (assets/scenes/levelN.json): the track, spawn points, finish strip and
 shredder, pools, level managers, camera, light and the HUD. Posts and traps join it from their own
-prefab, the menus, the wallet and the finish screen from theirs (tools/make_menus.py writes those).
-Run from the repository root: python3 tools/make_level.py
+prefab, the menus, the wallet and the finish screen from theirs (tools/make_menus.py writes those;
+tools/regen runs every generator). Run from the repository root: python3 tools/make_level.py
 """
-import json
 import math
+
+from prefab_writer import fader, image, mat, ref, scaler, text, ui_rect, write
 
 # The pools of the trap kinds' bubbles, bolts and effects (prefabs/trap_pools.json, written by
 # tools/make_trap_models.py): PoolManager field -> pool object.
@@ -19,16 +20,6 @@ CROWD_STEPPING = "Staggered"
 # Staggered: more groups once one would hold more stickmen than this, so a crowd far bigger than
 # a wave costs about what three groups of this many do (a wave of up to 450 keeps three groups).
 CROWD_AGENTS_PER_STEP = 150
-
-
-def ref(path):
-    return {"ref": path}
-
-
-def mat(color, shader="Lit", **extra):
-    m = {"shader": shader, "_Color": color}
-    m.update(extra)
-    return m
 
 
 def box(name, pos, size, color, layer=None, collider=None, children=None, rotation=None):
@@ -45,24 +36,6 @@ def box(name, pos, size, color, layer=None, collider=None, children=None, rotati
     if children:
         o["children"] = children
     return o
-
-
-def ui_rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "UiRect", "_anchorMin": list(anchor_min), "_anchorMax": list(anchor_max),
-            "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}
-
-
-def image(color, sprite="", fill=None, raycast=False, amount=0.0):
-    c = {"type": "Image", "_color": color, "_sprite": sprite, "_raycastTarget": raycast}
-    if fill:
-        c["_fillMethod"] = fill
-        c["_fillAmount"] = amount
-    return c
-
-
-def text(value, size, color=(1, 1, 1, 1), outline=6):
-    return {"type": "Text", "_text": value, "_fontSize": size, "_color": list(color),
-            "_outlineColor": [0.1, 0.1, 0.15, 1], "_outlineWidth": outline, "_raycastTarget": False}
 
 
 # The HUD across the top of the screen, in reference units from the top edge: the level number, the
@@ -82,9 +55,7 @@ def bar(name, y, label, color, word):
     return {"name": name, "active": False, "components": [
         ui_rect((0.5, 1), (0.5, 1), (HUD_BAR_X, y), (HUD_BAR_WIDTH, HUD_BAR_HEIGHT)),
         {"type": "GroupOpacity"},
-        {"type": "CanvasAlphaController", "_canvasGroup": ref(f"Canvas/{name}"), "TimescaleType": "Unscaled",
-         "_appearingCurve": "easeInOut", "_disappearingCurve": "easeInOut",
-         "_appearingDuration": 0.3, "_disappearingDuration": 0.3},
+        fader(f"Canvas/{name}", 0.3),
     ], "children": [
         {"name": "Back", "components": [ui_rect((0, 0), (1, 1)), image([0.08, 0.09, 0.14, 0.75], "panel_rounded")]},
         {"name": "Line", "components": [ui_rect((0, 0), (1, 1), size=(-12, -12)),
@@ -129,8 +100,7 @@ def shredder_stars(finish_z):
     over_strip = 1920 / 2 - screen_y((0, 0, finish_z)) + 40
     return {"name": "Stars", "active": False, "components": [
         ui_rect((0.5, 0.5), (0.5, 0.5), (0, over_strip), (480, 130)),
-        {"type": "ScaleController", "TimescaleType": "Unscaled", "_appearingCurve": "easeInOut",
-         "_disappearingCurve": "easeInOut", "_appearingDuration": 0.3, "_disappearingDuration": 0.3},
+        scaler(0.3),
         {"type": "UIElement", "_appearers": [ref("Canvas/Stars")]},
         {"type": "ShredderStars", "Star1": ref("Canvas/Stars/Star1/Full"), "Star2": ref("Canvas/Stars/Star2/Full"),
          "Star3": ref("Canvas/Stars/Star3/Full"), "_shredderStarsAppearer": ref("Canvas/Stars"),
@@ -413,8 +383,6 @@ def level(number):
 
 
 def main():
-    import make_menus
-    make_menus.main()
     # A level described in tools/levels/ takes its track, posts, theme and scenery from there (see
     # level_shapes.py); the build list holds the start scene and then the levels in order.
     import level_shapes
@@ -424,13 +392,10 @@ def main():
         desc = level_shapes.description_of(number, "tools/levels")
         if desc:
             level_shapes.apply_layout(scene, desc)
-        with open(f"assets/scenes/level{number}.json", "w") as f:
-            json.dump(scene, f, indent=1)
-            f.write("\n")
-    with open("assets/scenes/build.json", "w") as f:
-        json.dump({"#": "Scene 0 is the start scene; 1 to N-1 are the levels, in order.",
-                   "scenes": ["scenes/start.json"] + [f"scenes/level{n}.json" for n in numbers]}, f, indent=2)
-        f.write("\n")
+        write(f"assets/scenes/level{number}.json", scene)
+    write("assets/scenes/build.json", {"#": "Scene 0 is the start scene; 1 to N-1 are the levels, in order.",
+                                       "scenes": ["scenes/start.json"] + [f"scenes/level{n}.json" for n in numbers]},
+          indent=2)
 
 
 if __name__ == "__main__":

@@ -5,11 +5,12 @@
                                      the vibration switch, the end-of-level menus
   assets/prefabs/finish_screen.json  the victory and defeat panels and the money flight
   assets/prefabs/home_screen.json    the start scene's home panel (level reached, PLAY)
-Run from the repository root: python3 tools/make_menus.py (tools/make_level.py runs it too).
+Run from the repository root: python3 tools/make_menus.py
 """
 import json
 
-from make_level import image, ref, text, ui_rect
+import prefab_writer
+from prefab_writer import fader, image, ref, text, ui_rect, write
 
 DARK = [0.12, 0.14, 0.22, 1]
 EASE_OUT = [[0, 0, 0, 2], [1, 1, 0, 0]]  # keys: time, value, in tangent, out tangent
@@ -21,16 +22,8 @@ def full_rect():
 
 
 def scaler(duration=0.3, **extra):
-    c = {"type": "ScaleController", "TimescaleType": "Unscaled", "_appearingCurve": EASE_OUT,
-         "_disappearingCurve": EASE_IN, "_appearingDuration": duration, "_disappearingDuration": duration}
-    c.update(extra)
-    return c
-
-
-def fader(group, duration=0.3):
-    return {"type": "CanvasAlphaController", "_canvasGroup": ref(group), "TimescaleType": "Unscaled",
-            "_appearingCurve": "easeInOut", "_disappearingCurve": "easeInOut",
-            "_appearingDuration": duration, "_disappearingDuration": duration}
+    """The menus' pop: eased out as it grows, eased in as it shrinks."""
+    return prefab_writer.scaler(duration, EASE_OUT, EASE_IN, **extra)
 
 
 def call(target, component, method):
@@ -352,12 +345,6 @@ def finish_screen():
                      "_gatheringToTargetCurve": EASE_IN}],
                  "children": coins},
             ]}
-
-
-def write(path, prefab):
-    with open(path, "w") as f:
-        json.dump(prefab, f, indent=1)
-        f.write("\n")
 
 
 def main():

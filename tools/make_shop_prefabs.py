@@ -3,20 +3,20 @@
 card_pointer.json), which tools/make_level.py instances under every level's Canvas. Run from the
 repository root: python3 tools/make_shop_prefabs.py
 """
-import json
+import prefab_writer
+from prefab_writer import ref, scaler, ui_rect, write
 
 CARD_W, CARD_H = 360, 540
 CARD_Y = 90          # card centre above the carousel's middle
 BUTTON_Y = -445      # upgrade button centre, from the card centre (below the enlarged card)
 
 
-def ref(path):
-    return {"ref": path}
+# The shop's texts keep a bluer outline than the level's.
+OUTLINE = (0.08, 0.09, 0.15, 1)
 
 
 def rect(pos=(0, 0), size=(100, 100), anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"type": "UiRect", "_anchorMin": list(anchor_min), "_anchorMax": list(anchor_max),
-            "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}
+    return ui_rect(anchor_min, anchor_max, pos, size, pivot)
 
 
 def stretch(inset=0):
@@ -24,21 +24,13 @@ def stretch(inset=0):
 
 
 def image(sprite, color, raycast=False, **extra):
-    c = {"type": "Image", "_sprite": sprite, "_color": list(color), "_raycastTarget": raycast}
-    c.update(extra)
-    return c
+    """An image; these prefabs name the sprite before the colour."""
+    c = prefab_writer.image(list(color), sprite, raycast=raycast, **extra)
+    return {"type": c.pop("type"), "_sprite": c.pop("_sprite"), **c}
 
 
 def text(value, size, color=(1, 1, 1, 1), outline=5):
-    return {"type": "Text", "_text": value, "_fontSize": size, "_color": list(color),
-            "_outlineColor": [0.08, 0.09, 0.15, 1], "_outlineWidth": outline, "_raycastTarget": False}
-
-
-def scaler(duration=0.25, timescale="Unscaled", **extra):
-    c = {"type": "ScaleController", "TimescaleType": timescale, "_appearingCurve": "easeInOut",
-         "_disappearingCurve": "easeInOut", "_appearingDuration": duration, "_disappearingDuration": duration}
-    c.update(extra)
-    return c
+    return prefab_writer.text(value, size, color, outline, OUTLINE)
 
 
 def shop_card(path):
@@ -191,9 +183,7 @@ def card_pointer():
 
 def main():
     for name, prefab in (("shop", shop()), ("tutorial", tutorial()), ("card_pointer", card_pointer())):
-        with open(f"assets/prefabs/{name}.json", "w") as f:
-            json.dump(prefab, f, indent=1)
-            f.write("\n")
+        write(f"assets/prefabs/{name}.json", prefab)
 
 
 if __name__ == "__main__":
