@@ -547,7 +547,7 @@ def scenery_objects(track, desc):
         props.append((x, z, rng.choice(kinds), rng.uniform(0.75, 1.3), rng.uniform(0, 360)))
     children = [prop(f"Prop{i + 1}", kind, x, z, s, yaw, t) for i, (x, z, kind, s, yaw) in enumerate(props)]
     if desc["scenery"]["fences"]:
-        children += fence_objects(track, t)
+        children += fence_objects(track, desc["theme"])
     objects.append({"name": "Scenery", "children": children})
     return objects
 
@@ -604,7 +604,18 @@ def prop(name, kind, x, z, s, yaw, t):
     return {"name": name, "position": r3([x, GROUND_TOP, z]), "rotation": [0, round(yaw, 1), 0], "children": parts}
 
 
-def fence_objects(track, t):
+def fence(t):
+    """One fence panel: a post and two rails running on from it along the track."""
+    return [part("Post", "box", [0, 0.5, 0], [0.15, 1.0, 0.15], t["wood"]),
+            part("RailHigh", "box", [0, 0.75, 1.0], [0.08, 0.1, 2.0], t["wood"]),
+            part("RailLow", "box", [0, 0.4, 1.0], [0.08, 0.1, 2.0], t["wood"])]
+
+
+def fence_prefab_path(theme):
+    return f"prefabs/scenery/fence_{theme}.json"
+
+
+def fence_objects(track, theme):
     """Fences along both sides of the track's far half, a little beyond the posts."""
     out = []
     for sign in (-1, 1):
@@ -615,13 +626,17 @@ def fence_objects(track, t):
             x, z = track.point(u, offset)
             yaw = math.degrees(track.heading(u))
             n += 1
-            out.append({"name": f"Fence{'L' if sign < 0 else 'R'}{n}", "position": r3([x, GROUND_TOP, z]),
-                        "rotation": [0, round(yaw, 2), 0], "children": [
-                            part("Post", "box", [0, 0.5, 0], [0.15, 1.0, 0.15], t["wood"]),
-                            part("RailHigh", "box", [0, 0.75, 1.0], [0.08, 0.1, 2.0], t["wood"]),
-                            part("RailLow", "box", [0, 0.4, 1.0], [0.08, 0.1, 2.0], t["wood"])]})
+            out.append({"prefab": fence_prefab_path(theme), "name": f"Fence{'L' if sign < 0 else 'R'}{n}",
+                        "position": r3([x, GROUND_TOP, z]), "rotation": [0, round(yaw, 2), 0]})
             u += 2.0 / (TRACK_END_Z - TRACK_START_Z)
     return out
+
+
+def scenery_prefabs():
+    """The scenery the levels instance, by file: a fence panel in each theme's wood."""
+    return {fence_prefab_path(theme): {"#": f"A fence panel of the {theme} levels, written by tools/make_level.py.",
+                                       "name": "Fence", "children": fence(t)}
+            for theme, t in THEMES.items()}
 
 
 # ---------------------------------------------------------------------------------------------

@@ -425,6 +425,8 @@ def main():
     import level_shapes
     for name, prefab in SHARED.items():
         write(f"assets/prefabs/level/{name}.json", prefab())
+    for path, prefab in level_shapes.scenery_prefabs().items():
+        write(f"assets/{path}", prefab)
     numbers = sorted(set(LAYOUTS) | set(level_shapes.described_levels("tools/levels")))
     for number in numbers:
         scene = level(number)
