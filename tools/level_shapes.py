@@ -545,7 +545,7 @@ def scenery_objects(track, desc):
         if any((x - p[0]) ** 2 + (z - p[1]) ** 2 < 2.2 ** 2 for p in props):
             continue
         props.append((x, z, rng.choice(kinds), rng.uniform(0.75, 1.3), rng.uniform(0, 360)))
-    children = [prop(f"Prop{i + 1}", kind, x, z, s, yaw, t) for i, (x, z, kind, s, yaw) in enumerate(props)]
+    children = [prop(f"Prop{i + 1}", kind, x, z, s, yaw, desc["theme"]) for i, (x, z, kind, s, yaw) in enumerate(props)]
     if desc["scenery"]["fences"]:
         children += fence_objects(track, desc["theme"])
     objects.append({"name": "Scenery", "children": children})
@@ -576,7 +576,7 @@ def part(name, shape, pos, scale, colour, emission=None):
             "components": [{"type": "MeshRenderer", "_mesh": unit(shape), "_materials": [m]}]}
 
 
-def prop(name, kind, x, z, s, yaw, t):
+def prop_parts(kind, s, t):
     if kind == "tree":
         parts = [part("Trunk", "cylinder", [0, 0.7 * s, 0], [0.35 * s, 1.4 * s, 0.35 * s], t["trunk"]),
                  part("Crown", "sphere", [0, 2.0 * s, 0], [1.9 * s, 1.7 * s, 1.9 * s], t["crown"])]
@@ -601,7 +601,20 @@ def prop(name, kind, x, z, s, yaw, t):
                  part("Bulb", "sphere", [0, 3.05 * s, 0], [0.45, 0.45, 0.45], [1, 0.9, 0.6, 1], emission=[1, 0.8, 0.4, 1])]
     else:
         raise DescriptionError(f"unknown prop kind {kind}")
-    return {"name": name, "position": r3([x, GROUND_TOP, z]), "rotation": [0, round(yaw, 1), 0], "children": parts}
+    return parts
+
+
+def prop_prefab_path(theme, kind):
+    return f"prefabs/scenery/{kind}_{theme}.json"
+
+
+def prop(name, kind, x, z, s, yaw, theme):
+    """A prop: an instance of its kind's prefab in the level's theme, placed and turned, its parts
+    sized for `s` (each part's place and size as prop_parts gives them for it)."""
+    parts = prop_parts(kind, s, THEMES[theme])
+    return {"prefab": prop_prefab_path(theme, kind), "name": name, "position": r3([x, GROUND_TOP, z]),
+            "rotation": [0, round(yaw, 1), 0],
+            "overrides": {p["name"]: {"position": p["position"], "scale": p["scale"]} for p in parts}}
 
 
 def fence(t):
@@ -633,10 +646,16 @@ def fence_objects(track, theme):
 
 
 def scenery_prefabs():
-    """The scenery the levels instance, by file: a fence panel in each theme's wood."""
-    return {fence_prefab_path(theme): {"#": f"A fence panel of the {theme} levels, written by tools/make_level.py.",
-                                       "name": "Fence", "children": fence(t)}
-            for theme, t in THEMES.items()}
+    """The scenery the levels instance, by file: a fence panel in each theme's wood and each prop
+    kind a theme scatters, in its colours (at size 1; every instance sizes the parts)."""
+    out = {fence_prefab_path(theme): {"#": f"A fence panel of the {theme} levels, written by tools/make_level.py.",
+                                      "name": "Fence", "children": fence(t)}
+           for theme, t in THEMES.items()}
+    for theme, t in THEMES.items():
+        for kind in sorted(set(t["props"])):
+            out[prop_prefab_path(theme, kind)] = {"#": f"A {kind} of the {theme} levels, written by tools/make_level.py.",
+                                                  "name": kind.capitalize(), "children": prop_parts(kind, 1.0, t)}
+    return out
 
 
 # ---------------------------------------------------------------------------------------------
