@@ -7,7 +7,8 @@
   assets/prefabs/home_screen.json    the start scene's home panel (level reached, PLAY)
   assets/prefabs/card_panel.json     the card offer: a trap card per catalogue entry, an upgrade card
                                      per upgrade type
-  assets/prefabs/upgrade_card.json   the upgrade card each of those instances
+  assets/prefabs/trap_card.json      the trap card and the upgrade card those instance
+  assets/prefabs/upgrade_card.json
   assets/prefabs/upgrade_icons/*.json  the picture on each upgrade card
 Run from the repository root: python3 tools/make_menus.py
 """
@@ -374,26 +375,59 @@ def card_text(value, size, color=(1, 1, 1, 1), outline=4):
     return text(value, size, color, outline, CARD_OUTLINE)
 
 
+def card(kind, comment, fields, disc, band, name, name_size, over_disc=(), under_band=()):
+    """A card of the offer: the frame, the icon disc (`disc` its colour) with `over_disc` on it, the
+    name on its band (`band` its colour), `under_band` and the line saying what the pick does; a
+    press calls the `kind` component's OnCardClicked."""
+    return {"#": comment, "name": kind, "active": False, "components": [
+        card_rect(size=(320, 560)),
+        {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.95, 0.95, 1],
+         "_pointerClick": [call(".", kind, "OnCardClicked")]},
+        dict({"type": kind}, **fields)], "children": [
+        {"name": "Rim", "components": [card_fill(), image([0.93, 0.48, 0.13, 1], "panel_rounded", raycast=True)]},
+        {"name": "Face", "components": [card_fill((-16, -16)), image([0.97, 0.95, 0.9, 1], "panel_rounded")]},
+        {"name": "IconBG", "components": [card_rect((0, 100), (220, 220)), image(disc, "circle")]}, *over_disc,
+        {"name": "NameBG", "components": [card_rect((0, -65), (284, 84)), image(band, "panel_rounded")],
+         "children": [{"name": "Name", "components": [card_fill((-12, -12)), card_text(name, name_size)]}]},
+        *under_band,
+        {"name": "Line", "components": [card_rect((0, -240), (296, 80)), card_text("", 26, CARD_INK, 0)]}]}
+
+
+def trap_card():
+    """The trap card: the kind's icon and name from the catalogue entry its _trapIndex picks, and
+    a star per shop upgrade bought."""
+    star = "Stars/Star"
+    icon = {"name": "Icon", "active": False, "components": [card_rect((0, 100), (170, 170)), image([1, 1, 1, 1])]}
+    stars = {"name": "Stars", "active": False, "components": [card_rect((0, -155), (284, 64)),
+                                                             {"type": "RowLayout", "_spacing": 8}], "children": [
+        {"name": "Star", "active": False, "components": [
+            card_rect((0, 0), (60, 60)),
+            {"type": "Icon", "_fullIcon": ref(f"{star}/Full"), "_emptyIcon": ref(f"{star}/Empty"),
+             "_fullStarAppearer": ref(f"{star}/Full")}], "children": [
+            {"name": "Empty", "components": [card_fill(), image([0.32, 0.34, 0.44, 1], "star")]},
+            {"name": "Full", "active": False, "components": [
+                card_fill(), image([1, 0.8, 0.22, 1], "star"), prefab_writer.scaler(0.25),
+                {"type": "UIElement", "_appearers": [ref(f"{star}/Full")]}]}]}]}
+    return card("TrapCard", "One trap card of the offer, written by tools/make_menus.py; its kind is the "
+                            "TrapCard's _trapIndex, set by each instance in prefabs/card_panel.json.",
+                {"_trapIndex": 0, "_trapsPreset": {"asset": "data/traps.json"}, "_changeName": False,
+                 "_cardBG": ref("Face"), "_nameBG": ref("NameBG"), "_iconBG": ref("IconBG"), "_icon": ref("Icon"),
+                 "_orangeNameBackSprite": "panel_frame", "_nameText": ref("NameBG/Name"),
+                 "_starTemplate": ref(f"{star}"), "_starsParent": ref("Stars"), "_descriptionText": ref("Line")},
+                [0.8, 0.88, 1.0, 1], [0.22, 0.46, 0.92, 1], "", 34, over_disc=[icon], under_band=[stars])
+
+
 def upgrade_card():
-    """The upgrade card: face, icon disc, name, level and the line saying what the pick does. Each
-    instance sets its upgrade type and name and brings its picture (prefabs/upgrade_icons/)."""
-    return {"#": "One upgrade card of the offer, written by tools/make_menus.py; each instance in "
-                 "prefabs/card_panel.json sets the UpgradeCard's _upgradeType and the name, and adds its icon.",
-            "name": "UpgradeCard", "active": False, "components": [
-                card_rect(size=(320, 560)),
-                {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.95, 0.95, 1],
-                 "_pointerClick": [call(".", "UpgradeCard", "OnCardClicked")]},
-                {"type": "UpgradeCard", "_upgradeType": "Size", "_name": ref("NameBG/Name"), "_level": ref("Level"),
-                 "_levelTextPrefix": "LEVEL", "_descriptionText": ref("Line")}],
-            "children": [
-                {"name": "Rim", "components": [card_fill(), image([0.93, 0.48, 0.13, 1], "panel_rounded", raycast=True)]},
-                {"name": "Face", "components": [card_fill((-16, -16)), image([0.97, 0.95, 0.9, 1], "panel_rounded")]},
-                {"name": "IconBG", "components": [card_rect((0, 100), (220, 220)), image([0.82, 0.95, 0.84, 1], "circle")]},
-                {"name": "NameBG", "components": [card_rect((0, -65), (284, 84)), image([0.2, 0.66, 0.36, 1], "panel_rounded")],
-                 "children": [{"name": "Name", "components": [card_fill((-12, -12)), card_text("SIZE", 40)]}]},
-                {"name": "Level", "components": [card_rect((0, -155), (284, 64)),
-                                                 card_text("LEVEL 1", 44, (1, 0.8, 0.22, 1), 5)]},
-                {"name": "Line", "components": [card_rect((0, -240), (296, 80)), card_text("", 26, CARD_INK, 0)]}]}
+    """The upgrade card: its name, level and what the pick does. Each instance sets its upgrade
+    type and name and brings its picture (prefabs/upgrade_icons/)."""
+    level = {"name": "Level", "components": [card_rect((0, -155), (284, 64)),
+                                             card_text("LEVEL 1", 44, (1, 0.8, 0.22, 1), 5)]}
+    return card("UpgradeCard", "One upgrade card of the offer, written by tools/make_menus.py; each instance in "
+                               "prefabs/card_panel.json sets the UpgradeCard's _upgradeType and the name, and adds "
+                               "its icon.",
+                {"_upgradeType": "Size", "_name": ref("NameBG/Name"), "_level": ref("Level"),
+                 "_levelTextPrefix": "LEVEL", "_descriptionText": ref("Line")},
+                [0.82, 0.95, 0.84, 1], [0.2, 0.66, 0.36, 1], "SIZE", 40, under_band=[level])
 
 
 def icon_part(name, sprite, pos, size, color=CARD_INK):
@@ -463,6 +497,7 @@ def main():
     with open("assets/data/traps.json") as f:
         traps = json.load(f)["Traps"]
     write("assets/prefabs/card_panel.json", card_panel(traps))
+    write("assets/prefabs/trap_card.json", trap_card())
     write("assets/prefabs/upgrade_card.json", upgrade_card())
     for name, icon in upgrade_icons().items():
         write(f"assets/prefabs/upgrade_icons/{name}.json", icon)
