@@ -34,7 +34,7 @@ import math
 import random
 from pathlib import Path
 
-from prefab_writer import mat, ref
+from prefab_writer import mesh_renderer, ref
 
 TRACK_WIDTH = 8.0        # the finish strip and the shredder are this wide
 TRACK_START_Z = -2.0     # u = 0
@@ -337,7 +337,7 @@ def r3(v):
 
 def box(name, pos, size, color, rotation=None, collider=None, layer=None, scale=None, mesh=None):
     o = {"name": name, "position": r3(pos), "components": [
-        {"type": "MeshRenderer", "_mesh": mesh or {"shape": "box", "size": r3(size)}, "_materials": [mat(color)]}]}
+        mesh_renderer(mesh or {"shape": "box", "size": r3(size)}, color)]}
     if rotation is not None:
         o["rotation"] = r3(rotation)
     if scale is not None:
@@ -431,7 +431,7 @@ def obstacle_objects(track, desc):
                     "components": [{"type": "BoxCollider", "_size": r3([size[0] * 0.9, max(1.0, size[1]), size[2] * 0.9]),
                                     "_obstacle": True}],
                     "children": [{"name": "Model", "scale": r3(size), "components": [
-                        {"type": "MeshRenderer", "_mesh": mesh, "_materials": [mat(colour)]}]}]})
+                        mesh_renderer(mesh, colour)]}]})
     return out
 
 
@@ -569,11 +569,8 @@ def unit(shape):
 
 def part(name, shape, pos, scale, colour, emission=None):
     """A unit mesh scaled into place: all props of a shape share one mesh and draw instanced."""
-    m = mat(colour)
-    if emission:
-        m["_Emission"] = emission
     return {"name": name, "position": r3(pos), "scale": r3(scale),
-            "components": [{"type": "MeshRenderer", "_mesh": unit(shape), "_materials": [m]}]}
+            "components": [mesh_renderer(unit(shape), colour, emission=emission)]}
 
 
 def prop_parts(kind, s, t):

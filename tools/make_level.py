@@ -6,7 +6,7 @@ tools/regen runs every generator). Run from the repository root: python3 tools/m
 """
 import math
 
-from prefab_writer import fader, image, instance, mat, ref, scaler, text, ui_rect, write
+from prefab_writer import fader, image, instance, mesh_renderer, ref, scaler, text, ui_rect, write
 
 # The pools of the trap kinds' bubbles, bolts and effects (prefabs/trap_pools.json, written by
 # tools/make_trap_models.py): PoolManager field -> pool object.
@@ -24,7 +24,7 @@ CROWD_AGENTS_PER_STEP = 150
 
 def box(name, pos, size, color, layer=None, collider=None, children=None, rotation=None):
     o = {"name": name, "position": pos, "components": [
-        {"type": "MeshRenderer", "_mesh": {"shape": "box", "size": size}, "_materials": [mat(color)]}]}
+        mesh_renderer({"shape": "box", "size": size}, color)]}
     if rotation:
         o["rotation"] = rotation
     if layer:
@@ -239,8 +239,8 @@ def finish():
             "name": "Finish", "position": [0, 0, FINISH_Z], "layer": "Finish", "components": [
                 {"type": "EnemyDestination", "_destinationRange": 6, "_fallOutHeight": -15},
                 {"type": "BoxCollider", "_isTrigger": True, "_size": [TRACK_WIDTH, 2, 1.0], "_center": [0, 1, 0.6]},
-                {"type": "MeshRenderer", "_mesh": {"shape": "box", "size": [TRACK_WIDTH, 0.04, 1.2]},
-                 "_materials": [mat([1, 1, 1, 1], _Emission=[0.3, 0.3, 0.3, 1])]},
+                mesh_renderer({"shape": "box", "size": [TRACK_WIDTH, 0.04, 1.2]}, [1, 1, 1, 1],
+                              emission=[0.3, 0.3, 0.3, 1]),
             ]}
 
 
@@ -248,11 +248,9 @@ def shredder():
     # A roller turns about its own x axis, which is its length: the cylinder inside lies along x.
     roller = lambda name, z: {"name": name, "position": [0, -0.1, z], "children": [
         {"name": "Drum", "rotation": [0, 0, 90], "components": [
-            {"type": "MeshRenderer", "_mesh": {"shape": "cylinder", "radius": 0.7, "height": TRACK_WIDTH - 0.4},
-             "_materials": [mat([0.55, 0.57, 0.62, 1])]}], "children": [
-            {"name": "Teeth", "components": [{"type": "MeshRenderer",
-                                              "_mesh": {"shape": "box", "size": [1.6, TRACK_WIDTH - 0.6, 0.25]},
-                                              "_materials": [mat([0.35, 0.36, 0.4, 1])]}]}]}]}
+            mesh_renderer({"shape": "cylinder", "radius": 0.7, "height": TRACK_WIDTH - 0.4}, [0.55, 0.57, 0.62, 1])],
+         "children": [{"name": "Teeth", "components": [
+             mesh_renderer({"shape": "box", "size": [1.6, TRACK_WIDTH - 0.6, 0.25]}, [0.35, 0.36, 0.4, 1])]}]}]}
     return {"#": "The shredder in the pit past the finish, written by tools/make_level.py.",
             "name": "Shredder", "position": [0, -1.6, SHREDDER_Z], "layer": "Finish", "components": [
         {"type": "BoxCollider", "_isTrigger": True, "_size": [TRACK_WIDTH + 1, 1.2, 3.2]},
