@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the level scenes (assets/scenes/levelN.json): the track, spawn points, finish strip and
-shredder, pools, level managers, camera, light and the HUD. Posts and traps join it from their own
-prefab, the menus, the wallet and the finish screen from theirs (tools/make_menus.py writes those;
-tools/regen runs every generator). Run from the repository root: python3 tools/make_level.py
+"""Writes the level scenes (assets/scenes/levelN.json) and the prefabs they share. A scene holds
+what makes it that level: its managers, camera, light, track, spawn points, posts and scenery.
+What every level has alike is a prefab written here and instanced by name: the finish strip, the
+shredder, the pools and their templates, the navigation settings and the Canvas with the HUD
+(assets/prefabs/level/), and the scenery's props and fence panels, one per kind and theme
+(assets/prefabs/scenery/, from level_shapes.py). Posts and traps join it from their own prefab, the
+menus, the wallet, the card panel and the finish screen from theirs (tools/make_menus.py writes
+those; tools/regen runs every generator). Run from the repository root: python3 tools/make_level.py
 """
 import math
 
