@@ -34,6 +34,8 @@ import math
 import random
 from pathlib import Path
 
+from prefab_writer import mesh_renderer, ref
+
 TRACK_WIDTH = 8.0        # the finish strip and the shredder are this wide
 TRACK_START_Z = -2.0     # u = 0
 TRACK_END_Z = 40.0       # u = 1
@@ -329,19 +331,13 @@ class Track:
 # ---------------------------------------------------------------------------------------------
 # Scene pieces
 
-def mat(color, **extra):
-    m = {"shader": "Lit", "_Color": list(color)}
-    m.update(extra)
-    return m
-
-
 def r3(v):
     return [round(c, 4) for c in v]
 
 
 def box(name, pos, size, color, rotation=None, collider=None, layer=None, scale=None, mesh=None):
     o = {"name": name, "position": r3(pos), "components": [
-        {"type": "MeshRenderer", "_mesh": mesh or {"shape": "box", "size": r3(size)}, "_materials": [mat(color)]}]}
+        mesh_renderer(mesh or {"shape": "box", "size": r3(size)}, color)]}
     if rotation is not None:
         o["rotation"] = r3(rotation)
     if scale is not None:
@@ -435,7 +431,7 @@ def obstacle_objects(track, desc):
                     "components": [{"type": "BoxCollider", "_size": r3([size[0] * 0.9, max(1.0, size[1]), size[2] * 0.9]),
                                     "_obstacle": True}],
                     "children": [{"name": "Model", "scale": r3(size), "components": [
-                        {"type": "MeshRenderer", "_mesh": mesh, "_materials": [mat(colour)]}]}]})
+                        mesh_renderer(mesh, colour)]}]})
     return out
 
 
@@ -487,7 +483,7 @@ def post_objects(track, placements):
     """Instances of the post prefab; a post on a rail rides a carriage along its curve."""
     out = []
     for p in placements:
-        spawners = {"_spawners": [{"ref": f"Spawners/{s}"} for s in p["spawners"]]}
+        spawners = {"_spawners": [ref(f"Spawners/{s}") for s in p["spawners"]]}
         if not p["rail"]:
             out.append({"prefab": "prefabs/post.json", "name": p["name"], "position": p["position"],
                         "rotation": [0, p["yaw"], 0], "overrides": {"": {"TrapPost": spawners}}})
@@ -510,7 +506,7 @@ def rail_object(track, p, spawners):
     carriage = {"prefab": "prefabs/post.json", "name": name, "position": r3([points[0][0], 0, points[0][1]]),
                 "rotation": [0, p["yaw"], 0], "overrides": {"": {"TrapPost": spawners}}}
     return {"name": rails, "components": [
-        {"type": "TrapPostRails", "_trapPost": {"ref": f"{rails}/{name}"}, "_curve": {"ref": f"{rails}/Curve"},
+        {"type": "TrapPostRails", "_trapPost": ref(f"{rails}/{name}"), "_curve": ref(f"{rails}/Curve"),
          "_moveType": "Loop" if rail["move"] == "loop" else "PingPong", "_clockwise": True, "_startMoveDelay": 0.5,
          "_moveDuration": rail["duration"], "_moveDelay": 0.3, "_moveCurve": "easeInOut", "_angle": 25,
          "_rotateDuration": 1.5, "_rotateDelay": 0.2, "_rotateCurve": "easeInOut"}],
@@ -549,9 +545,9 @@ def scenery_objects(track, desc):
         if any((x - p[0]) ** 2 + (z - p[1]) ** 2 < 2.2 ** 2 for p in props):
             continue
         props.append((x, z, rng.choice(kinds), rng.uniform(0.75, 1.3), rng.uniform(0, 360)))
-    children = [prop(f"Prop{i + 1}", kind, x, z, s, yaw, t) for i, (x, z, kind, s, yaw) in enumerate(props)]
+    children = [prop(f"Prop{i + 1}", kind, x, z, s, yaw, desc["theme"]) for i, (x, z, kind, s, yaw) in enumerate(props)]
     if desc["scenery"]["fences"]:
-        children += fence_objects(track, t)
+        children += fence_objects(track, desc["theme"])
     objects.append({"name": "Scenery", "children": children})
     return objects
 
@@ -573,14 +569,11 @@ def unit(shape):
 
 def part(name, shape, pos, scale, colour, emission=None):
     """A unit mesh scaled into place: all props of a shape share one mesh and draw instanced."""
-    m = mat(colour)
-    if emission:
-        m["_Emission"] = emission
     return {"name": name, "position": r3(pos), "scale": r3(scale),
-            "components": [{"type": "MeshRenderer", "_mesh": unit(shape), "_materials": [m]}]}
+            "components": [mesh_renderer(unit(shape), colour, emission=emission)]}
 
 
-def prop(name, kind, x, z, s, yaw, t):
+def prop_parts(kind, s, t):
     if kind == "tree":
         parts = [part("Trunk", "cylinder", [0, 0.7 * s, 0], [0.35 * s, 1.4 * s, 0.35 * s], t["trunk"]),
                  part("Crown", "sphere", [0, 2.0 * s, 0], [1.9 * s, 1.7 * s, 1.9 * s], t["crown"])]
@@ -605,10 +598,34 @@ def prop(name, kind, x, z, s, yaw, t):
                  part("Bulb", "sphere", [0, 3.05 * s, 0], [0.45, 0.45, 0.45], [1, 0.9, 0.6, 1], emission=[1, 0.8, 0.4, 1])]
     else:
         raise DescriptionError(f"unknown prop kind {kind}")
-    return {"name": name, "position": r3([x, GROUND_TOP, z]), "rotation": [0, round(yaw, 1), 0], "children": parts}
+    return parts
 
 
-def fence_objects(track, t):
+def prop_prefab_path(theme, kind):
+    return f"prefabs/scenery/{kind}_{theme}.json"
+
+
+def prop(name, kind, x, z, s, yaw, theme):
+    """A prop: an instance of its kind's prefab in the level's theme, placed and turned, its parts
+    sized for `s` (each part's place and size as prop_parts gives them for it)."""
+    parts = prop_parts(kind, s, THEMES[theme])
+    return {"prefab": prop_prefab_path(theme, kind), "name": name, "position": r3([x, GROUND_TOP, z]),
+            "rotation": [0, round(yaw, 1), 0],
+            "overrides": {p["name"]: {"position": p["position"], "scale": p["scale"]} for p in parts}}
+
+
+def fence(t):
+    """One fence panel: a post and two rails running on from it along the track."""
+    return [part("Post", "box", [0, 0.5, 0], [0.15, 1.0, 0.15], t["wood"]),
+            part("RailHigh", "box", [0, 0.75, 1.0], [0.08, 0.1, 2.0], t["wood"]),
+            part("RailLow", "box", [0, 0.4, 1.0], [0.08, 0.1, 2.0], t["wood"])]
+
+
+def fence_prefab_path(theme):
+    return f"prefabs/scenery/fence_{theme}.json"
+
+
+def fence_objects(track, theme):
     """Fences along both sides of the track's far half, a little beyond the posts."""
     out = []
     for sign in (-1, 1):
@@ -619,12 +636,22 @@ def fence_objects(track, t):
             x, z = track.point(u, offset)
             yaw = math.degrees(track.heading(u))
             n += 1
-            out.append({"name": f"Fence{'L' if sign < 0 else 'R'}{n}", "position": r3([x, GROUND_TOP, z]),
-                        "rotation": [0, round(yaw, 2), 0], "children": [
-                            part("Post", "box", [0, 0.5, 0], [0.15, 1.0, 0.15], t["wood"]),
-                            part("RailHigh", "box", [0, 0.75, 1.0], [0.08, 0.1, 2.0], t["wood"]),
-                            part("RailLow", "box", [0, 0.4, 1.0], [0.08, 0.1, 2.0], t["wood"])]})
+            out.append({"prefab": fence_prefab_path(theme), "name": f"Fence{'L' if sign < 0 else 'R'}{n}",
+                        "position": r3([x, GROUND_TOP, z]), "rotation": [0, round(yaw, 2), 0]})
             u += 2.0 / (TRACK_END_Z - TRACK_START_Z)
+    return out
+
+
+def scenery_prefabs():
+    """The scenery the levels instance, by file: a fence panel in each theme's wood and each prop
+    kind a theme scatters, in its colours (at size 1; every instance sizes the parts)."""
+    out = {fence_prefab_path(theme): {"#": f"A fence panel of the {theme} levels, written by tools/make_level.py.",
+                                      "name": "Fence", "children": fence(t)}
+           for theme, t in THEMES.items()}
+    for theme, t in THEMES.items():
+        for kind in sorted(set(t["props"])):
+            out[prop_prefab_path(theme, kind)] = {"#": f"A {kind} of the {theme} levels, written by tools/make_level.py.",
+                                                  "name": kind.capitalize(), "children": prop_parts(kind, 1.0, t)}
     return out
 
 

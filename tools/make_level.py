@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the level scenes (assets/scenes/levelN.json): the track, spawn points, finish strip and
-shredder, pools, level managers, camera, light and the HUD. Posts and traps join it from their own
-prefab, the menus, the wallet and the finish screen from theirs (tools/make_menus.py writes those).
-Run from the repository root: python3 tools/make_level.py
+"""Writes the level scenes (assets/scenes/levelN.json) and the prefabs they share. A scene holds
+what makes it that level: its managers, camera, light, track, spawn points, posts and scenery.
+What every level has alike is a prefab written here and instanced by name: the finish strip, the
+shredder, the pools and their templates, the navigation settings and the Canvas with the HUD
+(assets/prefabs/level/), and the scenery's props and fence panels, one per kind and theme
+(assets/prefabs/scenery/, from level_shapes.py). Posts and traps join it from their own prefab, the
+menus, the wallet, the card panel and the finish screen from theirs (tools/make_menus.py writes
+those; tools/regen runs every generator). Run from the repository root: python3 tools/make_level.py
 """
-import json
 import math
+
+from prefab_writer import fader, image, instance, mesh_renderer, ref, scaler, text, ui_rect, write
 
 # The pools of the trap kinds' bubbles, bolts and effects (prefabs/trap_pools.json, written by
 # tools/make_trap_models.py): PoolManager field -> pool object.
@@ -21,19 +26,9 @@ CROWD_STEPPING = "Staggered"
 CROWD_AGENTS_PER_STEP = 150
 
 
-def ref(path):
-    return {"ref": path}
-
-
-def mat(color, shader="Lit", **extra):
-    m = {"shader": shader, "_Color": color}
-    m.update(extra)
-    return m
-
-
 def box(name, pos, size, color, layer=None, collider=None, children=None, rotation=None):
     o = {"name": name, "position": pos, "components": [
-        {"type": "MeshRenderer", "_mesh": {"shape": "box", "size": size}, "_materials": [mat(color)]}]}
+        mesh_renderer({"shape": "box", "size": size}, color)]}
     if rotation:
         o["rotation"] = rotation
     if layer:
@@ -45,24 +40,6 @@ def box(name, pos, size, color, layer=None, collider=None, children=None, rotati
     if children:
         o["children"] = children
     return o
-
-
-def ui_rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "UiRect", "_anchorMin": list(anchor_min), "_anchorMax": list(anchor_max),
-            "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}
-
-
-def image(color, sprite="", fill=None, raycast=False, amount=0.0):
-    c = {"type": "Image", "_color": color, "_sprite": sprite, "_raycastTarget": raycast}
-    if fill:
-        c["_fillMethod"] = fill
-        c["_fillAmount"] = amount
-    return c
-
-
-def text(value, size, color=(1, 1, 1, 1), outline=6):
-    return {"type": "Text", "_text": value, "_fontSize": size, "_color": list(color),
-            "_outlineColor": [0.1, 0.1, 0.15, 1], "_outlineWidth": outline, "_raycastTarget": False}
 
 
 # The HUD across the top of the screen, in reference units from the top edge: the level number, the
@@ -82,9 +59,7 @@ def bar(name, y, label, color, word):
     return {"name": name, "active": False, "components": [
         ui_rect((0.5, 1), (0.5, 1), (HUD_BAR_X, y), (HUD_BAR_WIDTH, HUD_BAR_HEIGHT)),
         {"type": "GroupOpacity"},
-        {"type": "CanvasAlphaController", "_canvasGroup": ref(f"Canvas/{name}"), "TimescaleType": "Unscaled",
-         "_appearingCurve": "easeInOut", "_disappearingCurve": "easeInOut",
-         "_appearingDuration": 0.3, "_disappearingDuration": 0.3},
+        fader(name, 0.3),
     ], "children": [
         {"name": "Back", "components": [ui_rect((0, 0), (1, 1)), image([0.08, 0.09, 0.14, 0.75], "panel_rounded")]},
         {"name": "Line", "components": [ui_rect((0, 0), (1, 1), size=(-12, -12)),
@@ -99,7 +74,7 @@ def star(name, x):
     return {"name": name, "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (x, 0), (110, 110))], "children": [
         {"name": "Empty", "components": [ui_rect((0, 0), (1, 1)), image([0.2, 0.2, 0.25, 0.8], "star")]},
         {"name": "Full", "components": [ui_rect((0, 0), (1, 1)), image([1, 0.82, 0.2, 1], "star", fill="Vertical", amount=1.0),
-                                        {"type": "FinishStar", "_fullStar": ref(f"Canvas/Stars/{name}/Full")}]},
+                                        {"type": "FinishStar", "_fullStar": ref(f"Stars/{name}/Full")}]},
     ]}
 
 
@@ -129,12 +104,10 @@ def shredder_stars(finish_z):
     over_strip = 1920 / 2 - screen_y((0, 0, finish_z)) + 40
     return {"name": "Stars", "active": False, "components": [
         ui_rect((0.5, 0.5), (0.5, 0.5), (0, over_strip), (480, 130)),
-        {"type": "ScaleController", "TimescaleType": "Unscaled", "_appearingCurve": "easeInOut",
-         "_disappearingCurve": "easeInOut", "_appearingDuration": 0.3, "_disappearingDuration": 0.3},
-        {"type": "UIElement", "_appearers": [ref("Canvas/Stars")]},
-        {"type": "ShredderStars", "Star1": ref("Canvas/Stars/Star1/Full"), "Star2": ref("Canvas/Stars/Star2/Full"),
-         "Star3": ref("Canvas/Stars/Star3/Full"), "_shredderStarsAppearer": ref("Canvas/Stars"),
-         "_pointsText": ref("Canvas/Stars/Hearts")}],
+        scaler(0.3),
+        {"type": "UIElement", "_appearers": [ref("Stars")]},
+        {"type": "ShredderStars", "Star1": ref("Stars/Star1/Full"), "Star2": ref("Stars/Star2/Full"),
+         "Star3": ref("Stars/Star3/Full"), "_shredderStarsAppearer": ref("Stars"), "_pointsText": ref("Stars/Hearts")}],
      "children": [star("Star1", -140), star("Star2", 0), star("Star3", 140),
                   {"name": "Hearts", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, -96), (720, 70)),
                                                     text("", 50, color=(1, 0.3, 0.35, 1), outline=5)]}]}
@@ -246,11 +219,119 @@ def bent_track(path, finish_z):
     return objects
 
 
+# ---- The objects every level shares, each a prefab (assets/prefabs/level/) -----------------
+
+FINISH_Z = TRACK_LENGTH - 1.5      # the finish strip
+SHREDDER_Z = TRACK_LENGTH + 1.6    # the shredder's rollers, over the pit
+# The level's own pools: (object, pool type, template under the level's Templates).
+POOLS = [("Stickmen", "StickmanPool", "Stickman"), ("Halves", "StickmanHalfBodyPool", "StickmanHalf"),
+         ("Splashes", "EffectPool", "Splash"), ("Ashes", "EffectPool", "Ash")]
+
+
+def navigation():
+    # The crowd: room for a normal wave at first (it grows when a wave needs more); the stickmen
+    # take turns in three groups, each stepped 20 times a second and shown interpolated between
+    # (more, and less often, in a crowd past three groups' budget).
+    return {"#": "The navigation settings every level uses, written by tools/make_level.py.",
+            "name": "Navigation", "components": [
+                {"type": "NavigationSettings", "_crowdCapacity": 512, "_crowdStepping": CROWD_STEPPING,
+                 "_crowdSlices": 3, "_crowdAgentsPerStep": CROWD_AGENTS_PER_STEP}]}
+
+
+def finish():
+    return {"#": "The finish strip across the track's end, written by tools/make_level.py.",
+            "name": "Finish", "position": [0, 0, FINISH_Z], "layer": "Finish", "components": [
+                {"type": "EnemyDestination", "_destinationRange": 6, "_fallOutHeight": -15},
+                {"type": "BoxCollider", "_isTrigger": True, "_size": [TRACK_WIDTH, 2, 1.0], "_center": [0, 1, 0.6]},
+                mesh_renderer({"shape": "box", "size": [TRACK_WIDTH, 0.04, 1.2]}, [1, 1, 1, 1],
+                              emission=[0.3, 0.3, 0.3, 1]),
+            ]}
+
+
+def shredder():
+    # A roller turns about its own x axis, which is its length: the cylinder inside lies along x.
+    roller = lambda name, z: {"name": name, "position": [0, -0.1, z], "children": [
+        {"name": "Drum", "rotation": [0, 0, 90], "components": [
+            mesh_renderer({"shape": "cylinder", "radius": 0.7, "height": TRACK_WIDTH - 0.4}, [0.55, 0.57, 0.62, 1])],
+         "children": [{"name": "Teeth", "components": [
+             mesh_renderer({"shape": "box", "size": [1.6, TRACK_WIDTH - 0.6, 0.25]}, [0.35, 0.36, 0.4, 1])]}]}]}
+    return {"#": "The shredder in the pit past the finish, written by tools/make_level.py.",
+            "name": "Shredder", "position": [0, -1.6, SHREDDER_Z], "layer": "Finish", "components": [
+        {"type": "BoxCollider", "_isTrigger": True, "_size": [TRACK_WIDTH + 1, 1.2, 3.2]},
+        {"type": "Shredder", "_rotationSpeed": 180, "_part1": ref("Roller1"), "_part2": ref("Roller2"),
+         "_brokenPart": ref("Broken"), "_destroyEffect": ref("Destroy"), "_confettiParent": ref("Confetti")},
+    ], "children": [
+        roller("Roller1", -0.75), roller("Roller2", 0.75),
+        box("FrameFront", [0, 0.3, -1.7], [TRACK_WIDTH + 0.8, 0.5, 0.3], [0.25, 0.26, 0.3, 1]),
+        box("FrameBack", [0, 0.3, 1.7], [TRACK_WIDTH + 0.8, 0.5, 0.3], [0.25, 0.26, 0.3, 1]),
+        box("FrameLeft", [-TRACK_WIDTH / 2 - 0.25, 0.3, 0], [0.3, 0.5, 3.4], [0.25, 0.26, 0.3, 1]),
+        box("FrameRight", [TRACK_WIDTH / 2 + 0.25, 0.3, 0], [0.3, 0.5, 3.4], [0.25, 0.26, 0.3, 1]),
+        box("Pit", [0, -1.0, 0], [TRACK_WIDTH, 0.2, 3.2], [0.1, 0.1, 0.12, 1]),
+        {"name": "Broken", "active": False, "children": [
+            box("Shard1", [-1.5, 0.2, 0], [1.2, 0.5, 0.8], [0.4, 0.4, 0.45, 1], rotation=[10, 30, 20]),
+            box("Shard2", [1.8, 0.1, 0.5], [1.0, 0.4, 1.0], [0.4, 0.4, 0.45, 1], rotation=[-15, 10, 5])]},
+        {"prefab": "prefabs/effects/shredder_destroy.json", "name": "Destroy", "active": False, "position": [0, 1, 0]},
+        {"name": "Confetti", "position": [0, 2, 0], "children": [
+            {"prefab": "prefabs/effects/confetti.json", "name": "ConfettiL", "active": False, "position": [-2.5, 0, 0]},
+            {"prefab": "prefabs/effects/confetti.json", "name": "ConfettiR", "active": False, "position": [2.5, 0, 0]}]},
+    ]}
+
+
+def templates():
+    return {"#": "The switched-off templates the level's pools copy, written by tools/make_level.py.",
+            "name": "Templates", "active": False, "children": [
+                {"prefab": "prefabs/stickman.json", "name": "Stickman"},
+                {"prefab": "prefabs/stickman_half.json", "name": "StickmanHalf"},
+                {"prefab": "prefabs/effects/splash.json", "name": "Splash"},
+                {"prefab": "prefabs/effects/ash.json", "name": "Ash"},
+            ]}
+
+
+def pools():
+    return {"#": "The level's pools of stickmen, halves and effects, written by tools/make_level.py. The level "
+                 "points each pool at its template and the PoolManager at the trap kinds' pools "
+                 "(prefabs/trap_pools.json) through overrides.",
+            "name": "Pools", "components": [
+                {"type": "PoolManager", "_stickmanPool": ref("Stickmen"), "_stickmanHalfBodyPool": ref("Halves"),
+                 "_splashEffectsPool": ref("Splashes"), "_scatteringEffectsPool": ref("Ashes")}],
+            "children": [{"name": name, "components": [{"type": kind}]} for name, kind, _ in POOLS]}
+
+
+def canvas():
+    """The HUD and every menu of a level."""
+    hud = [
+        bar("WaveBar", HUD_WAVE_BAR_Y, "UPGRADE 1", [0.35, 0.85, 0.4, 1], "NEXT CARD"),
+        bar("TotalBar", HUD_TOTAL_BAR_Y, "0/0", [0.98, 0.62, 0.2, 1], "KILLS"),
+        shredder_stars(FINISH_Z),
+    ]
+    # The shop starts before the tutorial: closing it on a post tap raises the post selection
+    # before the tutorial hears the card selection that ends its hint.
+    hud.append({"prefab": "prefabs/shop.json", "overrides": {"": {"ShopMenu": {
+        "_cardsSelector": ref("CardsSelector"), "_wallet": ref("Wallet")}}}})
+    hud.append({"prefab": "prefabs/card_panel.json"})
+    hud.append({"prefab": "prefabs/card_pointer.json"})
+    # The menus and controls, the money counter and the finish screen, each from its own prefab.
+    hud.append({"prefab": "prefabs/level_menus.json"})
+    hud.append({"prefab": "prefabs/wallet.json"})
+    hud.append({"prefab": "prefabs/finish_screen.json", "overrides": {
+        "": {"FinishMenu": {"_wallet": ref("Wallet")}},
+        "Money": {"MoneyPuller": {"_wallet": ref("Wallet"), "_canvas": ref("."), "_target": ref("Wallet/Counter/Coin")}}}})
+    hud.append({"prefab": "prefabs/tutorial.json", "overrides": {"": {"Tutorial": {
+        "_cardPanel": ref("CardsSelector"), "_cardPointer": ref("CardPointer")}}}})
+    hud.append({"prefab": "prefabs/edge_flash.json"})
+    return {"#": "The level's HUD and menus, written by tools/make_level.py.",
+            "name": "Canvas", "components": [{"type": "Canvas"}], "children": hud}
+
+
+SHARED = {"navigation": navigation, "finish": finish, "shredder": shredder, "templates": templates, "pools": pools,
+          "canvas": canvas}
+
+
 def level(number):
     layout = LAYOUTS.get(number, LAYOUTS[1])
     path = layout["path"]
-    finish_z = TRACK_LENGTH - 1.5
-    shredder_z = TRACK_LENGTH + 1.6
+    finish_z = FINISH_Z
+    shredder_z = SHREDDER_Z
     objects = []
     objects.append({"name": "Level", "components": [
         {"type": "GameStatesManager"},
@@ -269,12 +350,7 @@ def level(number):
                                     "_fitWidthAspect": FIT_WIDTH_ASPECT, "_nearClip": 0.3, "_farClip": 200,
                                     "_skyTop": [0.36, 0.62, 0.95, 1], "_skyHorizon": [0.78, 0.9, 1, 1],
                                     "_skyBottom": [0.9, 0.94, 1, 1]}]})
-    # The crowd: room for a normal wave at first (it grows when a wave needs more); the stickmen
-    # take turns in three groups, each stepped 20 times a second and shown interpolated between
-    # (more, and less often, in a crowd past three groups' budget).
-    objects.append({"name": "Navigation", "components": [
-        {"type": "NavigationSettings", "_crowdCapacity": 512, "_crowdStepping": CROWD_STEPPING,
-         "_crowdSlices": 3, "_crowdAgentsPerStep": CROWD_AGENTS_PER_STEP}]})
+    objects.append(instance("prefabs/level/navigation.json", "Navigation"))
     objects.append({"name": "Light", "rotation": [52, 150, 0], "components": [
         {"type": "DirectionalLight", "_color": [1, 0.97, 0.9, 1], "_intensity": 1.0,
          "_ambient": [0.45, 0.5, 0.6, 1]}]})
@@ -326,82 +402,15 @@ def level(number):
         objects.append(railed_post(name, side, points, move_type, clockwise,
                                    ["Spawner1", "Spawner2"] if side < 0 else ["Spawner3", "Spawner2"]))
 
-    objects.append({"name": "Finish", "position": [0, 0, finish_z], "layer": "Finish", "components": [
-        {"type": "EnemyDestination", "_destinationRange": 6, "_fallOutHeight": -15},
-        {"type": "BoxCollider", "_isTrigger": True, "_size": [TRACK_WIDTH, 2, 1.0], "_center": [0, 1, 0.6]},
-        {"type": "MeshRenderer", "_mesh": {"shape": "box", "size": [TRACK_WIDTH, 0.04, 1.2]},
-         "_materials": [mat([1, 1, 1, 1], _Emission=[0.3, 0.3, 0.3, 1])]},
-    ]})
-
-    # A roller turns about its own x axis, which is its length: the cylinder inside lies along x.
-    roller = lambda name, z: {"name": name, "position": [0, -0.1, z], "children": [
-        {"name": "Drum", "rotation": [0, 0, 90], "components": [
-            {"type": "MeshRenderer", "_mesh": {"shape": "cylinder", "radius": 0.7, "height": TRACK_WIDTH - 0.4},
-             "_materials": [mat([0.55, 0.57, 0.62, 1])]}], "children": [
-            {"name": "Teeth", "components": [{"type": "MeshRenderer",
-                                              "_mesh": {"shape": "box", "size": [1.6, TRACK_WIDTH - 0.6, 0.25]},
-                                              "_materials": [mat([0.35, 0.36, 0.4, 1])]}]}]}]}
-    objects.append({"name": "Shredder", "position": [0, -1.6, shredder_z], "layer": "Finish", "components": [
-        {"type": "BoxCollider", "_isTrigger": True, "_size": [TRACK_WIDTH + 1, 1.2, 3.2]},
-        {"type": "Shredder", "_rotationSpeed": 180, "_part1": ref("Shredder/Roller1"), "_part2": ref("Shredder/Roller2"),
-         "_brokenPart": ref("Shredder/Broken"), "_destroyEffect": ref("Shredder/Destroy"),
-         "_confettiParent": ref("Shredder/Confetti")},
-    ], "children": [
-        roller("Roller1", -0.75), roller("Roller2", 0.75),
-        box("FrameFront", [0, 0.3, -1.7], [TRACK_WIDTH + 0.8, 0.5, 0.3], [0.25, 0.26, 0.3, 1]),
-        box("FrameBack", [0, 0.3, 1.7], [TRACK_WIDTH + 0.8, 0.5, 0.3], [0.25, 0.26, 0.3, 1]),
-        box("FrameLeft", [-TRACK_WIDTH / 2 - 0.25, 0.3, 0], [0.3, 0.5, 3.4], [0.25, 0.26, 0.3, 1]),
-        box("FrameRight", [TRACK_WIDTH / 2 + 0.25, 0.3, 0], [0.3, 0.5, 3.4], [0.25, 0.26, 0.3, 1]),
-        box("Pit", [0, -1.0, 0], [TRACK_WIDTH, 0.2, 3.2], [0.1, 0.1, 0.12, 1]),
-        {"name": "Broken", "active": False, "children": [
-            box("Shard1", [-1.5, 0.2, 0], [1.2, 0.5, 0.8], [0.4, 0.4, 0.45, 1], rotation=[10, 30, 20]),
-            box("Shard2", [1.8, 0.1, 0.5], [1.0, 0.4, 1.0], [0.4, 0.4, 0.45, 1], rotation=[-15, 10, 5])]},
-        {"prefab": "prefabs/effects/shredder_destroy.json", "name": "Destroy", "active": False, "position": [0, 1, 0]},
-        {"name": "Confetti", "position": [0, 2, 0], "children": [
-            {"prefab": "prefabs/effects/confetti.json", "name": "ConfettiL", "active": False, "position": [-2.5, 0, 0]},
-            {"prefab": "prefabs/effects/confetti.json", "name": "ConfettiR", "active": False, "position": [2.5, 0, 0]}]},
-    ]})
-
-    # Pools and the templates they copy; templates stay switched off.
-    objects.append({"name": "Templates", "active": False, "children": [
-        {"prefab": "prefabs/stickman.json", "name": "Stickman"},
-        {"prefab": "prefabs/stickman_half.json", "name": "StickmanHalf"},
-        {"prefab": "prefabs/effects/splash.json", "name": "Splash"},
-        {"prefab": "prefabs/effects/ash.json", "name": "Ash"},
-    ]})
-    pool = lambda name, kind, template: {"name": name, "components": [{"type": kind, "_template": ref(f"Templates/{template}")}]}
-    objects.append({"name": "Pools", "components": [
-        dict({"type": "PoolManager", "_stickmanPool": ref("Pools/Stickmen"), "_stickmanHalfBodyPool": ref("Pools/Halves"),
-              "_splashEffectsPool": ref("Pools/Splashes"), "_scatteringEffectsPool": ref("Pools/Ashes")},
-             **{field: ref(f"TrapPools/{pool}") for field, pool in TRAP_POOL_FIELDS.items()})],
-        "children": [pool("Stickmen", "StickmanPool", "Stickman"), pool("Halves", "StickmanHalfBodyPool", "StickmanHalf"),
-                     pool("Splashes", "EffectPool", "Splash"), pool("Ashes", "EffectPool", "Ash")]})
-
+    objects.append(instance("prefabs/level/finish.json", "Finish"))
+    objects.append(instance("prefabs/level/shredder.json", "Shredder"))
+    # The pools copy the level's templates and hand out the trap kinds' pools (both outside them).
+    objects.append(instance("prefabs/level/templates.json", "Templates"))
+    objects.append(instance("prefabs/level/pools.json", "Pools", overrides=dict(
+        {"": {"PoolManager": {field: ref(f"TrapPools/{pool}") for field, pool in TRAP_POOL_FIELDS.items()}}},
+        **{name: {kind: {"_template": ref(f"Templates/{template}")}} for name, kind, template in POOLS})))
     objects.append({"prefab": "prefabs/trap_pools.json"})
-
-    # The HUD.
-    hud = [
-        bar("WaveBar", HUD_WAVE_BAR_Y, "UPGRADE 1", [0.35, 0.85, 0.4, 1], "NEXT CARD"),
-        bar("TotalBar", HUD_TOTAL_BAR_Y, "0/0", [0.98, 0.62, 0.2, 1], "KILLS"),
-        shredder_stars(finish_z),
-    ]
-    # The shop starts before the tutorial: closing it on a post tap raises the post selection
-    # before the tutorial hears the card selection that ends its hint.
-    hud.append({"prefab": "prefabs/shop.json", "overrides": {"": {"ShopMenu": {
-        "_cardsSelector": ref("Canvas/CardsSelector"), "_wallet": ref("Canvas/Wallet")}}}})
-    hud.append({"prefab": "prefabs/card_panel.json"})
-    hud.append({"prefab": "prefabs/card_pointer.json"})
-    # The menus and controls, the money counter and the finish screen, each from its own prefab.
-    hud.append({"prefab": "prefabs/level_menus.json"})
-    hud.append({"prefab": "prefabs/wallet.json"})
-    hud.append({"prefab": "prefabs/finish_screen.json", "overrides": {
-        "": {"FinishMenu": {"_wallet": ref("Canvas/Wallet")}},
-        "Money": {"MoneyPuller": {"_wallet": ref("Canvas/Wallet"), "_canvas": ref("Canvas"),
-                                  "_target": ref("Canvas/Wallet/Counter/Coin")}}}})
-    hud.append({"prefab": "prefabs/tutorial.json", "overrides": {"": {"Tutorial": {
-        "_cardPanel": ref("Canvas/CardsSelector"), "_cardPointer": ref("Canvas/CardPointer")}}}})
-    hud.append({"prefab": "prefabs/edge_flash.json"})
-    objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud})
+    objects.append(instance("prefabs/level/canvas.json", "Canvas"))
     objects.append({"prefab": "prefabs/feedback.json", "overrides": {"": {"FeedbackEffects": {
         "_shredderPoint": ref("Shredder"), "_edgeFlash": ref("Canvas/EdgeFlash")}}}})
     objects[0]["components"].append(
@@ -413,24 +422,23 @@ def level(number):
 
 
 def main():
-    import make_menus
-    make_menus.main()
     # A level described in tools/levels/ takes its track, posts, theme and scenery from there (see
     # level_shapes.py); the build list holds the start scene and then the levels in order.
     import level_shapes
+    for name, prefab in SHARED.items():
+        write(f"assets/prefabs/level/{name}.json", prefab())
+    for path, prefab in level_shapes.scenery_prefabs().items():
+        write(f"assets/{path}", prefab)
     numbers = sorted(set(LAYOUTS) | set(level_shapes.described_levels("tools/levels")))
     for number in numbers:
         scene = level(number)
         desc = level_shapes.description_of(number, "tools/levels")
         if desc:
             level_shapes.apply_layout(scene, desc)
-        with open(f"assets/scenes/level{number}.json", "w") as f:
-            json.dump(scene, f, indent=1)
-            f.write("\n")
-    with open("assets/scenes/build.json", "w") as f:
-        json.dump({"#": "Scene 0 is the start scene; 1 to N-1 are the levels, in order.",
-                   "scenes": ["scenes/start.json"] + [f"scenes/level{n}.json" for n in numbers]}, f, indent=2)
-        f.write("\n")
+        write(f"assets/scenes/level{number}.json", scene)
+    write("assets/scenes/build.json", {"#": "Scene 0 is the start scene; 1 to N-1 are the levels, in order.",
+                                       "scenes": ["scenes/start.json"] + [f"scenes/level{n}.json" for n in numbers]},
+          indent=2)
 
 
 if __name__ == "__main__":

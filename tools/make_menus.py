@@ -5,11 +5,17 @@
                                      the vibration switch, the end-of-level menus
   assets/prefabs/finish_screen.json  the victory and defeat panels and the money flight
   assets/prefabs/home_screen.json    the start scene's home panel (level reached, PLAY)
-Run from the repository root: python3 tools/make_menus.py (tools/make_level.py runs it too).
+  assets/prefabs/card_panel.json     the card offer: a trap card per catalogue entry, an upgrade card
+                                     per upgrade type
+  assets/prefabs/trap_card.json      the trap card and the upgrade card those instance
+  assets/prefabs/upgrade_card.json
+  assets/prefabs/upgrade_icons/*.json  the picture on each upgrade card
+Run from the repository root: python3 tools/make_menus.py
 """
 import json
 
-from make_level import image, ref, text, ui_rect
+import prefab_writer
+from prefab_writer import fader, image, ref, text, ui_rect, write
 
 DARK = [0.12, 0.14, 0.22, 1]
 EASE_OUT = [[0, 0, 0, 2], [1, 1, 0, 0]]  # keys: time, value, in tangent, out tangent
@@ -21,16 +27,8 @@ def full_rect():
 
 
 def scaler(duration=0.3, **extra):
-    c = {"type": "ScaleController", "TimescaleType": "Unscaled", "_appearingCurve": EASE_OUT,
-         "_disappearingCurve": EASE_IN, "_appearingDuration": duration, "_disappearingDuration": duration}
-    c.update(extra)
-    return c
-
-
-def fader(group, duration=0.3):
-    return {"type": "CanvasAlphaController", "_canvasGroup": ref(group), "TimescaleType": "Unscaled",
-            "_appearingCurve": "easeInOut", "_disappearingCurve": "easeInOut",
-            "_appearingDuration": duration, "_disappearingDuration": duration}
+    """The menus' pop: eased out as it grows, eased in as it shrinks."""
+    return prefab_writer.scaler(duration, EASE_OUT, EASE_IN, **extra)
 
 
 def call(target, component, method):
@@ -354,10 +352,141 @@ def finish_screen():
             ]}
 
 
-def write(path, prefab):
-    with open(path, "w") as f:
-        json.dump(prefab, f, indent=1)
-        f.write("\n")
+# ---- The card offer -------------------------------------------------------------------------
+
+CARD_OUTLINE = (0.08, 0.09, 0.15, 1)
+CARD_INK = [0.14, 0.16, 0.26, 1]
+# The upgrade cards, in the order the offer lists them: (upgrade type, name on the card, icon).
+UPGRADES = [("Size", "SIZE", "size"), ("Speed", "SPEED", "speed"), ("Damage", "DAMAGE", "damage"),
+            ("EnemyCount", "ENEMIES", "enemies")]
+
+
+def card_rect(pos=(0, 0), size=(0, 0)):
+    """A rect at `pos` from its parent's centre."""
+    return {"type": "UiRect", "_anchoredPosition": list(pos), "_sizeDelta": list(size)}
+
+
+def card_fill(size=(0, 0)):
+    """A rect filling its parent, grown (or, negative, shrunk) by `size`."""
+    return {"type": "UiRect", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": list(size)}
+
+
+def card_text(value, size, color=(1, 1, 1, 1), outline=4):
+    return text(value, size, color, outline, CARD_OUTLINE)
+
+
+def card(kind, comment, fields, disc, band, name, name_size, over_disc=(), under_band=()):
+    """A card of the offer: the frame, the icon disc (`disc` its colour) with `over_disc` on it, the
+    name on its band (`band` its colour), `under_band` and the line saying what the pick does; a
+    press calls the `kind` component's OnCardClicked."""
+    return {"#": comment, "name": kind, "active": False, "components": [
+        card_rect(size=(320, 560)),
+        {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.95, 0.95, 1],
+         "_pointerClick": [call(".", kind, "OnCardClicked")]},
+        dict({"type": kind}, **fields)], "children": [
+        {"name": "Rim", "components": [card_fill(), image([0.93, 0.48, 0.13, 1], "panel_rounded", raycast=True)]},
+        {"name": "Face", "components": [card_fill((-16, -16)), image([0.97, 0.95, 0.9, 1], "panel_rounded")]},
+        {"name": "IconBG", "components": [card_rect((0, 100), (220, 220)), image(disc, "circle")]}, *over_disc,
+        {"name": "NameBG", "components": [card_rect((0, -65), (284, 84)), image(band, "panel_rounded")],
+         "children": [{"name": "Name", "components": [card_fill((-12, -12)), card_text(name, name_size)]}]},
+        *under_band,
+        {"name": "Line", "components": [card_rect((0, -240), (296, 80)), card_text("", 26, CARD_INK, 0)]}]}
+
+
+def trap_card():
+    """The trap card: the kind's icon and name from the catalogue entry its _trapIndex picks, and
+    a star per shop upgrade bought."""
+    star = "Stars/Star"
+    icon = {"name": "Icon", "active": False, "components": [card_rect((0, 100), (170, 170)), image([1, 1, 1, 1])]}
+    stars = {"name": "Stars", "active": False, "components": [card_rect((0, -155), (284, 64)),
+                                                             {"type": "RowLayout", "_spacing": 8}], "children": [
+        {"name": "Star", "active": False, "components": [
+            card_rect((0, 0), (60, 60)),
+            {"type": "Icon", "_fullIcon": ref(f"{star}/Full"), "_emptyIcon": ref(f"{star}/Empty"),
+             "_fullStarAppearer": ref(f"{star}/Full")}], "children": [
+            {"name": "Empty", "components": [card_fill(), image([0.32, 0.34, 0.44, 1], "star")]},
+            {"name": "Full", "active": False, "components": [
+                card_fill(), image([1, 0.8, 0.22, 1], "star"), prefab_writer.scaler(0.25),
+                {"type": "UIElement", "_appearers": [ref(f"{star}/Full")]}]}]}]}
+    return card("TrapCard", "One trap card of the offer, written by tools/make_menus.py; its kind is the "
+                            "TrapCard's _trapIndex, set by each instance in prefabs/card_panel.json.",
+                {"_trapIndex": 0, "_trapsPreset": {"asset": "data/traps.json"}, "_changeName": False,
+                 "_cardBG": ref("Face"), "_nameBG": ref("NameBG"), "_iconBG": ref("IconBG"), "_icon": ref("Icon"),
+                 "_orangeNameBackSprite": "panel_frame", "_nameText": ref("NameBG/Name"),
+                 "_starTemplate": ref(f"{star}"), "_starsParent": ref("Stars"), "_descriptionText": ref("Line")},
+                [0.8, 0.88, 1.0, 1], [0.22, 0.46, 0.92, 1], "", 34, over_disc=[icon], under_band=[stars])
+
+
+def upgrade_card():
+    """The upgrade card: its name, level and what the pick does. Each instance sets its upgrade
+    type and name and brings its picture (prefabs/upgrade_icons/)."""
+    level = {"name": "Level", "components": [card_rect((0, -155), (284, 64)),
+                                             card_text("LEVEL 1", 44, (1, 0.8, 0.22, 1), 5)]}
+    return card("UpgradeCard", "One upgrade card of the offer, written by tools/make_menus.py; each instance in "
+                               "prefabs/card_panel.json sets the UpgradeCard's _upgradeType and the name, and adds "
+                               "its icon.",
+                {"_upgradeType": "Size", "_name": ref("NameBG/Name"), "_level": ref("Level"),
+                 "_levelTextPrefix": "LEVEL", "_descriptionText": ref("Line")},
+                [0.82, 0.95, 0.84, 1], [0.2, 0.66, 0.36, 1], "SIZE", 40, under_band=[level])
+
+
+def icon_part(name, sprite, pos, size, color=CARD_INK):
+    return {"name": name, "components": [card_rect(pos, size), image(color, sprite)]}
+
+
+def upgrade_icons():
+    """Each upgrade card's picture over its icon disc: one image, or a group of them."""
+    parts = {
+        "size": [icon_part("Icon", "arrow_up", (0, 100), (150, 150))],
+        "speed": [icon_part("Arrow1", "arrow_right", (-22, 100), (130, 130)),
+                  icon_part("Arrow2", "arrow_right", (30, 100), (130, 130))],
+        "damage": [icon_part("Icon", "star", (0, 100), (170, 170), [0.93, 0.36, 0.22, 1])],
+        # Three stickmen, the middle one nearer.
+        "enemies": [icon_part("Body1", "panel_rounded", (-52, 46.4), (49.6, 67.2)),
+                    icon_part("Head1", "circle", (-52, 105.6), (43.2, 43.2)),
+                    icon_part("Body2", "panel_rounded", (52, 46.4), (49.6, 67.2)),
+                    icon_part("Head2", "circle", (52, 105.6), (43.2, 43.2)),
+                    icon_part("Body3", "panel_rounded", (0, 44.0), (62.0, 84.0)),
+                    icon_part("Head3", "circle", (0, 118.0), (54.0, 54.0))],
+    }
+    icons = {}
+    for name, pieces in parts.items():
+        icon = pieces[0] if len(pieces) == 1 else {"name": "Icon", "components": [card_fill()], "children": pieces}
+        icons[name] = dict({"#": f"The picture on the {name} upgrade card, written by tools/make_menus.py."}, **icon)
+    return icons
+
+
+def card_object_name(trap):
+    """A trap card's object name: the catalogue name without its spaces ("Baseball Bat" -> BaseballBat)."""
+    return "".join(ch for ch in trap["Name"] if ch.isalnum())
+
+
+def card_panel(traps):
+    """The card offer: a full-screen selector with a trap card per catalogue entry (by index, in
+    catalogue order) and an upgrade card per upgrade type, all switched off until offered."""
+    trap_cards = [{"prefab": "prefabs/trap_card.json", "name": card_object_name(trap),
+                   "overrides": {"": {"TrapCard": {"_trapIndex": index}}}} for index, trap in enumerate(traps)]
+    upgrade_cards = [{"prefab": "prefabs/upgrade_card.json", "name": kind,
+                      "overrides": {"": {"UpgradeCard": {"_upgradeType": kind}}, "NameBG/Name": {"Text": {"_text": label}}},
+                      "children": [{"prefab": f"prefabs/upgrade_icons/{icon}.json"}]}
+                     for kind, label, icon in UPGRADES]
+    return {"#": "The card offer, written by tools/make_menus.py: a full-screen selector under the level's Canvas. "
+                 "Cards are authored switched off; the selector switches on the offered ones and the row lays them "
+                 "out. One trap card per catalogue entry (data/traps.json, by index) and one upgrade card per "
+                 "upgrade type. A test level can point CardsSelectorMenu._upgradeTester at its UpgradesTester "
+                 "through an override.",
+            "name": "CardsSelector", "components": [
+                card_fill(),
+                {"type": "CardsSelectorMenu", "_panelAppearer": ref("Panel"), "_panelCG": ref("Panel"),
+                 "_cardsPoolSize": 3, "_delayRatio": 0.5, "_alphaCurve": "easeInOut"}],
+            "children": [{"name": "Panel", "active": False, "components": [
+                card_fill(), {"type": "GroupOpacity", "_alpha": 0},
+                prefab_writer.scaler(0.4, _disappearedScale=[0.85, 0.85, 1])], "children": [
+                {"name": "Shade", "components": [card_fill((1200, 1200)),
+                                                 image([0.03, 0.04, 0.09, 0.62], raycast=True)]},
+                {"name": "Title", "components": [card_rect((0, 420), (1000, 120)), card_text("CHOOSE A CARD", 76, outline=6)]},
+                {"name": "Cards", "components": [card_rect((0, 0), (1040, 560)), {"type": "RowLayout", "_spacing": 30}],
+                 "children": trap_cards + upgrade_cards}]}]}
 
 
 def main():
@@ -365,6 +494,13 @@ def main():
     write("assets/prefabs/level_menus.json", level_menus())
     write("assets/prefabs/finish_screen.json", finish_screen())
     write("assets/prefabs/home_screen.json", home_screen())
+    with open("assets/data/traps.json") as f:
+        traps = json.load(f)["Traps"]
+    write("assets/prefabs/card_panel.json", card_panel(traps))
+    write("assets/prefabs/trap_card.json", trap_card())
+    write("assets/prefabs/upgrade_card.json", upgrade_card())
+    for name, icon in upgrade_icons().items():
+        write(f"assets/prefabs/upgrade_icons/{name}.json", icon)
 
 
 if __name__ == "__main__":

@@ -3,42 +3,28 @@
 card_pointer.json), which tools/make_level.py instances under every level's Canvas. Run from the
 repository root: python3 tools/make_shop_prefabs.py
 """
-import json
+import prefab_writer
+from prefab_writer import image, ref, scaler, ui_rect, write
 
 CARD_W, CARD_H = 360, 540
 CARD_Y = 90          # card centre above the carousel's middle
 BUTTON_Y = -445      # upgrade button centre, from the card centre (below the enlarged card)
 
 
-def ref(path):
-    return {"ref": path}
+# The shop's texts keep a bluer outline than the level's.
+OUTLINE = (0.08, 0.09, 0.15, 1)
 
 
 def rect(pos=(0, 0), size=(100, 100), anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"type": "UiRect", "_anchorMin": list(anchor_min), "_anchorMax": list(anchor_max),
-            "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}
+    return ui_rect(anchor_min, anchor_max, pos, size, pivot)
 
 
 def stretch(inset=0):
     return rect(size=(-inset, -inset), anchor_min=(0, 0), anchor_max=(1, 1))
 
 
-def image(sprite, color, raycast=False, **extra):
-    c = {"type": "Image", "_sprite": sprite, "_color": list(color), "_raycastTarget": raycast}
-    c.update(extra)
-    return c
-
-
 def text(value, size, color=(1, 1, 1, 1), outline=5):
-    return {"type": "Text", "_text": value, "_fontSize": size, "_color": list(color),
-            "_outlineColor": [0.08, 0.09, 0.15, 1], "_outlineWidth": outline, "_raycastTarget": False}
-
-
-def scaler(duration=0.25, timescale="Unscaled", **extra):
-    c = {"type": "ScaleController", "TimescaleType": timescale, "_appearingCurve": "easeInOut",
-         "_disappearingCurve": "easeInOut", "_appearingDuration": duration, "_disappearingDuration": duration}
-    c.update(extra)
-    return c
+    return prefab_writer.text(value, size, color, outline, OUTLINE)
 
 
 def shop_card(path):
@@ -48,34 +34,34 @@ def shop_card(path):
         rect(size=(64, 64)),
         {"type": "Icon", "_fullIcon": ref(s + "/Stars/Star/Full"), "_emptyIcon": ref(s + "/Stars/Star/Empty"),
          "_fullStarAppearer": ref(s + "/Stars/Star/Full")}], "children": [
-        {"name": "Empty", "components": [stretch(), image("star", (0.32, 0.34, 0.44, 1))]},
+        {"name": "Empty", "components": [stretch(), image((0.32, 0.34, 0.44, 1), "star")]},
         {"name": "Full", "active": False, "components": [
-            stretch(), image("star", (1, 0.8, 0.22, 1)), scaler(0.3, _disappearedScale=[0.2, 0.2, 1]),
+            stretch(), image((1, 0.8, 0.22, 1), "star"), scaler(0.3, _disappearedScale=[0.2, 0.2, 1]),
             {"type": "UIElement", "_appearers": [ref(s + "/Stars/Star/Full")]}]}]}
     scalable = {"name": "Scalable", "components": [stretch()], "children": [
-        {"name": "Rim", "components": [stretch(), image("panel_rounded", (0.93, 0.48, 0.13, 1), raycast=True)]},
-        {"name": "Face", "components": [stretch(16), image("panel_rounded", (0.97, 0.95, 0.9, 1))]},
-        {"name": "IconBG", "components": [rect((0, 80), (230, 230)), image("circle", (0.8, 0.88, 1.0, 1))]},
+        {"name": "Rim", "components": [stretch(), image((0.93, 0.48, 0.13, 1), "panel_rounded", raycast=True)]},
+        {"name": "Face", "components": [stretch(16), image((0.97, 0.95, 0.9, 1), "panel_rounded")]},
+        {"name": "IconBG", "components": [rect((0, 80), (230, 230)), image((0.8, 0.88, 1.0, 1), "circle")]},
         {"name": "Icon", "components": [
-            rect((0, 80), (180, 180)), image("", (1, 1, 1, 1), _fillMethod="Vertical", _fillAmount=1.0)]},
+            rect((0, 80), (180, 180)), image((1, 1, 1, 1), "", _fillMethod="Vertical", _fillAmount=1.0)]},
         {"name": "Percents", "active": False, "components": [rect((0, 80), (300, 110)), text("0%", 72)]},
-        {"name": "NameBG", "components": [rect((0, -82), (310, 80)), image("panel_rounded", (0.22, 0.46, 0.92, 1))],
+        {"name": "NameBG", "components": [rect((0, -82), (310, 80)), image((0.22, 0.46, 0.92, 1), "panel_rounded")],
          "children": [{"name": "Name", "components": [stretch(12), text("", 28, outline=4)]}]},
         {"name": "Stars", "active": False, "components": [rect((0, -160), (300, 64)), {"type": "RowLayout", "_spacing": 10}],
          "children": [star]},
-        {"name": "LockCover", "active": False, "components": [stretch(), image("panel_rounded", (0.1, 0.11, 0.16, 0.62))]},
-        {"name": "Lock", "active": False, "components": [rect((0, 80), (150, 150)), image("lock", (1, 1, 1, 1))]},
+        {"name": "LockCover", "active": False, "components": [stretch(), image((0.1, 0.11, 0.16, 0.62), "panel_rounded")]},
+        {"name": "Lock", "active": False, "components": [rect((0, 80), (150, 150)), image((1, 1, 1, 1), "lock")]},
         # When the trap unlocks, or what the stars left buy; over the lock's cover.
         {"name": "Line", "active": False, "components": [rect((0, -228), (330, 70)), text("", 26, outline=4)]},
     ]}
     button = {"name": "Button", "components": [
-        rect((0, BUTTON_Y), (300, 110)), image("panel_rounded", (0.3, 0.78, 0.35, 1), raycast=True),
+        rect((0, BUTTON_Y), (300, 110)), image((0.3, 0.78, 0.35, 1), "panel_rounded", raycast=True),
         scaler(0.2, _disappearedScale=[0.01, 0.01, 1]),
         {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.92, 0.92, 1],
          "_pointerClick": [{"target": ref(path), "component": "ShopCard", "method": "OnUpgradeTrap"}]}], "children": [
-        {"name": "Coin", "components": [rect((-92, 0), (70, 70)), image("coin", (1, 1, 1, 1))]},
+        {"name": "Coin", "components": [rect((-92, 0), (70, 70)), image((1, 1, 1, 1), "coin")]},
         {"name": "Price", "components": [rect((30, 0), (190, 90)), text("0", 48)]},
-        {"name": "Cover", "active": False, "components": [stretch(), image("panel_rounded", (0.35, 0.36, 0.42, 0.8))]},
+        {"name": "Cover", "active": False, "components": [stretch(), image((0.35, 0.36, 0.42, 0.8), "panel_rounded")]},
     ]}
     return {"name": "Card", "active": False, "components": [
         rect((0, CARD_Y), (CARD_W, CARD_H)),
@@ -92,7 +78,7 @@ def shop_card(path):
 
 def arrow(name, sprite, x, method):
     return {"name": name, "components": [
-        rect((x, 560), (110, 110)), image(sprite, (1, 1, 1, 0.95), raycast=True), scaler(0.2),
+        rect((x, 560), (110, 110)), image((1, 1, 1, 0.95), sprite, raycast=True), scaler(0.2),
         {"type": "CustomButton", "_useScaling": True, "_pressingScale": [0.9, 0.9, 1],
          "_pointerClick": [{"target": ref("Carousel"), "component": "SwipeSelector", "method": method}]}]}
 
@@ -107,10 +93,10 @@ def shop():
          "_template": ref("Templates/Card"), "_contentParent": ref("Carousel/Content"), "_tapCatcher": ref("TapArea")}],
         "children": [
         {"name": "TapArea", "components": [
-            rect(size=(0, 0), anchor_min=(0, 0), anchor_max=(1, 1)), image("", (0.05, 0.06, 0.1, 0.35), raycast=True),
+            rect(size=(0, 0), anchor_min=(0, 0), anchor_max=(1, 1)), image((0.05, 0.06, 0.1, 0.35), "", raycast=True),
             {"type": "TapCatcher", "_onTapped": [{"target": ref(""), "component": "ShopMenu", "method": "Hide"}]}]},
         {"name": "Carousel", "components": [
-            rect((0, -20), (1080, 1300)), image("", (1, 1, 1, 0), raycast=True),
+            rect((0, -20), (1080, 1300)), image((1, 1, 1, 0), "", raycast=True),
             {"type": "SwipeSelector", "_scrollRect": ref("Carousel"), "_appearer": ref("Carousel"),
              "_leftArrow": ref("Carousel/LeftArrow"), "_rightArrow": ref("Carousel/RightArrow"),
              "_normalAlignCurve": "easeInOut", "_fastAlignCurve": "linear", "_upscalingCurve": "easeInOut",
@@ -142,7 +128,7 @@ def hand(name, path, loop=False, active=False, pos=(0, 0)):
         {"type": "TutorialHand", "_sprite": ref(path + "/Sprite"), "_graphic": ref(path + "/Sprite"),
          "_keys": hand_keys(), "_pressTime": 0.45, "_releaseTime": 0.65, "_loop": loop}],
         "children": [{"name": "Sprite", "components": [
-            rect(size=(190, 190), pivot=(0.44, 0.89)), image("hand", (1, 1, 1, 1))]}]}
+            rect(size=(190, 190), pivot=(0.44, 0.89)), image((1, 1, 1, 1), "hand")]}]}
 
 
 def tutorial():
@@ -191,9 +177,7 @@ def card_pointer():
 
 def main():
     for name, prefab in (("shop", shop()), ("tutorial", tutorial()), ("card_pointer", card_pointer())):
-        with open(f"assets/prefabs/{name}.json", "w") as f:
-            json.dump(prefab, f, indent=1)
-            f.write("\n")
+        write(f"assets/prefabs/{name}.json", prefab)
 
 
 if __name__ == "__main__":

@@ -4,12 +4,13 @@ synthesised here from waveforms and noise shaped by envelopes, and the sound ban
 them (assets/data/sounds.json: file, group, voice limit, minimum gap, volume). Change a recipe
 below and run it again from the repository root: python3 tools/make_sounds.py
 """
-import json
 import math
 import os
 import random
 import struct
 import wave
+
+from prefab_writer import write
 
 RATE = 22050
 OUT = "assets/audio"
@@ -320,9 +321,7 @@ def main():
         write_wav(os.path.join(OUT, name + ".wav"), recipe())
         bank["Sounds"].append({"Name": name, "File": "audio/" + name + ".wav", "Group": group, "MaxVoices": voices,
                                "MinGap": gap, "Volume": volume})
-    with open(BANK, "w") as f:
-        json.dump(bank, f, indent=1)
-        f.write("\n")
+    write(BANK, bank)
     print(f"wrote {len(SOUNDS)} sounds into {OUT}/ and {BANK}")
 
 

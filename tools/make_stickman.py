@@ -13,6 +13,8 @@ Their animators may write far and off-screen poses less often (_thinWhenFar).
 import copy
 import json
 
+from prefab_writer import write
+
 SKELETON = "assets/prefabs/stickman_skeleton.json"
 BODY = {"shader": "Lit", "_Color": [0.93, 0.27, 0.22, 1.0], "_Emission": [0, 0, 0, 1]}
 
@@ -93,9 +95,7 @@ def main():
     skeleton = json.load(open(SKELETON))
     for path, doc in (("assets/prefabs/stickman.json", stickman(skeleton)),
                       ("assets/prefabs/stickman_half.json", half(skeleton))):
-        with open(path, "w") as f:
-            json.dump(doc, f, indent=1)
-            f.write("\n")
+        write(path, doc)
 
 
 if __name__ == "__main__":

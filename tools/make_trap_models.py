@@ -4,26 +4,14 @@ effects, animation clips and controllers, speed curves, and the prefab of the po
 objects from (assets/prefabs/trap_pools.json). Run from the repository root:
 python3 tools/make_trap_models.py
 """
-import json
-import os
+from prefab_writer import mat, mesh_renderer, ref, write
 
 CATALOGUE = {"data": "data/traps.json"}
 
 
-def ref(path):
-    return {"ref": path}
-
-
-def mat(color, emission=None):
-    m = {"shader": "Lit", "_Color": color}
-    if emission:
-        m["_Emission"] = emission
-    return m
-
-
 def part(name, pos, mesh, color, rotation=None, emission=None, children=None, active=None, extra=None):
     o = {"name": name, "position": pos,
-         "components": [{"type": "MeshRenderer", "_mesh": mesh, "_materials": [mat(color, emission)]}]}
+         "components": [mesh_renderer(mesh, color, emission=emission)]}
     if rotation:
         o["rotation"] = rotation
     if children:
@@ -146,7 +134,7 @@ def bubble():
     return {"#": "A pooled bubble of the bubble gun, flying along its +Z. Written by tools/make_trap_models.py.",
             "name": "Bubble", "layer": "Trap", "components": [
                 {"type": "MeshRenderer", "_mesh": sphere(0.28),
-                 "_materials": [mat([0.6, 0.85, 1.0, 1], [0.15, 0.3, 0.45, 1])]},
+                 "_materials": [mat([0.6, 0.85, 1.0, 1], emission=[0.15, 0.3, 0.45, 1])]},
                 {"type": "SphereCollider", "_isTrigger": True, "_radius": 0.35},
                 {"type": "BubbleProjectile", "_enemyLayer": ENEMY, "_explosionRadius": 1.2, "_hitForce": 10,
                  "_hitUpperMod": 0.8, "_deactivateDuration": 3}]}
@@ -384,13 +372,6 @@ SPEEDS = {
     "speed_tesla": (0.4, 1, 0.12, "the recharge is multiplied by 1 - StepPerLevel x level, down to MinValue"),
     "speed_superman": (0.3, 1, 0.15, "the pauses between sweeps are multiplied by 1 - StepPerLevel x level, down to MinValue"),
 }
-
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def main():

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Level descriptions: a bad one is refused with its file, JSON path and what was expected; every
-checked-in one lays out into a track that ends straight and centred at the shredder."""
+checked-in one lays out into a track that ends straight and centred at the shredder; a scenery
+prop instanced from its kind's prefab is the prop it was laid out as."""
 import glob
 import sys
 import unittest
@@ -65,6 +66,21 @@ class CheckedInLevels(unittest.TestCase):
             shapes_seen.add(d["track"]["shape"] if d["merge"] is None else "merge")
         self.assertGreaterEqual(len(themes), 4)
         self.assertEqual(shapes_seen, set(shapes.SHAPES) | {"merge"})
+
+
+class Scenery(unittest.TestCase):
+    def test_a_prop_instance_expands_to_the_parts_of_a_prop_of_its_size(self):
+        # Every part a kind has must be placed and sized by the instance: a part left to the
+        # prefab would stand at size 1 whatever the prop's size.
+        prefabs = shapes.scenery_prefabs()
+        for theme, t in shapes.THEMES.items():
+            for kind in set(t["props"]):
+                for size in (0.75, 1.0, 1.3):
+                    placed = shapes.prop("Prop1", kind, 3.0, 5.0, size, 40.0, theme)
+                    prefab = prefabs[placed["prefab"]]
+                    expanded = [dict(p, **placed["overrides"].get(p["name"], {})) for p in prefab["children"]]
+                    self.assertEqual(set(placed["overrides"]), {p["name"] for p in prefab["children"]}, (theme, kind))
+                    self.assertEqual(expanded, shapes.prop_parts(kind, size, t), (theme, kind, size))
 
 
 if __name__ == "__main__":
