@@ -15,6 +15,8 @@ import json
 import os
 import sys
 
+import prefab_writer as pw
+
 ASSETS = "assets"
 CATALOGUE = "data/traps.json"
 POST = "prefabs/post.json"
@@ -34,9 +36,7 @@ def read(name, assets=ASSETS):
 
 
 def write(name, data, assets=ASSETS):
-    with open(os.path.join(assets, name), "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    pw.write(os.path.join(assets, name), data)
 
 
 def kinds(assets=ASSETS):
@@ -68,7 +68,7 @@ def kinds(assets=ASSETS):
 def post(traps, assets=ASSETS):
     prefab = read(POST, assets)
     parts = [c for c in prefab.get("children", []) if "prefab" not in c]
-    prefab["children"] = parts + [{"prefab": entry["Model"]} for entry in traps]
+    prefab["children"] = parts + [pw.instance(entry["Model"]) for entry in traps]
     return prefab
 
 
