@@ -109,6 +109,7 @@ private:
     Ref<FinishStar> _menuStar2;
     Ref<FinishStar> _menuStar3;
 
+    // Looked up in the scene at start: a level may have no shredder.
     Ref<ShredderStars> _shredderStars;
     Ref<Shredder> _shredder;
     int32_t _reward = 0;
