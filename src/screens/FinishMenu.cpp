@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tl {
 
@@ -86,6 +87,20 @@ void FinishMenu::Reflect(TypeBuilder<FinishMenu>& t) {
         .Field("_menuStar3", &FinishMenu::_menuStar3)
         .Required()
         .Method("NextLevel", &FinishMenu::NextLevel);
+}
+
+std::optional<LoadProblem> FinishMenu::CheckLoaded() const {
+    const std::pair<const MenuElement*, const char*> elements[] = {
+        {&_claimButtonElement, "_claimButtonElement"},
+        {&_restartButtonElement, "_restartButtonElement"},
+        {&_blackoutElement, "_blackoutElement"},
+        {&_titleElement, "_titleElement"},
+        {&_shineElement, "_shineElement"},
+        {&_cardElement, "_cardElement"},
+        {&_rewardElement, "_rewardElement"}};
+    for (const auto& [element, field] : elements)
+        if (auto problem = MenuElement::Check(*element, *this, field)) return problem;
+    return std::nullopt;
 }
 
 void FinishMenu::OnStart() {

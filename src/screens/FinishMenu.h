@@ -62,6 +62,8 @@ public:
     bool Claimed() const { return _claimed; }
 
     static void Reflect(TypeBuilder<FinishMenu>& t);
+    // Every panel element has its appear controller.
+    std::optional<LoadProblem> CheckLoaded() const override;
 
 protected:
     void OnStart() override;

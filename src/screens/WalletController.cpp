@@ -28,6 +28,7 @@ void WalletController::Reflect(TypeBuilder<WalletController>& t) {
     t.Field("_value", &WalletController::_value)
         .Required()
         .Field("_startMoney", &WalletController::_startMoney)
+        .Min(0)
         .Field("_changingValueDuration", &WalletController::_changingValueDuration)
         .Min(0)
         .Field("_appearer", &WalletController::_appearer)

@@ -25,7 +25,14 @@ inline std::string FinishMenuComponent() {
         "_cardIconBG": {"ref": "Finish/Image"}, "_cardNameText": {"ref": "Finish/Text"},
         "_cardIcon": {"ref": "Finish/Image"}, "_iconIdleScaler": {"ref": "Finish/Panel"},
         "_menuStarsAppearer": {"ref": "Finish/Panel"}, "_menuStar1": {"ref": "Finish/Image"},
-        "_menuStar2": {"ref": "Finish/Image"}, "_menuStar3": {"ref": "Finish/Image"}})";
+        "_menuStar2": {"ref": "Finish/Image"}, "_menuStar3": {"ref": "Finish/Image"},
+        "_claimButtonElement": {"_appearController": {"ref": "Finish/Panel"}},
+        "_restartButtonElement": {"_appearController": {"ref": "Finish/Panel"}},
+        "_blackoutElement": {"_appearController": {"ref": "Finish/Panel"}},
+        "_titleElement": {"_appearController": {"ref": "Finish/Panel"}},
+        "_shineElement": {"_appearController": {"ref": "Finish/Panel"}},
+        "_cardElement": {"_appearController": {"ref": "Finish/Panel"}},
+        "_rewardElement": {"_appearController": {"ref": "Finish/Panel"}}})";
 }
 
 // The parts it refers to: a scene object named "Finish".

@@ -148,6 +148,11 @@ TEST(LoadChecks, BrokenDataOnceSkippedNowFailsTheLoadAtItsPlace) {
          R"(, {"prefab": "prefabs/trap_card.json", "overrides": {"": {"TrapCard": {"_descriptionText": null}}}})",
          {"prefabs/trap_card.json: at /components/2/_descriptionText: expected a reference that resolves "
           "(TrapCard cannot work without _descriptionText)"}},
+        {"a menu element without its appear controller",
+         R"(, {"name": "M", "components": [{"type": "MenuController", "_menuElements": [{"_appearDelay": 0.1}]}]})",
+         {"check.json: at /objects/1/components/0/_menuElements/0/_appearController: expected a reference "
+          "that "
+          "resolves (a menu element cannot appear without its controller)"}},
         {"an offer's fade share above one",
          R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
                {"prefab": "prefabs/card_panel.json", "overrides": {"": {"CardsSelectorMenu": {"_delayRatio": 1.5}}}}]})",
