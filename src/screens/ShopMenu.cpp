@@ -105,7 +105,7 @@ void ShopMenu::OnStart() {
 }
 
 void ShopMenu::OnDestroy() {
-    if (SwipeSelector* selector = _swipeSelector.Get()) selector->RemoveElementSelected(this);
+    _swipeSelector->RemoveElementSelected(this);
     if (!_subscribed) return;
     if (GameStatesManager* states = _states.Get())
         states->TrapTypeSelectionStart.Remove(this, &ShopMenu::OnTrapTypeSelectionStart);

@@ -96,7 +96,7 @@ void Tutorial::OnStart() {
 }
 
 void Tutorial::OnDestroy() {
-    if (TutorialHand* hand = _pointerAnim.Get()) hand->Completed.Remove(this, &Tutorial::OnPointerCompleted);
+    _pointerAnim->Completed.Remove(this, &Tutorial::OnPointerCompleted);
     if (!_subscribed) return;
     if (GameStatesManager* states = _states.Get()) {
         states->TrapPostSelectionStart.Remove(this, &Tutorial::OnTrapPostSelectionStart);
