@@ -153,6 +153,11 @@ TEST(LoadChecks, BrokenDataOnceSkippedNowFailsTheLoadAtItsPlace) {
          {"check.json: at /objects/1/components/0/_menuElements/0/_appearController: expected a reference "
           "that "
           "resolves (a menu element cannot appear without its controller)"}},
+        {"an appearer left out of an element's list",
+         R"(, {"name": "E", "components": [{"type": "ScaleController"}, {"type": "UIElement", "_appearers": [{"ref": "E"}, null]}]})",
+         {"check.json: at /objects/1/components/1/_appearers/1: expected a reference that resolves (an "
+          "element "
+          "shows and hides through each appearer it lists)"}},
         {"an offer's fade share above one",
          R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
                {"prefab": "prefabs/card_panel.json", "overrides": {"": {"CardsSelectorMenu": {"_delayRatio": 1.5}}}}]})",
