@@ -14,8 +14,11 @@ namespace tl {
 
 void CampaignCompleteMenu::Reflect(TypeBuilder<CampaignCompleteMenu>& t) {
     t.Field("_panel", &CampaignCompleteMenu::_panel)
+        .Required()
         .Field("_rewardText", &CampaignCompleteMenu::_rewardText)
+        .Required()
         .Field("_claimButton", &CampaignCompleteMenu::_claimButton)
+        .Required()
         .Field("_reward", &CampaignCompleteMenu::_reward)
         .Min(0)
         .Field("_campaignLevels", &CampaignCompleteMenu::_campaignLevels)
@@ -29,14 +32,14 @@ void CampaignCompleteMenu::OnStart() {
     const JsonGeneralData& data = saves->GeneralData();
     if (data.CampaignCompleteShown || data.CurrentLevel <= _campaignLevels) return;
     _shown = true;
-    if (Text* text = _rewardText.Get()) text->SetText(StringTool::GetShortenStringValue(_reward));
-    if (SceneObject* panel = _panel.Get()) panel->SetActive(true);
+    _rewardText->SetText(StringTool::GetShortenStringValue(_reward));
+    _panel->SetActive(true);
     GetEngine().Events().Emit("campaign_complete", {{"level", data.CurrentLevel}, {"reward", _reward}});
 }
 
 const UiRect* CampaignCompleteMenu::ClaimButton() const {
     const UiRect* button = _claimButton.Get();
-    if (!_shown || !button || !button->Object().ActiveInHierarchy()) return nullptr;
+    if (!_shown || !button->Object().ActiveInHierarchy()) return nullptr;
     if (const AppearController* a = button->Object().Get<AppearController>(); a && a->IsAnimating())
         return nullptr;
     return button;
@@ -56,7 +59,7 @@ void CampaignCompleteMenu::Claim() {
         wallet->AddMoney(static_cast<float>(_reward));
         wallet->StartAccrual();
     }
-    if (SceneObject* panel = _panel.Get()) panel->SetActive(false);
+    _panel->SetActive(false);
     GetEngine().Events().Emit("campaign_reward_claimed",
                               {{"reward", _reward}, {"balance", wallet ? wallet->Money() : 0}});
 }

@@ -25,11 +25,14 @@ CardsSelectorMenu::~CardsSelectorMenu() = default;
 
 void CardsSelectorMenu::Reflect(TypeBuilder<CardsSelectorMenu>& t) {
     t.Field("_panelAppearer", &CardsSelectorMenu::_panelAppearer)
+        .Required()
         .Field("_panelCG", &CardsSelectorMenu::_panelCG)
+        .Required()
         .Field("_upgradeTester", &CardsSelectorMenu::_upgradeTester)
         .Field("_cardsPoolSize", &CardsSelectorMenu::_cardsPoolSize)
         .Min(0)
         .Field("_delayRatio", &CardsSelectorMenu::_delayRatio)
+        .Range(0, 1)
         .Field("_alphaCurve", &CardsSelectorMenu::_alphaCurve)
         .Method("Enable", &CardsSelectorMenu::Enable)
         .Method("Disable", &CardsSelectorMenu::Disable);
@@ -92,11 +95,11 @@ Routine CardsSelectorMenu::Starting() {
         _subscribed = true;
     }
 
-    const float appearing = _panelAppearer ? _panelAppearer->AppearingDuration() : 0.0f;
+    const float appearing = _panelAppearer->AppearingDuration();
     _alphaDelay = appearing * _delayRatio;
     _alphaDuration = appearing - _alphaDelay;
 
-    if (GroupOpacity* group = _panelCG.Get(); group && !group->Object().ActiveSelf()) group->SetAlpha(0.0f);
+    if (!_panelCG->Object().ActiveSelf()) _panelCG->SetAlpha(0.0f);
 
     std::vector<ICard*> cards;
     Object().FindAllInSubtree<ICard>(cards, true);
@@ -180,7 +183,7 @@ void CardsSelectorMenu::OnFrame() {
     if (_picksOpen || _cardsPool.empty()) return;
     // A small margin: 24 steps of 1/60 s add up to a hair under 0.4 s.
     if (GetEngine().Time().RealTime() - _offeredAt + 1e-6 < PICK_GUARD_SECONDS) return;
-    if (const AppearController* panel = _panelAppearer.Get(); panel && panel->IsAnimating()) return;
+    if (_panelAppearer->IsAnimating()) return;
     if (_appearing && _appearing->IsProcessing()) return;
     _picksOpen = true;
     for (const Ref<Component>& c : _cardsPool)
@@ -188,7 +191,7 @@ void CardsSelectorMenu::OnFrame() {
 }
 
 void CardsSelectorMenu::Enable() {
-    if (GroupOpacity* group = _panelCG.Get()) group->SetBlocksRaycasts(true);
+    _panelCG->SetBlocksRaycasts(true);
     TrapsManager* traps = Traps();
     const bool allPostsTaken = traps && traps->AllPostsEnabledTraps();
 
@@ -237,7 +240,7 @@ void CardsSelectorMenu::Enable() {
         take(candidates, rng.Range(0, static_cast<int>(candidates.size())));
     }
 
-    if (AppearController* panel = _panelAppearer.Get()) panel->Enable(0.0f);
+    _panelAppearer->Enable(0.0f);
     if (_appearing) _appearing->Start(1.0f, _alphaDuration, _alphaDelay);
     _firstSelection = false;
 
@@ -262,12 +265,12 @@ void CardsSelectorMenu::CloseAtLevelEnd() {
 
 void CardsSelectorMenu::Disable() {
     // A panel on its way out takes no presses: its fading shade must not swallow post taps.
-    if (GroupOpacity* group = _panelCG.Get()) group->SetBlocksRaycasts(false);
+    _panelCG->SetBlocksRaycasts(false);
     for (ICard* card : Live(_cardsPool))
         card->SetInteractable(false);
     _cardsPool.clear();
     _picksOpen = false;
-    if (AppearController* panel = _panelAppearer.Get()) panel->Disable(0.0f);
+    _panelAppearer->Disable(0.0f);
     if (_appearing) _appearing->Start(0.0f, _alphaDelay, _alphaDelay);
 }
 
@@ -335,13 +338,10 @@ void CardsSelectorMenu::InitUpgrades(const std::vector<int>& shopUpgradeLevels) 
 Routine CardsSelectorMenu::Appearing(float finalAlpha, float duration, float delay) {
     co_await RealSeconds{delay};
     GroupOpacity* group = _panelCG.Get();
-    if (!group) co_return;
     const float start = group->Alpha();
     float t = 0.0f;
     co_await NextFrame{};
     for (;;) {
-        group = _panelCG.Get();
-        if (!group) co_return;
         t += GetEngine().Time().RealDelta();
         const float p = duration > 0.0f ? t / duration : 1.0f;
         if (p >= 1.0f) {

@@ -90,7 +90,7 @@ private:
 
     Ref<AppearController> _panelAppearer;
     Ref<GroupOpacity> _panelCG;
-    Ref<UpgradesTester> _upgradeTester;
+    Ref<UpgradesTester> _upgradeTester; // optional: only a test level sets upgrades at its start
     int _cardsPoolSize = 3;
     float _delayRatio = 0.5f;
     EasingCurve _alphaCurve;

@@ -11,7 +11,9 @@ namespace tl {
 
 void EndgameMenu::Reflect(TypeBuilder<EndgameMenu>& t) {
     t.Field("_rewardText", &EndgameMenu::_rewardText)
+        .Required()
         .Field("_levelNumber", &EndgameMenu::_levelNumber)
+        .Required()
         .Field("_rewardDelay", &EndgameMenu::_rewardDelay)
         .Min(0)
         .Field("_changingValueDuration", &EndgameMenu::_changingValueDuration)
@@ -22,12 +24,12 @@ void EndgameMenu::Reflect(TypeBuilder<EndgameMenu>& t) {
 }
 
 void EndgameMenu::SetReward(int reward) {
-    if (Text* text = _rewardText.Get()) text->SetText("0");
+    _rewardText->SetText("0");
     StartRoutine(Counting("", reward, _rewardDelay));
 }
 
 void EndgameMenu::SetLevelNumber(int number) {
-    if (OutlinedText* text = _levelNumber.Get()) text->SetText("WAVE " + std::to_string(number));
+    _levelNumber->SetText("WAVE " + std::to_string(number));
 }
 
 Routine EndgameMenu::Counting(std::string prefix, int target, float delay) {
@@ -42,11 +44,11 @@ Routine EndgameMenu::Counting(std::string prefix, int target, float delay) {
             std::clamp(_changingValueCurve.Empty() ? p : _changingValueCurve.Evaluate(p), 0.0f, 1.0f);
         Text* text = _rewardText.Get();
         if (p >= 1.0f) {
-            if (text) text->SetText(prefix + std::to_string(target));
+            text->SetText(prefix + std::to_string(target));
             co_return;
         }
         const double v = start + (static_cast<double>(target) - start) * k;
-        if (text) text->SetText(prefix + std::to_string(static_cast<long long>(std::trunc(v))));
+        text->SetText(prefix + std::to_string(static_cast<long long>(std::trunc(v))));
         co_await NextFrame{};
     }
 }

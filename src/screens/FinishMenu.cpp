@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tl {
 
@@ -36,9 +37,13 @@ bool Pressable(const MenuElement& element) {
 
 void FinishMenu::Reflect(TypeBuilder<FinishMenu>& t) {
     t.Field("_levelsPreset", &FinishMenu::_levelsPreset)
+        .Required()
         .Field("_trapsPreset", &FinishMenu::_trapsPreset)
+        .Required()
         .Field("_wallet", &FinishMenu::_wallet)
+        .Required()
         .Field("_moneyPuller", &FinishMenu::_moneyPuller)
+        .Required()
         .Field("_claimButtonElement", &FinishMenu::_claimButtonElement)
         .Field("_restartButtonElement", &FinishMenu::_restartButtonElement)
         .Field("_blackoutElement", &FinishMenu::_blackoutElement)
@@ -47,28 +52,55 @@ void FinishMenu::Reflect(TypeBuilder<FinishMenu>& t) {
         .Field("_cardElement", &FinishMenu::_cardElement)
         .Field("_rewardElement", &FinishMenu::_rewardElement)
         .Field("_rewardText", &FinishMenu::_rewardText)
+        .Required()
         .Field("_titleImg", &FinishMenu::_titleImg)
+        .Required()
         .Field("_title3StarSprite", &FinishMenu::_title3StarSprite)
         .Field("_title2StarSprite", &FinishMenu::_title2StarSprite)
         .Field("_title1StarSprite", &FinishMenu::_title1StarSprite)
         .Field("_titleDefeatSprite", &FinishMenu::_titleDefeatSprite)
         .Field("_cardPercentsText", &FinishMenu::_cardPercentsText)
+        .Required()
         .Field("_percentsAppearer", &FinishMenu::_percentsAppearer)
+        .Required()
         .Field("_card", &FinishMenu::_card)
+        .Required()
         .Field("_cardIconBG", &FinishMenu::_cardIconBG)
+        .Required()
         .Field("_cardNameText", &FinishMenu::_cardNameText)
+        .Required()
         .Field("_cardIcon", &FinishMenu::_cardIcon)
+        .Required()
         .Field("_iconIdleScaler", &FinishMenu::_iconIdleScaler)
+        .Required()
         .Field("_cardFillDuration", &FinishMenu::_cardFillDuration)
         .Min(0)
         .Field("_cardFillCurve", &FinishMenu::_cardFillCurve)
         .Field("_starsDelay", &FinishMenu::_starsDelay)
         .Min(0)
         .Field("_menuStarsAppearer", &FinishMenu::_menuStarsAppearer)
+        .Required()
         .Field("_menuStar1", &FinishMenu::_menuStar1)
+        .Required()
         .Field("_menuStar2", &FinishMenu::_menuStar2)
+        .Required()
         .Field("_menuStar3", &FinishMenu::_menuStar3)
+        .Required()
         .Method("NextLevel", &FinishMenu::NextLevel);
+}
+
+std::optional<LoadProblem> FinishMenu::CheckLoaded() const {
+    const std::pair<const MenuElement*, const char*> elements[] = {
+        {&_claimButtonElement, "_claimButtonElement"},
+        {&_restartButtonElement, "_restartButtonElement"},
+        {&_blackoutElement, "_blackoutElement"},
+        {&_titleElement, "_titleElement"},
+        {&_shineElement, "_shineElement"},
+        {&_cardElement, "_cardElement"},
+        {&_rewardElement, "_rewardElement"}};
+    for (const auto& [element, field] : elements)
+        if (auto problem = MenuElement::Check(*element, *this, field)) return problem;
+    return std::nullopt;
 }
 
 void FinishMenu::OnStart() {
@@ -84,17 +116,16 @@ void FinishMenu::OnStart() {
     if (WaveProgress* progress = WaveProgress::Instance())
         progress->EnemyEscaped.Add(this, &FinishMenu::OnEnemyEscaped);
     _levelPlayed = CurrentLevelNumber();
-    if (!_levelsPreset) return;
     const LevelData& data = CurrentLevelData(*_levelsPreset);
     ShredderStars* stars = _shredderStars.Get();
     if (stars) stars->Initialize(data);
     _reward = std::max(0, data.Reward);
     if (stars) {
-        if (FinishStar* s = _menuStar1.Get()) s->Initialize(stars->Star1HP, 0.0f);
-        if (FinishStar* s = _menuStar2.Get()) s->Initialize(stars->Star2HP, 0.0f);
-        if (FinishStar* s = _menuStar3.Get()) s->Initialize(stars->Star3HP, 0.0f);
+        _menuStar1->Initialize(stars->Star1HP, 0.0f);
+        _menuStar2->Initialize(stars->Star2HP, 0.0f);
+        _menuStar3->Initialize(stars->Star3HP, 0.0f);
     }
-    if (UIElement* e = _menuStarsAppearer.Get()) e->Initialize();
+    _menuStarsAppearer->Initialize();
 }
 
 void FinishMenu::OnDestroy() {
@@ -131,22 +162,21 @@ void FinishMenu::OnVictory() {
     if (stars) stars->Disable(0);
     const int hp1 = stars ? stars->Star1HP : 0, hp2 = stars ? stars->Star2HP : 0,
               hp3 = stars ? stars->Star3HP : 0;
-    if (FinishStar* s = _menuStar1.Get()) s->UpdateFilling(hp1, true);
-    if (FinishStar* s = _menuStar2.Get()) s->UpdateFilling(hp2, true);
-    if (FinishStar* s = _menuStar3.Get()) s->UpdateFilling(hp3, true);
+    _menuStar1->UpdateFilling(hp1, true);
+    _menuStar2->UpdateFilling(hp2, true);
+    _menuStar3->UpdateFilling(hp3, true);
     const Rating rating = RateVictory(hp1, hp2, hp3, _reward);
     _reward = rating.reward;
     const std::string* titles[] = {nullptr, &_title1StarSprite, &_title2StarSprite, &_title3StarSprite};
-    if (Image* title = _titleImg.Get(); title && titles[rating.stars])
-        title->SetSprite(*titles[rating.stars]);
-    if (Text* text = _rewardText.Get()) text->SetText(StringTool::GetShortenStringValue(_reward));
+    if (titles[rating.stars]) _titleImg->SetSprite(*titles[rating.stars]);
+    _rewardText->SetText(StringTool::GetShortenStringValue(_reward));
     ShowUnlockProgress();
     _claimButtonElement.Enable();
     _blackoutElement.Enable();
     _titleElement.Enable();
     _shineElement.Enable();
     _rewardElement.Enable();
-    if (UIElement* e = _menuStarsAppearer.Get()) e->Enable(_starsDelay);
+    _menuStarsAppearer->Enable(_starsDelay);
     GetEngine().Events().Emit("finish_shown",
                               {{"result", "victory"}, {"stars", rating.stars}, {"reward", _reward}});
 }
@@ -156,9 +186,9 @@ void FinishMenu::OnDefeat() {
     _shown = true;
     if (Shredder* s = _shredder.Get()) s->Broke();
     if (ShredderStars* s = _shredderStars.Get()) s->Disable(0);
-    if (Image* title = _titleImg.Get()) title->SetSprite(_titleDefeatSprite);
+    _titleImg->SetSprite(_titleDefeatSprite);
     _reward = DefeatReward(_reward);
-    if (Text* text = _rewardText.Get()) text->SetText(StringTool::GetShortenStringValue(_reward));
+    _rewardText->SetText(StringTool::GetShortenStringValue(_reward));
     _restartButtonElement.Enable();
     _blackoutElement.Enable();
     _titleElement.Enable();
@@ -193,30 +223,28 @@ FinishMenu::UnlockProgress FinishMenu::ComputeUnlockProgress(const TrapsDataPres
 }
 
 void FinishMenu::ShowUnlockProgress() {
-    if (!_trapsPreset) return;
     const UnlockProgress progress = ComputeUnlockProgress(*_trapsPreset, _levelPlayed);
     if (progress.hidden) {
-        if (SceneObject* card = _card.Get()) card->SetActive(false);
+        _card->SetActive(false);
         return;
     }
     if (const TrapData* next = _trapsPreset->Find(progress.trapIndex)) {
-        if (Image* bg = _cardIconBG.Get()) bg->SetSprite(next->TrapSpriteBG);
-        if (Image* icon = _cardIcon.Get()) icon->SetSprite(next->TrapSprite);
-        if (Text* name = _cardNameText.Get()) name->SetText(next->Name);
+        _cardIconBG->SetSprite(next->TrapSpriteBG);
+        _cardIcon->SetSprite(next->TrapSprite);
+        _cardNameText->SetText(next->Name);
         _cardFilling->Start(progress.startValue, progress.finalValue, progress.unlocking);
     }
     _cardElement.Enable();
 }
 
 void FinishMenu::SetCardFill(float fill) {
-    if (Image* icon = _cardIcon.Get()) icon->SetFillAmount(fill);
-    if (Text* text = _cardPercentsText.Get()) text->SetText(Percents(fill));
+    _cardIcon->SetFillAmount(fill);
+    _cardPercentsText->SetText(Percents(fill));
 }
 
 Routine FinishMenu::CardFilling(float startValue, float finalValue, bool unlocking) {
     SetCardFill(startValue);
-    const UIElement* stars = _menuStarsAppearer.Get();
-    co_await RealSeconds{_starsDelay + (stars ? stars->GetHighestAppearDelay() : 0.0f) + 0.2f};
+    co_await RealSeconds{_starsDelay + _menuStarsAppearer->GetHighestAppearDelay() + 0.2f};
     float t = 0.0f;
     float p = 0.0f;
     while (p < 1.0f) {
@@ -228,9 +256,9 @@ Routine FinishMenu::CardFilling(float startValue, float finalValue, bool unlocki
     }
     SetCardFill(finalValue);
     if (!unlocking) co_return;
-    if (Image* bg = _cardIconBG.Get()) bg->Object().SetActive(false);
-    if (IdleScaler* scaler = _iconIdleScaler.Get()) scaler->SetEnabled(true);
-    if (AppearController* a = _percentsAppearer.Get()) a->Disable(0);
+    _cardIconBG->Object().SetActive(false);
+    _iconIdleScaler->SetEnabled(true);
+    _percentsAppearer->Disable(0);
 }
 
 const UiRect* FinishMenu::ButtonToPress() const {
@@ -245,15 +273,10 @@ void FinishMenu::NextLevel() {
     // wait still running) must neither credit again nor load a second scene.
     if (!_shown || _claimed) return;
     _claimed = true;
-    WalletController* wallet = _wallet.Get();
-    MoneyPuller* puller = _moneyPuller.Get();
-    if (wallet) {
-        wallet->AddMoney(static_cast<float>(_reward));
-        wallet->Show();
-    }
-    if (puller) puller->PullMoney();
-    GetEngine().Events().Emit("reward_claimed",
-                              {{"reward", _reward}, {"balance", wallet ? wallet->Money() : 0}});
+    _wallet->AddMoney(static_cast<float>(_reward));
+    _wallet->Show();
+    _moneyPuller->PullMoney();
+    GetEngine().Events().Emit("reward_claimed", {{"reward", _reward}, {"balance", _wallet->Money()}});
     _restartButtonElement.Disable();
     _claimButtonElement.Disable();
     _blackoutElement.Disable();
@@ -261,15 +284,12 @@ void FinishMenu::NextLevel() {
     _shineElement.Disable();
     _cardElement.Disable();
     _rewardElement.Disable();
-    if (UIElement* e = _menuStarsAppearer.Get()) e->Disable(0);
+    _menuStarsAppearer->Disable(0);
     StartRoutine(Loading());
 }
 
 Routine FinishMenu::Loading() {
-    const WalletController* wallet = _wallet.Get();
-    const MoneyPuller* puller = _moneyPuller.Get();
-    co_await RealSeconds{(wallet ? wallet->AccrualDuration() : 0.0f) +
-                         (puller ? puller->PullDuration() : 0.0f) + 0.2f};
+    co_await RealSeconds{_wallet->AccrualDuration() + _moneyPuller->PullDuration() + 0.2f};
     if (LevelManager* levels = LevelManager::Instance())
         levels->LoadLevel();
     else

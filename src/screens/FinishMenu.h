@@ -62,6 +62,8 @@ public:
     bool Claimed() const { return _claimed; }
 
     static void Reflect(TypeBuilder<FinishMenu>& t);
+    // Every panel element has its appear controller.
+    std::optional<LoadProblem> CheckLoaded() const override;
 
 protected:
     void OnStart() override;
@@ -109,6 +111,7 @@ private:
     Ref<FinishStar> _menuStar2;
     Ref<FinishStar> _menuStar3;
 
+    // Looked up in the scene at start: a level may have no shredder.
     Ref<ShredderStars> _shredderStars;
     Ref<Shredder> _shredder;
     int32_t _reward = 0;

@@ -14,7 +14,7 @@ void FinishStar::UpdateFilling(int currentHP, bool instantFilling) {
     const float target = static_cast<float>(currentHP) / static_cast<float>(_defaultHP);
     // A hidden gauge cannot animate; it shows the right fill when it appears.
     if (instantFilling || !_filling || !Object().ActiveInHierarchy()) {
-        if (_fullStar) _fullStar->SetFillAmount(target);
+        _fullStar->SetFillAmount(target);
         return;
     }
     _filling->Start(target);
@@ -22,7 +22,6 @@ void FinishStar::UpdateFilling(int currentHP, bool instantFilling) {
 
 Routine FinishStar::Filling(float finalFillAmount) {
     Image* image = _fullStar.Get();
-    if (!image) co_return;
     const float start = image->FillAmount();
     const float duration = _fillDurationPerPercent * ((start - finalFillAmount) / 0.01f);
     float t = 0.0f;

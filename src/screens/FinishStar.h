@@ -13,9 +13,11 @@ class FinishStar : public Component {
 public:
     void Initialize(int HP, float fillDurationPerPercent);
     void UpdateFilling(int currentHP, bool instantFilling);
-    float Fill() const { return _fullStar ? _fullStar->FillAmount() : 0.0f; }
+    float Fill() const { return _fullStar->FillAmount(); }
 
-    static void Reflect(TypeBuilder<FinishStar>& t) { t.Field("_fullStar", &FinishStar::_fullStar); }
+    static void Reflect(TypeBuilder<FinishStar>& t) {
+        t.Field("_fullStar", &FinishStar::_fullStar).Required();
+    }
 
 private:
     Routine Filling(float finalFillAmount);

@@ -20,7 +20,9 @@ GamePause::~GamePause() = default;
 
 void GamePause::Reflect(TypeBuilder<GamePause>& t) {
     t.Field("_menuManager", &GamePause::_menuManager)
+        .Required()
         .Field("_countdownText", &GamePause::_countdownText)
+        .Required()
         .Field("_countdownStep", &GamePause::_countdownStep)
         .Min(0)
         .Method("Pause", &GamePause::Pause)
@@ -64,7 +66,7 @@ void GamePause::Pause() {
     if (_countingDown) { // paused again before the game moved: back to the menu, still frozen
         _countingDown = false;
         if (_countdown) _countdown->Stop();
-        if (Text* text = _countdownText.Get()) text->Object().SetActive(false);
+        _countdownText->Object().SetActive(false);
     } else {
         _paused = true;
         Clock& clock = GetEngine().Time();
@@ -78,13 +80,13 @@ void GamePause::Pause() {
         }
     }
     HideOffer(true);
-    if (MenuManager* menus = _menuManager.Get()) menus->ShowPauseMenu();
+    _menuManager->ShowPauseMenu();
     GetEngine().Events().Emit("pause");
 }
 
 void GamePause::Resume() {
     if (!_paused || _countingDown) return;
-    if (MenuManager* menus = _menuManager.Get()) menus->Resume();
+    _menuManager->Resume();
     HideOffer(false);
     // Only a wave moves: the offer or the post selection comes back at once.
     const GameStatesManager* states = GameStatesManager::Instance();
@@ -100,10 +102,8 @@ void GamePause::Resume() {
 
 Routine GamePause::CountingDown() {
     for (int n = 3; n >= 1; --n) {
-        if (Text* text = _countdownText.Get()) {
-            text->SetText(std::to_string(n));
-            text->Object().SetActive(true);
-        }
+        _countdownText->SetText(std::to_string(n));
+        _countdownText->Object().SetActive(true);
         co_await RealSeconds{_countdownStep};
     }
     FinishResume();
@@ -112,7 +112,7 @@ Routine GamePause::CountingDown() {
 void GamePause::FinishResume() {
     _paused = false;
     _countingDown = false;
-    if (Text* text = _countdownText.Get()) text->Object().SetActive(false);
+    _countdownText->Object().SetActive(false);
     if (TimescaleManager* speed = TimescaleManager::Instance()) {
         if (!_wasFrozen) speed->Unpause();
     } else {

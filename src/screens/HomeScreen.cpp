@@ -12,7 +12,9 @@ namespace tl {
 
 void HomeScreen::Reflect(TypeBuilder<HomeScreen>& t) {
     t.Field("_panel", &HomeScreen::_panel)
+        .Required()
         .Field("_levelText", &HomeScreen::_levelText)
+        .Required()
         .Method("Play", &HomeScreen::Play);
 }
 
@@ -21,15 +23,15 @@ void HomeScreen::OnStart() {
     s_asked = false;
     _shown = true;
     const int level = CurrentLevelNumber();
-    if (Text* text = _levelText.Get()) text->SetText("LEVEL " + std::to_string(level));
-    if (SceneObject* panel = _panel.Get()) panel->SetActive(true);
+    _levelText->SetText("LEVEL " + std::to_string(level));
+    _panel->SetActive(true);
     GetEngine().Events().Emit("home_shown", {{"level", level}});
 }
 
 void HomeScreen::Play() {
     if (!_shown) return;
     _shown = false;
-    if (SceneObject* panel = _panel.Get()) panel->SetActive(false);
+    _panel->SetActive(false);
     GetEngine().Events().Emit("play", {{"level", CurrentLevelNumber()}});
     if (LevelManager* levels = LevelManager::Instance()) levels->LoadLevel();
 }

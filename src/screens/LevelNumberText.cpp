@@ -6,11 +6,11 @@
 namespace tl {
 
 void LevelNumberText::Reflect(TypeBuilder<LevelNumberText>& t) {
-    t.Field("_text", &LevelNumberText::_text).Field("_prefix", &LevelNumberText::_prefix);
+    t.Field("_text", &LevelNumberText::_text).Required().Field("_prefix", &LevelNumberText::_prefix);
 }
 
 void LevelNumberText::OnStart() {
-    if (Text* text = _text.Get()) text->SetText(_prefix + " " + std::to_string(CurrentLevelNumber()));
+    _text->SetText(_prefix + " " + std::to_string(CurrentLevelNumber()));
 }
 
 } // namespace tl

@@ -7,9 +7,13 @@ namespace tl {
 
 void MenuManager::Reflect(TypeBuilder<MenuManager>& t) {
     t.Field("_victoryMenu", &MenuManager::_victoryMenu)
+        .Required()
         .Field("_defeatMenu", &MenuManager::_defeatMenu)
+        .Required()
         .Field("_pauseMenu", &MenuManager::_pauseMenu)
+        .Required()
         .Field("_pauseButton", &MenuManager::_pauseButton)
+        .Required()
         .Method("ShowPauseMenu", &MenuManager::ShowPauseMenu)
         .Method("Resume", &MenuManager::Resume)
         .Method("SetReward", &MenuManager::SetReward)
@@ -17,24 +21,24 @@ void MenuManager::Reflect(TypeBuilder<MenuManager>& t) {
 }
 
 void MenuManager::OnStart() {
-    if (EndgameMenu* m = _victoryMenu.Get()) m->Initialize();
-    if (EndgameMenu* m = _defeatMenu.Get()) m->Initialize();
-    if (MenuController* m = _pauseMenu.Get()) m->Initialize();
+    _victoryMenu->Initialize();
+    _defeatMenu->Initialize();
+    _pauseMenu->Initialize();
 }
 
 void MenuManager::ShowPauseMenu() {
-    if (MenuController* m = _pauseMenu.Get()) m->EnableMenu();
-    if (PauseButton* b = _pauseButton.Get()) b->Pause();
+    _pauseMenu->EnableMenu();
+    _pauseButton->Pause();
 }
 
 void MenuManager::Resume() {
-    if (MenuController* m = _pauseMenu.Get()) m->DisableMenu();
-    if (PauseButton* b = _pauseButton.Get()) b->Unpause();
+    _pauseMenu->DisableMenu();
+    _pauseButton->Unpause();
 }
 
 void MenuManager::SetReward(int reward) {
-    if (EndgameMenu* m = _victoryMenu.Get()) m->SetReward(reward);
-    if (EndgameMenu* m = _defeatMenu.Get()) m->SetReward(reward);
+    _victoryMenu->SetReward(reward);
+    _defeatMenu->SetReward(reward);
 }
 
 } // namespace tl

@@ -12,9 +12,13 @@ namespace tl {
 
 void MoneyPuller::Reflect(TypeBuilder<MoneyPuller>& t) {
     t.Field("_canvas", &MoneyPuller::_canvas)
+        .Required()
         .Field("_target", &MoneyPuller::_target)
+        .Required()
         .Field("_origin", &MoneyPuller::_origin)
+        .Required()
         .Field("_spreadRadiusInPercents", &MoneyPuller::_spreadRadiusInPercents)
+        .Range(0, 1)
         .Field("_minDuration", &MoneyPuller::_minDuration)
         .Min(0)
         .Field("_maxDuration", &MoneyPuller::_maxDuration)
@@ -23,16 +27,17 @@ void MoneyPuller::Reflect(TypeBuilder<MoneyPuller>& t) {
         .Field("_spreadCurve", &MoneyPuller::_spreadCurve)
         .Field("_gatheringToTargetCurve", &MoneyPuller::_gatheringToTargetCurve)
         .Field("_wallet", &MoneyPuller::_wallet)
+        .Required()
         .Method("PullMoney", &MoneyPuller::PullMoney);
 }
 
 void MoneyPuller::OnStart() {
     // The screen width in canvas units is the canvas area's width.
-    if (const Canvas* canvas = _canvas.Get()) _radius = _spreadRadiusInPercents * canvas->Area().Size().x;
+    _radius = _spreadRadiusInPercents * _canvas->Area().Size().x;
     std::vector<PullableMoney*> icons;
     Object().FindAllInSubtree<PullableMoney>(icons, true);
     _pullableMoney.assign(icons.begin(), icons.end());
-    const glm::vec2 target = _target ? CanvasPosition(*_target) : glm::vec2(0.0f);
+    const glm::vec2 target = CanvasPosition(*_target);
     for (PullableMoney* icon : icons) {
         icon->Initialize(target, _radius, _moveToTargetCurve, _spreadCurve, _gatheringToTargetCurve);
         icon->Pulled.Add(this, &MoneyPuller::OnPulled);
@@ -51,7 +56,7 @@ glm::vec2 MoneyPuller::CanvasPosition(const UiRect& rect) const {
 
 void MoneyPuller::PullMoney() {
     _accrualed = false;
-    const glm::vec2 origin = _origin ? CanvasPosition(*_origin) : glm::vec2(0.0f);
+    const glm::vec2 origin = CanvasPosition(*_origin);
     Random& random = GetEngine().Rng();
     for (auto& ref : _pullableMoney)
         if (PullableMoney* icon = ref.Get()) icon->Pull(origin, random.Range(_minDuration, _maxDuration));
@@ -60,7 +65,7 @@ void MoneyPuller::PullMoney() {
 
 void MoneyPuller::OnPulled() {
     if (_accrualed) return;
-    if (WalletController* wallet = _wallet.Get()) wallet->StartAccrual();
+    _wallet->StartAccrual();
     _accrualed = true;
 }
 

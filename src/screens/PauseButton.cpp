@@ -6,19 +6,21 @@ namespace tl {
 
 void PauseButton::Reflect(TypeBuilder<PauseButton>& t) {
     t.Field("_pauseButtonAppearer", &PauseButton::_pauseButtonAppearer)
+        .Required()
         .Field("_hapticButtonAppearer", &PauseButton::_hapticButtonAppearer)
+        .Required()
         .Method("Pause", &PauseButton::Pause)
         .Method("Unpause", &PauseButton::Unpause);
 }
 
 void PauseButton::Pause() {
-    if (AppearController* a = _pauseButtonAppearer.Get()) a->Disable(0);
-    if (AppearController* a = _hapticButtonAppearer.Get()) a->Enable(0);
+    _pauseButtonAppearer->Disable(0);
+    _hapticButtonAppearer->Enable(0);
 }
 
 void PauseButton::Unpause() {
-    if (AppearController* a = _pauseButtonAppearer.Get()) a->Enable(0);
-    if (AppearController* a = _hapticButtonAppearer.Get()) a->Disable(0);
+    _pauseButtonAppearer->Enable(0);
+    _hapticButtonAppearer->Disable(0);
 }
 
 } // namespace tl

@@ -9,6 +9,7 @@ namespace tl {
 
 void PostStatusController::Reflect(TypeBuilder<PostStatusController>& t) {
     t.Field("_appearer", &PostStatusController::_appearer)
+        .Required()
         .Method("InitPostsCount", &PostStatusController::InitPostsCount)
         .Method("IncreaseEnabledPostsIcons", &PostStatusController::IncreaseEnabledPostsIcons);
 }
@@ -31,7 +32,7 @@ void PostStatusController::OnDestroy() {
 
 void PostStatusController::InitPostsCount(int count) {
     std::vector<Icon*> icons;
-    if (AppearController* a = _appearer.Get()) a->Object().FindAllInSubtree<Icon>(icons, true);
+    _appearer->Object().FindAllInSubtree<Icon>(icons, true);
     _icons.assign(icons.begin(), icons.end());
     for (int i = 0; i < count && i < static_cast<int>(icons.size()); ++i)
         icons[static_cast<size_t>(i)]->Object().SetActive(true);
@@ -47,12 +48,12 @@ void PostStatusController::IncreaseEnabledPostsIcons() {
 
 void PostStatusController::OnTrapTypeSelectionStart() {
     if (!_firstEnabling) return;
-    if (AppearController* a = _appearer.Get()) a->Enable(0);
+    _appearer->Enable(0);
     _firstEnabling = false;
 }
 
 void PostStatusController::OnLevelEnd() {
-    if (AppearController* a = _appearer.Get()) a->Disable(0);
+    _appearer->Disable(0);
 }
 
 } // namespace tl

@@ -25,22 +25,38 @@ ShopCard::~ShopCard() = default;
 
 void ShopCard::Reflect(TypeBuilder<ShopCard>& t) {
     t.Field("_scalableElement", &ShopCard::_scalableElement)
+        .Required()
         .Field("_lockIcon", &ShopCard::_lockIcon)
+        .Required()
         .Field("_lockCover", &ShopCard::_lockCover)
+        .Required()
         .Field("_cardBG", &ShopCard::_cardBG)
+        .Required()
         .Field("_nameBG", &ShopCard::_nameBG)
+        .Required()
         .Field("_iconBG", &ShopCard::_iconBG)
+        .Required()
         .Field("_icon", &ShopCard::_icon)
+        .Required()
         .Field("_orangeNameBackSprite", &ShopCard::_orangeNameBackSprite)
         .Field("_nameText", &ShopCard::_nameText)
+        .Required()
         .Field("_percentsText", &ShopCard::_percentsText)
+        .Required()
         .Field("_lineText", &ShopCard::_lineText)
+        .Required()
         .Field("_starTemplate", &ShopCard::_starTemplate)
+        .Required()
         .Field("_starsParent", &ShopCard::_starsParent)
+        .Required()
         .Field("_buttonLockCover", &ShopCard::_buttonLockCover)
+        .Required()
         .Field("_buttonAppearer", &ShopCard::_buttonAppearer)
+        .Required()
         .Field("_button", &ShopCard::_button)
+        .Required()
         .Field("_buttonPriceText", &ShopCard::_buttonPriceText)
+        .Required()
         .Method("OnCardClicked", &ShopCard::OnCardClicked)
         .Method("OnUpgradeTrap", &ShopCard::OnUpgradeTrap);
 }
@@ -50,9 +66,7 @@ CustomButton* ShopCard::Button() const {
 }
 
 const std::string& ShopCard::LineText() const {
-    static const std::string none;
-    const Text* line = _lineText.Get();
-    return line ? line->GetText() : none;
+    return _lineText->GetText();
 }
 
 namespace {
@@ -84,15 +98,13 @@ std::string ShopCard::Line(const TrapData& data, ShopCardState state, int upgrad
 }
 
 void ShopCard::ShowLine() {
-    if (Text* line = _lineText.Get()) {
-        line->SetText(Line(_data, _state, _currentUpgradeLevel));
-        line->Object().SetActive(!line->GetText().empty());
-    }
+    Text& line = *_lineText;
+    line.SetText(Line(_data, _state, _currentUpgradeLevel));
+    line.Object().SetActive(!line.GetText().empty());
 }
 
 bool ShopCard::ButtonEnabled() const {
-    const CustomButton* button = _button.Get();
-    return button && button->IsEnabled;
+    return _button->IsEnabled;
 }
 
 int ShopCard::Balance() const {
@@ -107,25 +119,24 @@ void ShopCard::Initialize(const TrapData& data, int trapIndex, int upgradeLevel,
     _unscaling = std::make_unique<CustomCoroutine<glm::vec3, float, const EasingCurve*>>(
         *this, [this](glm::vec3 s, float d, const EasingCurve* c) { return Scaling(s, d, c); });
     _data = data;
-    if (SceneObject* scalable = _scalableElement.Get()) _defaultScale = scalable->GetTransform().LocalScale();
+    _defaultScale = _scalableElement->GetTransform().LocalScale();
     _trapIndex = trapIndex;
-    if (Text* name = _nameText.Get()) name->SetText(Upper(data.Name));
-    if (Image* icon = _icon.Get()) icon->SetSprite(data.TrapSprite);
-    if (Image* iconBG = _iconBG.Get()) iconBG->SetSprite(data.TrapSpriteBG);
+    _nameText->SetText(Upper(data.Name));
+    _icon->SetSprite(data.TrapSprite);
+    _iconBG->SetSprite(data.TrapSpriteBG);
     _currentUpgradeLevel = std::max(upgradeLevel, 0);
 
     Icon* star = _starTemplate.Get();
     SceneObject* parent = _starsParent.Get();
-    if (star && parent)
-        for (int k = 0; k < data.FullUpgradeLevel(); ++k) {
-            SceneObject* copy = GetScene().Clone(star->Object(), parent);
-            if (!copy) break;
-            copy->SetName("Star" + std::to_string(k + 1));
-            copy->SetActive(true); // the template itself may be authored switched off
-            Icon* icon = copy->Get<Icon>();
-            _stars.emplace_back(icon);
-            if (icon && k < _currentUpgradeLevel) icon->EnableFullSprite(true);
-        }
+    for (int k = 0; k < data.FullUpgradeLevel(); ++k) {
+        SceneObject* copy = GetScene().Clone(star->Object(), parent);
+        if (!copy) break;
+        copy->SetName("Star" + std::to_string(k + 1));
+        copy->SetActive(true); // the template itself may be authored switched off
+        Icon* icon = copy->Get<Icon>();
+        _stars.emplace_back(icon);
+        if (icon && k < _currentUpgradeLevel) icon->EnableFullSprite(true);
+    }
     if (_currentUpgradeLevel < data.FullUpgradeLevel())
         _upgradePrice = data.StarsPrices[static_cast<size_t>(_currentUpgradeLevel)];
     _menu = menu;
@@ -182,31 +193,27 @@ void ShopCard::Upgrade() {
 }
 
 void ShopCard::ApplyFullUpgradeLook() {
-    if (Image* bg = _cardBG.Get()) bg->SetSprite(_data.FullyUpgradedSprite);
-    if (Image* nameBG = _nameBG.Get()) nameBG->SetSprite(_orangeNameBackSprite);
-    if (Image* iconBG = _iconBG.Get()) iconBG->Object().SetActive(false);
+    _cardBG->SetSprite(_data.FullyUpgradedSprite);
+    _nameBG->SetSprite(_orangeNameBackSprite);
+    _iconBG->Object().SetActive(false);
 }
 
 void ShopCard::SetCardState(ShopCardState state) {
     // Parts are only switched on: what a state leaves alone keeps its authored look.
-    auto on = [](SceneObject* part) {
-        if (part) part->SetActive(true);
-    };
-    SceneObject* icon = _icon ? &_icon->Object() : nullptr;
     switch (state) {
     case ShopCardState::Locked:
-        on(_lockIcon.Get());
-        on(_lockCover.Get());
+        _lockIcon->SetActive(true);
+        _lockCover->SetActive(true);
         break;
     case ShopCardState::InProgress:
-        on(icon);
+        _icon->Object().SetActive(true);
         break;
     case ShopCardState::Unlocked:
-        on(icon);
-        on(_starsParent.Get());
+        _icon->Object().SetActive(true);
+        _starsParent->SetActive(true);
         break;
     case ShopCardState::FullyUpgraded:
-        on(_starsParent.Get());
+        _starsParent->SetActive(true);
         ApplyFullUpgradeLook();
         break;
     }
@@ -215,41 +222,35 @@ void ShopCard::SetCardState(ShopCardState state) {
 }
 
 void ShopCard::SetUnlockProgress(float value) {
-    if (Image* icon = _icon.Get()) icon->SetFillAmount(value);
-    if (Text* percents = _percentsText.Get()) {
-        percents->Object().SetActive(true);
-        percents->SetText(std::to_string(static_cast<int>(value * 100.0f)) + "%");
-    }
+    _icon->SetFillAmount(value);
+    _percentsText->Object().SetActive(true);
+    _percentsText->SetText(std::to_string(static_cast<int>(value * 100.0f)) + "%");
 }
 
 void ShopCard::UpdateButtonStatus(bool instant) {
-    CustomButton* button = _button.Get();
-    AppearController* appearer = _buttonAppearer.Get();
+    AppearController& appearer = *_buttonAppearer;
     if (_state != ShopCardState::Unlocked) {
-        if (button) button->IsEnabled = false;
-        if (appearer) {
-            if (instant)
-                appearer->Object().SetActive(false);
-            else
-                appearer->Disable(0.0f);
-        }
+        _button->IsEnabled = false;
+        if (instant)
+            appearer.Object().SetActive(false);
+        else
+            appearer.Disable(0.0f);
         return;
     }
     const bool covered = Balance() < _upgradePrice;
-    if (button) button->IsEnabled = !covered;
-    if (SceneObject* cover = _buttonLockCover.Get()) cover->SetActive(covered);
-    if (!covered && appearer) {
+    _button->IsEnabled = !covered;
+    _buttonLockCover->SetActive(covered);
+    if (!covered) {
         if (IsActiveAndEnabled())
-            appearer->SetManualAppearStep(1.0f);
+            appearer.SetManualAppearStep(1.0f);
         else
-            appearer->Enable(0.0f);
+            appearer.Enable(0.0f);
     }
-    if (Text* price = _buttonPriceText.Get()) price->SetText(std::to_string(_upgradePrice));
+    _buttonPriceText->SetText(std::to_string(_upgradePrice));
 }
 
 void ShopCard::Upscale(float finalScaleMult) {
-    if (SceneObject* scalable = _scalableElement.Get())
-        scalable->GetTransform().SetLocalScale(glm::vec3(1.0f) * finalScaleMult);
+    _scalableElement->GetTransform().SetLocalScale(glm::vec3(1.0f) * finalScaleMult);
 }
 
 void ShopCard::Upscale(float finalScaleMult, float duration, const EasingCurve& curve) {
@@ -259,7 +260,7 @@ void ShopCard::Upscale(float finalScaleMult, float duration, const EasingCurve& 
 }
 
 void ShopCard::Unscale() {
-    if (SceneObject* scalable = _scalableElement.Get()) scalable->GetTransform().SetLocalScale(_defaultScale);
+    _scalableElement->GetTransform().SetLocalScale(_defaultScale);
 }
 
 void ShopCard::Unscale(float duration, const EasingCurve& curve) {
@@ -270,13 +271,10 @@ void ShopCard::Unscale(float duration, const EasingCurve& curve) {
 
 Routine ShopCard::Scaling(glm::vec3 finalScale, float duration, const EasingCurve* curve) {
     SceneObject* scalable = _scalableElement.Get();
-    if (!scalable) co_return;
     const glm::vec3 start = scalable->GetTransform().LocalScale();
     co_await NextFrame{};
     float t = 0.0f;
     for (;;) {
-        scalable = _scalableElement.Get();
-        if (!scalable) co_return;
         t += GetEngine().Time().Delta();
         const float p = duration > 0.0f ? t / duration : 1.0f;
         if (p >= 1.0f) {

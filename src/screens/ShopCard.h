@@ -97,6 +97,7 @@ private:
     ShopCardState _state = ShopCardState::Locked;
     int _currentUpgradeLevel = 0;
     std::vector<Ref<Icon>> _stars;
+    // Given by Initialize when the shop makes the card from its template; none on the template.
     Ref<ShopMenu> _menu;
     Ref<SwipeSelector> _selector;
     Ref<WalletController> _wallet;

@@ -23,12 +23,19 @@ ShopMenu::~ShopMenu() = default;
 
 void ShopMenu::Reflect(TypeBuilder<ShopMenu>& t) {
     t.Field("_swipeSelector", &ShopMenu::_swipeSelector)
+        .Required()
         .Field("_wallet", &ShopMenu::_wallet)
+        .Required()
         .Field("_cardsSelector", &ShopMenu::_cardsSelector)
+        .Required()
         .Field("_preset", &ShopMenu::_preset)
+        .Required()
         .Field("_template", &ShopMenu::_template)
+        .Required()
         .Field("_contentParent", &ShopMenu::_contentParent)
+        .Required()
         .Field("_tapCatcher", &ShopMenu::_tapCatcher)
+        .Required()
         .Method("Hide", &ShopMenu::Hide);
 }
 
@@ -73,36 +80,32 @@ void ShopMenu::OnStart() {
         states->TrapTypeSelectionStart.Add(this, &ShopMenu::OnTrapTypeSelectionStart);
         _subscribed = true;
     }
-    SwipeSelector* selector = _swipeSelector.Get();
-    if (selector)
-        selector->AddElementSelected(this,
-                                     [this](int index, bool already) { OnElementSelected(index, already); });
+    SwipeSelector& selector = *_swipeSelector;
+    selector.AddElementSelected(this, [this](int index, bool already) { OnElementSelected(index, already); });
 
     BuildCards();
     const SaveLoadManager* saves = SaveLoadManager::Instance();
-    if (selector) {
-        selector->SetCurrentIndexByCard(saves ? saves->GeneralData().ShopIndex : 0);
-        selector->Initialize(ShopCards());
-    }
+    selector.SetCurrentIndexByCard(saves ? saves->GeneralData().ShopIndex : 0);
+    selector.Initialize(ShopCards());
 
     if (saves && !saves->GeneralData().TutorialPassed) {
         // The guided level: the shop never shows.
-        if (TapCatcher* area = _tapCatcher.Get()) area->Object().SetActive(false);
-        if (selector) selector->Hide(true);
-        if (WalletController* wallet = _wallet.Get()) wallet->Hide(true);
+        _tapCatcher->Object().SetActive(false);
+        selector.Hide(true);
+        _wallet->Hide(true);
         _hidden = true;
         return;
     }
     // The counter is hidden until someone shows it; the shop sells for money.
-    if (WalletController* wallet = _wallet.Get()) wallet->Show();
+    _wallet->Show();
     EventLog::Json levels = CardLevels();
     GetEngine().Events().Emit("shop_shown", {{"levels", std::move(levels)},
-                                             {"index", selector ? selector->CurrentElementIndex() : 0},
-                                             {"balance", _wallet ? _wallet->Money() : 0}});
+                                             {"index", selector.CurrentElementIndex()},
+                                             {"balance", _wallet->Money()}});
 }
 
 void ShopMenu::OnDestroy() {
-    if (SwipeSelector* selector = _swipeSelector.Get()) selector->RemoveElementSelected(this);
+    _swipeSelector->RemoveElementSelected(this);
     if (!_subscribed) return;
     if (GameStatesManager* states = _states.Get())
         states->TrapTypeSelectionStart.Remove(this, &ShopMenu::OnTrapTypeSelectionStart);
@@ -113,7 +116,6 @@ void ShopMenu::BuildCards() {
     const TrapsDataPreset* catalogue = _preset.get();
     ShopCard* templateCard = _template.Get();
     SceneObject* parent = _contentParent.Get();
-    if (!catalogue || !templateCard || !parent) return;
     const int count = catalogue->Count();
 
     SaveLoadManager* saves = SaveLoadManager::Instance();
@@ -173,10 +175,10 @@ void ShopMenu::SaveUpgrades() {
 void ShopMenu::Hide() {
     if (_hidden) return;
     _hidden = true;
-    if (SwipeSelector* selector = _swipeSelector.Get()) selector->Hide(false);
-    if (CardsSelectorMenu* cards = _cardsSelector.Get()) cards->InitUpgrades(CardLevels());
-    if (WalletController* wallet = _wallet.Get()) wallet->Hide(false);
-    if (TapCatcher* area = _tapCatcher.Get()) area->Object().SetActive(false);
+    _swipeSelector->Hide(false);
+    _cardsSelector->InitUpgrades(CardLevels());
+    _wallet->Hide(false);
+    _tapCatcher->Object().SetActive(false);
     GetEngine().Events().Emit("shop_closed", {{"purchases", _purchases}});
     // Straight to the listeners, without a stage change: the post hint starts from here.
     if (GameStatesManager* states = _states.Get()) states->TrapPostSelectionStart.Raise();

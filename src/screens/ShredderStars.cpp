@@ -11,12 +11,17 @@ namespace tl {
 
 void ShredderStars::Reflect(TypeBuilder<ShredderStars>& t) {
     t.Field("Star1", &ShredderStars::_star1)
+        .Required()
         .Field("Star2", &ShredderStars::_star2)
+        .Required()
         .Field("Star3", &ShredderStars::_star3)
+        .Required()
         .Field("_shredderStarsAppearer", &ShredderStars::_shredderStarsAppearer)
+        .Required()
         .Field("_starFillingDurationPerPercent", &ShredderStars::_starFillingDurationPerPercent)
         .Min(0)
-        .Field("_pointsText", &ShredderStars::_pointsText);
+        .Field("_pointsText", &ShredderStars::_pointsText)
+        .Required();
 }
 
 int ShredderStars::PointsLeft() const {
@@ -41,26 +46,26 @@ void ShredderStars::OnAfterFrame() {
 
 void ShredderStars::ShowPointsLeft() {
     _shownPoints = PointsLeft();
-    if (Text* text = _pointsText.Get()) text->SetText(Hearts(_shownPoints));
+    _pointsText->SetText(Hearts(_shownPoints));
 }
 
 void ShredderStars::Initialize(const LevelData& data) {
-    if (UIElement* e = _shredderStarsAppearer.Get()) e->Initialize();
+    _shredderStarsAppearer->Initialize();
     Star1HP = data.Star1;
     Star2HP = data.Star2;
     Star3HP = data.Star3;
-    if (FinishStar* s = _star1.Get()) s->Initialize(Star1HP, _starFillingDurationPerPercent);
-    if (FinishStar* s = _star2.Get()) s->Initialize(Star2HP, _starFillingDurationPerPercent);
-    if (FinishStar* s = _star3.Get()) s->Initialize(Star3HP, _starFillingDurationPerPercent);
+    _star1->Initialize(Star1HP, _starFillingDurationPerPercent);
+    _star2->Initialize(Star2HP, _starFillingDurationPerPercent);
+    _star3->Initialize(Star3HP, _starFillingDurationPerPercent);
     ShowPointsLeft();
 }
 
 void ShredderStars::Enable(float delay) {
-    if (UIElement* e = _shredderStarsAppearer.Get()) e->Enable(delay);
+    _shredderStarsAppearer->Enable(delay);
 }
 
 void ShredderStars::Disable(float delay) {
-    if (UIElement* e = _shredderStarsAppearer.Get()) e->Disable(delay);
+    _shredderStarsAppearer->Disable(delay);
 }
 
 } // namespace tl

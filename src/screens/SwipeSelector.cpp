@@ -24,9 +24,13 @@ SwipeSelector::~SwipeSelector() = default;
 
 void SwipeSelector::Reflect(TypeBuilder<SwipeSelector>& t) {
     t.Field("_scrollRect", &SwipeSelector::_scrollRect)
+        .Required()
         .Field("_appearer", &SwipeSelector::_appearer)
+        .Required()
         .Field("_leftArrow", &SwipeSelector::_leftArrow)
+        .Required()
         .Field("_rightArrow", &SwipeSelector::_rightArrow)
+        .Required()
         .Field("_minAlignDuration", &SwipeSelector::_minAlignDuration)
         .Min(0)
         .Field("_defaultAlignDuration", &SwipeSelector::_defaultAlignDuration)
@@ -34,14 +38,17 @@ void SwipeSelector::Reflect(TypeBuilder<SwipeSelector>& t) {
         .Field("_maxAlignDuration", &SwipeSelector::_maxAlignDuration)
         .Min(0)
         .Field("_fastAlignSpeedThreshold", &SwipeSelector::_fastAlignSpeedThreshold)
+        .Min(0)
         .Field("_normalAlignCurve", &SwipeSelector::_normalAlignCurve)
         .Field("_fastAlignCurve", &SwipeSelector::_fastAlignCurve)
         .Field("_scaleMult", &SwipeSelector::_scaleMult)
+        .Greater(0)
         .Field("_unscalingDuration", &SwipeSelector::_unscalingDuration)
         .Min(0)
         .Field("_upscalingCurve", &SwipeSelector::_upscalingCurve)
         .Field("_unscalingCurve", &SwipeSelector::_unscalingCurve)
         .Field("_cardSpacing", &SwipeSelector::_cardSpacing)
+        .Min(0)
         .Method("SelectPrevious", &SwipeSelector::SelectPrevious)
         .Method("SelectNext", &SwipeSelector::SelectNext);
 }
@@ -72,8 +79,7 @@ ShopCard* SwipeSelector::Card(int index) const {
 }
 
 float SwipeSelector::ScrollPosition() const {
-    const ScrollView* scroll = _scrollRect.Get();
-    return scroll ? scroll->HorizontalNormalizedPosition() : 0.0f;
+    return _scrollRect->HorizontalNormalizedPosition();
 }
 
 void SwipeSelector::Initialize(const std::vector<ShopCard*>& shopCards) {
@@ -96,8 +102,8 @@ void SwipeSelector::LayOut() {
     // Card i sits where the normalised position i/(n - 1) brings it to the viewport's middle: the
     // content is padded by half a viewport less half a card on each side.
     ScrollView* scroll = _scrollRect.Get();
-    UiRect* content = scroll ? scroll->Content() : nullptr;
-    const UiRect* viewport = scroll ? scroll->Object().Get<UiRect>() : nullptr;
+    UiRect* content = scroll->Content();
+    const UiRect* viewport = scroll->Object().Get<UiRect>();
     const ShopCard* first = Card(0);
     const UiRect* firstRect = first ? first->Object().Get<UiRect>() : nullptr;
     if (!content || !viewport || !firstRect) return;
@@ -120,8 +126,8 @@ void SwipeSelector::LayOut() {
 }
 
 void SwipeSelector::AlignInstantly() {
-    if (ScrollView* scroll = _scrollRect.Get(); scroll && !_elementsNormalizedPositions.empty())
-        scroll->SetHorizontalNormalizedPosition(
+    if (!_elementsNormalizedPositions.empty())
+        _scrollRect->SetHorizontalNormalizedPosition(
             _elementsNormalizedPositions[static_cast<size_t>(_currentElementIndex)]);
     if (ShopCard* card = Card(_currentElementIndex)) card->Upscale(_scaleMult);
     UpdateArrows(true);
@@ -129,17 +135,17 @@ void SwipeSelector::AlignInstantly() {
 
 void SwipeSelector::OnBeginDrag(const PointerEvent& e) {
     if (_aligning) _aligning->Stop();
-    if (ScrollView* scroll = _scrollRect.Get()) scroll->OnBeginDrag(e);
+    _scrollRect->OnBeginDrag(e);
     _isOverScroller = true;
 }
 
 void SwipeSelector::OnDrag(const PointerEvent& e) {
-    if (ScrollView* scroll = _scrollRect.Get()) scroll->OnDrag(e);
+    _scrollRect->OnDrag(e);
     _previousMousePositionX = e.position.x;
 }
 
 void SwipeSelector::OnEndDrag(const PointerEvent& e) {
-    if (ScrollView* scroll = _scrollRect.Get()) scroll->OnEndDrag(e);
+    _scrollRect->OnEndDrag(e);
     SelectClosest();
     UnscaleAll();
     if (_aligning) _aligning->Start(std::fabs(_previousMousePositionX - e.position.x));
@@ -188,7 +194,7 @@ void SwipeSelector::MoveBy(int step) {
 
 Routine SwipeSelector::Aligning(float speed) {
     ScrollView* scroll = _scrollRect.Get();
-    if (!scroll || _elementsNormalizedPositions.empty()) co_return;
+    if (_elementsNormalizedPositions.empty()) co_return;
     const float start = scroll->HorizontalNormalizedPosition();
     const float final = _elementsNormalizedPositions[static_cast<size_t>(_currentElementIndex)];
     const float duration =
@@ -199,8 +205,6 @@ Routine SwipeSelector::Aligning(float speed) {
     co_await NextFrame{};
     float t = 0.0f;
     for (;;) {
-        scroll = _scrollRect.Get();
-        if (!scroll) co_return;
         t += GetEngine().Time().Delta();
         const float p = t / duration;
         if (p >= 1.0f) {
@@ -214,44 +218,41 @@ Routine SwipeSelector::Aligning(float speed) {
 
 void SwipeSelector::UpdateArrows(bool instantly) {
     const int last = static_cast<int>(_shopCards.size()) - 1;
-    auto show = [instantly](AppearController* arrow) {
-        if (!arrow) return;
+    auto show = [instantly](AppearController& arrow) {
         if (instantly)
-            arrow->Object().SetActive(true);
+            arrow.Object().SetActive(true);
         else
-            arrow->Enable(0.0f);
+            arrow.Enable(0.0f);
     };
-    auto hide = [instantly](AppearController* arrow) {
-        if (!arrow) return;
+    auto hide = [instantly](AppearController& arrow) {
         if (instantly)
-            arrow->Object().SetActive(false);
+            arrow.Object().SetActive(false);
         else
-            arrow->Disable(0.0f);
+            arrow.Disable(0.0f);
     };
     if (_currentElementIndex > 0 && _currentElementIndex < last) {
-        show(_leftArrow.Get());
-        show(_rightArrow.Get());
+        show(*_leftArrow);
+        show(*_rightArrow);
         return;
     }
-    if (_currentElementIndex <= 0) hide(_leftArrow.Get());
-    if (_currentElementIndex >= last) hide(_rightArrow.Get());
+    if (_currentElementIndex <= 0) hide(*_leftArrow);
+    if (_currentElementIndex >= last) hide(*_rightArrow);
 }
 
 void SwipeSelector::Hide(bool instantly) {
     if (instantly)
         Object().SetActive(false);
-    else if (AppearController* appearer = _appearer.Get())
-        appearer->Disable(0.0f);
+    else
+        _appearer->Disable(0.0f);
 }
 
 void SwipeSelector::Show(float delay) {
-    if (AppearController* appearer = _appearer.Get()) appearer->Enable(delay * 0.5f * ScrollPosition());
+    _appearer->Enable(delay * 0.5f * ScrollPosition());
     AlignInstantly();
 }
 
 float SwipeSelector::GetDisappearDelay() const {
-    const AppearController* appearer = _appearer.Get();
-    return appearer ? appearer->DisappearingDuration() * 0.5f * ScrollPosition() : 0.0f;
+    return _appearer->DisappearingDuration() * 0.5f * ScrollPosition();
 }
 
 void SwipeSelector::OnFrame() {

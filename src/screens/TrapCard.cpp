@@ -12,21 +12,27 @@ namespace tl {
 
 void TrapCard::Reflect(TypeBuilder<TrapCard>& t) {
     t.Field("_cardBG", &TrapCard::_cardBG)
+        .Required()
         .Field("_nameBG", &TrapCard::_nameBG)
+        .Required()
         .Field("_iconBG", &TrapCard::_iconBG)
+        .Required()
         .Field("_icon", &TrapCard::_icon)
+        .Required()
         .Field("_orangeNameBackSprite", &TrapCard::_orangeNameBackSprite)
         .Field("_nameText", &TrapCard::_nameText)
+        .Required()
         .Field("_descriptionText", &TrapCard::_descriptionText)
+        .Required()
         .Field("_starTemplate", &TrapCard::_starTemplate)
+        .Required()
         .Field("_starsParent", &TrapCard::_starsParent)
+        .Required()
         .Method("OnCardClicked", &TrapCard::OnCardClicked);
 }
 
 const std::string& TrapCard::DescriptionText() const {
-    static const std::string none;
-    const Text* line = _descriptionText.Get();
-    return line ? line->GetText() : none;
+    return _descriptionText->GetText();
 }
 
 void TrapCard::Initialize(CardsSelectorMenu& selector, int level) {
@@ -34,15 +40,14 @@ void TrapCard::Initialize(CardsSelectorMenu& selector, int level) {
     _button = Object().Get<CustomButton>();
     const TrapData& trap = SelectedTrap();
     if (level >= trap.UnlockLevel) SetCardState(ShopCardState::Unlocked);
-    if (Text* name = _nameText.Get()) name->SetText(trap.Name);
-    if (Text* line = _descriptionText.Get()) line->SetText(trap.Description);
-    if (Image* icon = _icon.Get()) icon->SetSprite(trap.TrapSprite);
-    if (Image* iconBG = _iconBG.Get()) iconBG->SetSprite(trap.TrapSpriteBG);
+    _nameText->SetText(trap.Name);
+    _descriptionText->SetText(trap.Description);
+    _icon->SetSprite(trap.TrapSprite);
+    _iconBG->SetSprite(trap.TrapSpriteBG);
 
     if (!_stars.empty()) return; // a second initialization keeps the stars it made
     Icon* star = _starTemplate.Get();
     SceneObject* parent = _starsParent.Get();
-    if (!star || !parent) return;
     for (size_t i = 0; i < trap.StarsPrices.size(); ++i) {
         SceneObject* copy = GetScene().Clone(star->Object(), parent);
         if (!copy) break;
@@ -76,13 +81,13 @@ void TrapCard::InitUpgradeLevel(int upgradeLevel) {
 void TrapCard::SetCardState(ShopCardState state) {
     switch (state) {
     case ShopCardState::FullyUpgraded:
-        if (Image* bg = _cardBG.Get()) bg->SetSprite(SelectedTrap().FullyUpgradedSprite);
-        if (Image* nameBG = _nameBG.Get()) nameBG->SetSprite(_orangeNameBackSprite);
-        if (Image* iconBG = _iconBG.Get()) iconBG->Object().SetActive(false);
+        _cardBG->SetSprite(SelectedTrap().FullyUpgradedSprite);
+        _nameBG->SetSprite(_orangeNameBackSprite);
+        _iconBG->Object().SetActive(false);
         break;
     case ShopCardState::Unlocked:
-        if (Image* icon = _icon.Get()) icon->Object().SetActive(true);
-        if (SceneObject* stars = _starsParent.Get()) stars->SetActive(true);
+        _icon->Object().SetActive(true);
+        _starsParent->SetActive(true);
         break;
     default:
         break;

@@ -59,6 +59,7 @@ private:
     Ref<SceneObject> _starsParent;
 
     std::vector<Ref<Icon>> _stars;
+    // Both set by Initialize, when the offer takes the card in.
     Ref<CardsSelectorMenu> _cardSelector;
     Ref<CustomButton> _button;
     bool _inUse = false;

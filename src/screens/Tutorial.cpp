@@ -26,6 +26,7 @@ Tutorial::~Tutorial() = default;
 
 void Tutorial::Reflect(TypeBuilder<Tutorial>& t) {
     t.Field("_pointerAnim", &Tutorial::_pointerAnim)
+        .Required()
         .Field("_postTutorialDelay", &Tutorial::_postTutorialDelay)
         .Min(0)
         .Field("_cardTutorialDelay", &Tutorial::_cardTutorialDelay)
@@ -33,12 +34,19 @@ void Tutorial::Reflect(TypeBuilder<Tutorial>& t) {
         .Field("_selectionPostHintDelay", &Tutorial::_selectionPostHintDelay)
         .Min(0)
         .Field("_pointerCooldown", &Tutorial::_pointerCooldown)
+        .Min(0)
         .Field("_cardPanel", &Tutorial::_cardPanel)
+        .Required()
         .Field("_cardPointer", &Tutorial::_cardPointer)
+        .Required()
         .Field("_hintTextAppearer", &Tutorial::_hintTextAppearer)
+        .Required()
         .Field("_hintTextFlicker", &Tutorial::_hintTextFlicker)
+        .Required()
         .Field("_stepText", &Tutorial::_stepText)
+        .Required()
         .Field("_pushHand", &Tutorial::_pushHand)
+        .Required()
         .Field("_pushSlowScale", &Tutorial::_pushSlowScale)
         .Range(0, 1)
         .Method("StopPointing", &Tutorial::StopPointing);
@@ -65,7 +73,7 @@ void Tutorial::OnCreate() {
     _availablePosts.reserve(_posts.size());
     _showedPosts.reserve(_posts.size());
     _rectangle = Object().Get<UiRect>();
-    if (TutorialHand* hand = _pointerAnim.Get()) _pointerRT = hand->Object().Get<UiRect>();
+    _pointerRT = _pointerAnim->Object().Get<UiRect>();
 }
 
 void Tutorial::OnStart() {
@@ -77,10 +85,10 @@ void Tutorial::OnStart() {
         states->EnemiesWaveStart.Add(this, &Tutorial::OnEnemiesWaveStart);
         _subscribed = true;
     }
-    if (TutorialHand* hand = _pointerAnim.Get()) hand->Completed.Add(this, &Tutorial::OnPointerCompleted);
+    _pointerAnim->Completed.Add(this, &Tutorial::OnPointerCompleted);
 
     if (!GuidedLevel()) return;
-    if (AppearController* hint = _hintTextAppearer.Get()) hint->Object().SetActive(false);
+    _hintTextAppearer->Object().SetActive(false);
     PlayPointerAtRandomPost(_postTutorialDelay);
     GetEngine().Events().Emit("tutorial_step", {{"step", "start"}});
     // The stage machine leaves the guided level's first selection to the tutorial.
@@ -88,7 +96,7 @@ void Tutorial::OnStart() {
 }
 
 void Tutorial::OnDestroy() {
-    if (TutorialHand* hand = _pointerAnim.Get()) hand->Completed.Remove(this, &Tutorial::OnPointerCompleted);
+    _pointerAnim->Completed.Remove(this, &Tutorial::OnPointerCompleted);
     if (!_subscribed) return;
     if (GameStatesManager* states = _states.Get()) {
         states->TrapPostSelectionStart.Remove(this, &Tutorial::OnTrapPostSelectionStart);
@@ -99,9 +107,8 @@ void Tutorial::OnDestroy() {
 }
 
 void Tutorial::FadeHintText() {
-    if (GraphicFlickering* flicker = _hintTextFlicker.Get()) flicker->SetEnabled(false);
-    if (AppearController* hint = _hintTextAppearer.Get(); hint && hint->Object().ActiveInHierarchy())
-        hint->Disable(0.0f);
+    _hintTextFlicker->SetEnabled(false);
+    if (_hintTextAppearer->Object().ActiveInHierarchy()) _hintTextAppearer->Disable(0.0f);
 }
 
 void Tutorial::OnTrapPostSelectionStart() {
@@ -125,7 +132,7 @@ void Tutorial::OnEnemiesWaveStart() {
     _stopped = true;
     if (!GuidedLevel() || _push != PushStep::Off) return;
     if (_cardPointing) _cardPointing->Stop();
-    if (UiRect* pointer = _cardPointer.Get()) pointer->Object().SetActive(false);
+    _cardPointer->Object().SetActive(false);
     HideStepLine();
     // The push is taught at the first stickman of this wave; the tutorial is passed after it.
     _push = PushStep::Watching;
@@ -177,7 +184,7 @@ void Tutorial::WatchForFirstStickman() {
         _pushShownAt = GetEngine().Time().RealTime();
         if (TimescaleManager* speed = TimescaleManager::Instance()) speed->HoldSpeed(_pushSlowScale);
         FollowPushTarget();
-        if (TutorialHand* hand = _pushHand.Get()) hand->Object().SetActive(true);
+        _pushHand->Object().SetActive(true);
         GetEngine().Events().Emit("tutorial_step", {{"step", "push"}});
         return;
     }
@@ -191,12 +198,11 @@ void Tutorial::FollowPushTarget() {
     const glm::vec3 s = camera->WorldToScreenPoint(enemy->GetTransform().Position());
     if (s.z <= 0.0f) return;
     _pushPixel = glm::vec2(s.x, s.y);
-    if (TutorialHand* hand = _pushHand.Get())
-        if (UiRect* rect = hand->Object().Get<UiRect>()) rect->SetAnchoredPosition(LocalPoint(_pushPixel));
+    if (UiRect* rect = _pushHand->Object().Get<UiRect>()) rect->SetAnchoredPosition(LocalPoint(_pushPixel));
 }
 
 void Tutorial::EndPushStep() {
-    if (TutorialHand* hand = _pushHand.Get()) hand->Object().SetActive(false);
+    _pushHand->Object().SetActive(false);
     if (_push == PushStep::Showing)
         if (TimescaleManager* speed = TimescaleManager::Instance()) speed->ReleaseSpeed();
     _pushTarget = nullptr;
@@ -204,18 +210,16 @@ void Tutorial::EndPushStep() {
 }
 
 void Tutorial::ShowStepLine(const char* line) {
-    Text* text = _stepText.Get();
-    if (!text) return;
-    text->SetText(line);
-    text->Object().SetActive(true);
+    _stepText->SetText(line);
+    _stepText->Object().SetActive(true);
 }
 
 void Tutorial::HideStepLine() {
-    if (Text* text = _stepText.Get()) text->Object().SetActive(false);
+    _stepText->Object().SetActive(false);
 }
 
 void Tutorial::OnPointerCompleted() {
-    if (TutorialHand* hand = _pointerAnim.Get()) hand->Object().SetActive(false);
+    _pointerAnim->Object().SetActive(false);
     if (!_stopped) PlayPointerAtRandomPost(_pointerCooldown);
 }
 
@@ -271,7 +275,6 @@ Routine Tutorial::PostPointing(glm::vec2 position, float delay) {
     co_await RealSeconds{delay};
     if (_stopped) co_return;
     TutorialHand* hand = _pointerAnim.Get();
-    if (!hand) co_return;
     if (UiRect* rect = _pointerRT.Get()) rect->SetAnchoredPosition(position);
     hand->Object().SetActive(true);
     const TrapPost* post = _pointedPost.Get();
@@ -287,8 +290,7 @@ Routine Tutorial::PostPointing(glm::vec2 position, float delay) {
 Routine Tutorial::CardPointing() {
     co_await RealSeconds{_cardTutorialDelay};
     UiRect* pointer = _cardPointer.Get();
-    if (!pointer) co_return;
-    if (const UiRect* panel = _cardPanel.Get()) pointer->SetAnchoredPosition(panel->AnchoredPosition());
+    pointer->SetAnchoredPosition(_cardPanel->AnchoredPosition());
     pointer->Object().SetActive(true);
     ShowStepLine("PICK A TRAP");
     _cardPointerShown = true;

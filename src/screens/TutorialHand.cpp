@@ -11,14 +11,19 @@ namespace tl {
 
 void TutorialHandKey::Reflect(TypeBuilder<TutorialHandKey>& t) {
     t.Field("Time", &TutorialHandKey::Time)
+        .Min(0)
         .Field("Offset", &TutorialHandKey::Offset)
         .Field("Scale", &TutorialHandKey::Scale)
-        .Field("Alpha", &TutorialHandKey::Alpha);
+        .Min(0)
+        .Field("Alpha", &TutorialHandKey::Alpha)
+        .Range(0, 1);
 }
 
 void TutorialHand::Reflect(TypeBuilder<TutorialHand>& t) {
     t.Field("_sprite", &TutorialHand::_sprite)
+        .Required()
         .Field("_graphic", &TutorialHand::_graphic)
+        .Required()
         .Field("_keys", &TutorialHand::_keys)
         .Field("_pressTime", &TutorialHand::_pressTime)
         .Min(0)
@@ -68,16 +73,14 @@ void TutorialHand::Apply(float time) {
     const TutorialHandKey& b = _keys[next == _keys.size() ? _keys.size() - 1 : next];
     const float span = b.Time - a.Time;
     const float k = span > 0.0f ? (time - a.Time) / span : 1.0f;
-    if (UiRect* sprite = _sprite.Get()) {
-        sprite->SetAnchoredPosition(a.Offset + (b.Offset - a.Offset) * k);
-        const float scale = a.Scale + (b.Scale - a.Scale) * k;
-        sprite->GetTransform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
-    }
-    if (Graphic* graphic = _graphic.Get()) {
-        Color c = graphic->GetColor();
-        c.a = a.Alpha + (b.Alpha - a.Alpha) * k;
-        graphic->SetColor(c);
-    }
+    UiRect& sprite = *_sprite;
+    sprite.SetAnchoredPosition(a.Offset + (b.Offset - a.Offset) * k);
+    const float scale = a.Scale + (b.Scale - a.Scale) * k;
+    sprite.GetTransform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
+    Graphic& graphic = *_graphic;
+    Color c = graphic.GetColor();
+    c.a = a.Alpha + (b.Alpha - a.Alpha) * k;
+    graphic.SetColor(c);
 }
 
 } // namespace tl

@@ -19,23 +19,22 @@ namespace tl {
 
 void UpgradeCard::Reflect(TypeBuilder<UpgradeCard>& t) {
     t.Field("_name", &UpgradeCard::_name)
+        .Required()
         .Field("_level", &UpgradeCard::_level)
+        .Required()
         .Field("_levelTextPrefix", &UpgradeCard::_levelTextPrefix)
         .Field("_upgradeType", &UpgradeCard::_upgradeType)
         .Field("_descriptionText", &UpgradeCard::_descriptionText)
+        .Required()
         .Method("OnCardClicked", &UpgradeCard::OnCardClicked);
 }
 
 const std::string& UpgradeCard::LevelText() const {
-    static const std::string none;
-    const Text* level = _level.Get();
-    return level ? level->GetText() : none;
+    return _level->GetText();
 }
 
 const std::string& UpgradeCard::DescriptionText() const {
-    static const std::string none;
-    const Text* line = _descriptionText.Get();
-    return line ? line->GetText() : none;
+    return _descriptionText->GetText();
 }
 
 namespace {
@@ -83,7 +82,6 @@ std::string UpgradeCard::EnemyCountLine(int additionalEnemies) {
 
 void UpgradeCard::ShowDescription() {
     Text* line = _descriptionText.Get();
-    if (!line) return;
     switch (_upgradeType) {
     case tl::UpgradeType::Size: {
         const TrapsManager* traps = GetScene().FindFirst<TrapsManager>();
@@ -154,7 +152,7 @@ void UpgradeCard::ApplyTestUpgradeLevel(int level) {
 }
 
 void UpgradeCard::ShowLevel(int level) {
-    if (Text* text = _level.Get()) text->SetText(_levelTextPrefix + " " + std::to_string(level));
+    _level->SetText(_levelTextPrefix + " " + std::to_string(level));
 }
 
 void UpgradeCard::OnSwitchOff() {

@@ -63,6 +63,7 @@ private:
     tl::UpgradeType _upgradeType = tl::UpgradeType::Size;
     int _upgradeLevel = 0;
 
+    // Both set by Initialize, when the offer takes the card in.
     Ref<CardsSelectorMenu> _cardSelector;
     Ref<CustomButton> _button;
 };

@@ -26,10 +26,13 @@ int32_t ClampMoney(double value) {
 
 void WalletController::Reflect(TypeBuilder<WalletController>& t) {
     t.Field("_value", &WalletController::_value)
+        .Required()
         .Field("_startMoney", &WalletController::_startMoney)
+        .Min(0)
         .Field("_changingValueDuration", &WalletController::_changingValueDuration)
         .Min(0)
         .Field("_appearer", &WalletController::_appearer)
+        .Required()
         .Method("StartAccrual", &WalletController::StartAccrual)
         .Method("Show", &WalletController::Show);
 }
@@ -81,20 +84,18 @@ void WalletController::StartAccrual() {
 }
 
 void WalletController::Show() {
-    if (AppearController* a = _appearer.Get()) a->Enable(0);
+    _appearer->Enable(0);
 }
 
 void WalletController::Hide(bool instantly) {
-    AppearController* a = _appearer.Get();
-    if (!a) return;
     if (instantly)
-        a->Object().SetActive(false);
+        _appearer->Object().SetActive(false);
     else
-        a->Disable(0);
+        _appearer->Disable(0);
 }
 
 void WalletController::ShowValue(double value) {
-    if (Text* text = _value.Get()) text->SetText(StringTool::GetShortenStringValue(ClampMoney(value)));
+    _value->SetText(StringTool::GetShortenStringValue(ClampMoney(value)));
 }
 
 Routine WalletController::ChangingValue(double finalValue) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace tl {
 
@@ -56,12 +57,29 @@ void GraphicAlphaController::Reflect(TypeBuilder<GraphicAlphaController>& t) {
         .Range(0, 1);
 }
 
+namespace {
+// The first entry of `list` that is not set, as a load problem of `owner` at `field`/index.
+template <class T>
+std::optional<LoadProblem> FirstUnset(const std::vector<Ref<T>>& list, const Component& owner,
+                                      const char* field, const char* why) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i])
+            return LoadProblem{&owner, std::string(field) + "/" + std::to_string(i),
+                               std::string("a reference that resolves (") + why + ")"};
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<LoadProblem> GraphicAlphaController::CheckLoaded() const {
+    return FirstUnset(_graphics, *this, "_graphics", "a fade sets the alpha of each graphic it lists");
+}
+
 void GraphicAlphaController::Initialize() {
     AppearController::Initialize();
     _defaultAlphas.resize(_graphics.size());
     _minimumAlphas.resize(_graphics.size());
     for (size_t i = 0; i < _graphics.size(); ++i) {
-        _defaultAlphas[i] = _graphics[i] ? _graphics[i]->GetColor().a : 1.0f;
+        _defaultAlphas[i] = _graphics[i]->GetColor().a;
         _minimumAlphas[i] = _defaultAlphas[i] * _minimumAlphaInPercents;
     }
     if (!Object().ActiveSelf()) SetDisappearedState();
@@ -70,16 +88,15 @@ void GraphicAlphaController::Initialize() {
 void GraphicAlphaController::ReadLook(std::vector<float>& alphas) const {
     alphas.assign(_graphics.size(), 0.0f);
     for (size_t i = 0; i < _graphics.size(); ++i)
-        alphas[i] = _graphics[i] ? _graphics[i]->GetColor().a : 0.0f;
+        alphas[i] = _graphics[i]->GetColor().a;
 }
 
 void GraphicAlphaController::WriteLook(const std::vector<float>& alphas) {
     for (size_t i = 0; i < _graphics.size(); ++i) {
-        if (Graphic* g = _graphics[i].Get()) {
-            Color c = g->GetColor();
-            c.a = alphas[i];
-            g->SetColor(c);
-        }
+        Graphic& g = *_graphics[i];
+        Color c = g.GetColor();
+        c.a = alphas[i];
+        g.SetColor(c);
     }
 }
 
@@ -144,6 +161,11 @@ void UIElement::Reflect(TypeBuilder<UIElement>& t) {
         .Method("SetManualAppearStep", &UIElement::SetManualAppearStep);
 }
 
+std::optional<LoadProblem> UIElement::CheckLoaded() const {
+    return FirstUnset(_appearers, *this, "_appearers",
+                      "an element shows and hides through each appearer it lists");
+}
+
 void UIElement::Enable(float delay) {
     Appear(delay);
 }
@@ -153,28 +175,28 @@ void UIElement::Disable(float delay) {
 
 void UIElement::Appear(float delay) {
     for (auto& a : _appearers)
-        if (AppearController* c = a.Get()) c->Enable(delay);
+        a->Enable(delay);
 }
 
 void UIElement::Disappear(float delay) {
     for (auto& a : _appearers)
-        if (AppearController* c = a.Get()) c->Disable(delay);
+        a->Disable(delay);
 }
 
 void UIElement::SetManualAppearStep(float step) {
     for (auto& a : _appearers)
-        if (AppearController* c = a.Get()) c->SetManualAppearStep(step);
+        a->SetManualAppearStep(step);
 }
 
 void UIElement::Initialize() {
     for (auto& a : _appearers)
-        if (AppearController* c = a.Get()) c->Initialize();
+        a->Initialize();
 }
 
 float UIElement::GetHighestAppearDelay() const {
     float highest = 0.0f;
     for (const auto& a : _appearers)
-        if (const AppearController* c = a.Get()) highest = std::max(highest, c->AppearingDuration());
+        highest = std::max(highest, a->AppearingDuration());
     return highest;
 }
 

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace tl {
@@ -44,6 +45,8 @@ class GraphicAlphaController : public InterpolatingAppearController<std::vector<
 public:
     void Initialize() override;
     static void Reflect(TypeBuilder<GraphicAlphaController>& t);
+    // Every graphic of the list resolves.
+    std::optional<LoadProblem> CheckLoaded() const override;
 
 protected:
     void ReadLook(std::vector<float>& alphas) const override;
@@ -111,6 +114,8 @@ public:
     float GetHighestAppearDelay() const;
 
     static void Reflect(TypeBuilder<UIElement>& t);
+    // Every appearer of the list resolves.
+    std::optional<LoadProblem> CheckLoaded() const override;
 
 private:
     void Appear(float delay);

@@ -17,6 +17,7 @@ void CurvedLine::Reflect(TypeBuilder<CurvedLine>& t) {
         .Field("lineSegmentSize", &CurvedLine::lineSegmentSize)
         .Min(0)
         .Field("circlesParent", &CurvedLine::circlesParent)
+        .Required()
         .Method("UpdateLine", &CurvedLine::UpdateLine);
 }
 
@@ -57,7 +58,6 @@ void CurvedLine::UpdateLine() {
 
 void CurvedLine::ResetDots() {
     SceneObject* parent = circlesParent.Get();
-    if (!parent) return;
     for (Transform* dot : parent->GetTransform().Children()) {
         dot->SetLocalScale(glm::vec3(dotsScale));
         dot->Object().SetActive(false);
@@ -66,7 +66,7 @@ void CurvedLine::ResetDots() {
 
 void CurvedLine::PlaceDot(const glm::vec3& position) {
     SceneObject* parent = circlesParent.Get();
-    if (!parent || parent->GetTransform().ChildCount() == 0) return;
+    if (parent->GetTransform().ChildCount() == 0) return;
     SceneObject* dot = nullptr;
     for (Transform* child : parent->GetTransform().Children())
         if (!child->Object().ActiveSelf()) {

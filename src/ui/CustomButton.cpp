@@ -11,6 +11,7 @@ void CustomButton::Reflect(TypeBuilder<CustomButton>& t) {
     t.Field("IsEnabled", &CustomButton::IsEnabled)
         .Field("_clickedSprite", &CustomButton::_clickedSprite)
         .Field("_pressingDepth", &CustomButton::_pressingDepth)
+        .Min(0)
         .Field("_useScaling", &CustomButton::_useScaling)
         .Field("_pressingScale", &CustomButton::_pressingScale)
         .Field("_pointerClick", &CustomButton::_pointerClick)

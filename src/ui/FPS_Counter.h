@@ -21,7 +21,7 @@ protected:
 private:
     void ApplyFrameLimit() const;
 
-    Ref<Text> _frameRateText;
+    Ref<Text> _frameRateText; // optional: without a shown label the counter switches itself off
     float _refreshRate = 0.5f;
     bool _useFrameLimit = false;
     int _frameLimit = 60;

@@ -67,7 +67,6 @@ void HapticButton::OnEnemiesWaveStart() {
 
 Routine HapticButton::Rotating(std::string activityIcon) {
     Image* image = _buttonImage.Get();
-    if (!image) co_return;
     Transform& rect = image->GetTransform();
     float elapsed = 0.0f;
     co_await NextFrame{};

@@ -11,7 +11,8 @@ void Icon::Reflect(TypeBuilder<Icon>& t) {
         .Required()
         .Field("_emptyIcon", &Icon::_emptyIcon)
         .Required()
-        .Field("_fullStarAppearer", &Icon::_fullStarAppearer);
+        .Field("_fullStarAppearer", &Icon::_fullStarAppearer)
+        .Required();
 }
 
 void Icon::EnableFullSprite(bool instant) {
@@ -23,10 +24,10 @@ void Icon::EnableFullSprite(bool instant) {
         empty->SetActive(false);
         return;
     }
-    if (UIElement* appearer = _fullStarAppearer.Get()) {
-        appearer->Initialize();
-        appearer->Enable(0.0f);
-    }
+    UIElement* appearer = _fullStarAppearer.Get();
+    TL_CHECK(appearer, "_fullStarAppearer is not set");
+    appearer->Initialize();
+    appearer->Enable(0.0f);
 }
 
 } // namespace tl

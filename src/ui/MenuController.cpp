@@ -31,6 +31,13 @@ void MenuController::DisableMenu() {
     _disabling->Start();
 }
 
+std::optional<LoadProblem> MenuController::CheckLoaded() const {
+    for (size_t i = 0; i < _menuElements.size(); ++i)
+        if (auto problem = MenuElement::Check(_menuElements[i], *this, "_menuElements/" + std::to_string(i)))
+            return problem;
+    return std::nullopt;
+}
+
 Routine MenuController::Enabling() {
     co_await RealSeconds{_generalEnableDelay};
     float longest = 0.0f;

@@ -21,6 +21,8 @@ public:
     bool IsOpening() const { return _enabling && _enabling->IsProcessing(); }
 
     static void Reflect(TypeBuilder<MenuController>& t);
+    // Every element has its appear controller.
+    std::optional<LoadProblem> CheckLoaded() const override;
 
 private:
     Routine Enabling();

@@ -1,5 +1,7 @@
 #include "ui/MenuElement.h"
 
+#include "platform/scene/Check.h"
+
 namespace tl {
 
 void MenuElement::Reflect(TypeBuilder<MenuElement>& t) {
@@ -10,22 +12,36 @@ void MenuElement::Reflect(TypeBuilder<MenuElement>& t) {
         .Field("_appearController", &MenuElement::_appearController);
 }
 
+std::optional<LoadProblem> MenuElement::Check(const MenuElement& element, const Component& owner,
+                                              std::string field) {
+    if (element._appearController) return std::nullopt;
+    return LoadProblem{&owner, std::move(field) + "/_appearController",
+                       "a reference that resolves (a menu element cannot appear without its controller)"};
+}
+
+// The owners check their elements when they load (Check above).
 void MenuElement::Enable() const {
-    if (AppearController* c = _appearController.Get()) c->Enable(_appearDelay);
+    AppearController* c = _appearController.Get();
+    TL_CHECK(c, "a menu element's _appearController is not set");
+    c->Enable(_appearDelay);
 }
 
 void MenuElement::Disable() const {
-    if (AppearController* c = _appearController.Get()) c->Disable(_disappearDelay);
+    AppearController* c = _appearController.Get();
+    TL_CHECK(c, "a menu element's _appearController is not set");
+    c->Disable(_disappearDelay);
 }
 
 float MenuElement::GetAppearDuration() const {
     const AppearController* c = _appearController.Get();
-    return _appearDelay + (c ? c->AppearingDuration() : 0.0f);
+    TL_CHECK_RETURN(c, _appearDelay, "a menu element's _appearController is not set");
+    return _appearDelay + c->AppearingDuration();
 }
 
 float MenuElement::GetDisappearDuration() const {
     const AppearController* c = _appearController.Get();
-    return _disappearDelay + (c ? c->DisappearingDuration() : 0.0f);
+    TL_CHECK_RETURN(c, _disappearDelay, "a menu element's _appearController is not set");
+    return _disappearDelay + c->DisappearingDuration();
 }
 
 } // namespace tl

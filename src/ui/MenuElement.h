@@ -5,6 +5,9 @@
 #include "platform/scene/TypeRegistry.h"
 #include "ui/AppearController.h"
 
+#include <optional>
+#include <string>
+
 namespace tl {
 
 struct MenuElement {
@@ -18,6 +21,10 @@ struct MenuElement {
     float GetDisappearDuration() const;
 
     static void Reflect(TypeBuilder<MenuElement>& t);
+
+    // For the owner's CheckLoaded: an element without its controller, reported at `field`.
+    static std::optional<LoadProblem> Check(const MenuElement& element, const Component& owner,
+                                            std::string field);
 };
 
 } // namespace tl

@@ -12,8 +12,11 @@ void RotateToCamera::Reflect(TypeBuilder<RotateToCamera>& t) {
     t.Field("_frequencyMode", &RotateToCamera::_frequencyMode)
         .Field("_directionMode", &RotateToCamera::_directionMode)
         .Field("_xClamp", &RotateToCamera::_xClamp)
+        .Range(0, 360)
         .Field("_yClamp", &RotateToCamera::_yClamp)
+        .Range(0, 360)
         .Field("_zClamp", &RotateToCamera::_zClamp)
+        .Range(0, 360)
         .Method("Rotate", &RotateToCamera::Rotate);
 }
 

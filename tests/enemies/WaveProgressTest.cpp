@@ -8,6 +8,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Graphic.h"
 #include "support/AllTypes.h"
+#include "support/FinishMenuParts.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,25 @@ struct Referee {
             << R"({"Data": [{"EnemyTotal": )" << enemyTotal
             << R"(, "KillsToUpgrades": [3, 5], "Star1": 1, "Star2": 1, "Star3": 1}]})";
         std::ofstream(assets / "data" / "upgrades.json") << upgrades;
+        test::CopyTrapCatalogue(assets);
         auto error = SceneLoader(t.scene(), t.engine.Assets())
                          .LoadSceneJson(Json::parse(R"({"objects": [
-          {"name": "Level", "components": [{"type": "GameStatesManager"}, {"type": "TimescaleManager"},
-             {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}},
+          {"name": "Level", "components": [{"type": "GameStatesManager"}, {"type": "TimescaleManager"}, )" +
+                                                    test::FinishMenuComponent() + R"(,
              {"type": "WaveProgress", "_preset": {"asset": "data/levels.json"},
               "_waveNumberText": {"ref": "Label"}, "_totalText": {"ref": "Total"}}]},
           {"name": "Spawners", "components": [{"type": "SpawnersManager", "_preset": {"asset": "data/levels.json"},
               "_upgradePreset": {"asset": "data/upgrades.json"}}]},
           {"name": "Label", "components": [{"type": "Text"}]}, {"name": "Total", "components": [{"type": "Text"}]},
+          )" + test::FinishMenuPartsObject() + R"(,
           {"name": "Stars", "components": [{"type": "ShredderStars", "Star1": {"ref": "Stars/A"},
-              "Star2": {"ref": "Stars/B"}, "Star3": {"ref": "Stars/C"}}], "children": [
-            {"name": "A", "components": [{"type": "FinishStar"}]}, {"name": "B", "components": [{"type": "FinishStar"}]},
-            {"name": "C", "components": [{"type": "FinishStar"}]}]}]})"),
+              "Star2": {"ref": "Stars/B"}, "Star3": {"ref": "Stars/C"}, "_shredderStarsAppearer": {"ref": "Stars"},
+              "_pointsText": {"ref": "Stars/Hearts"}}, {"type": "ScaleController"},
+              {"type": "UIElement", "_appearers": [{"ref": "Stars"}]}], "children": [
+            {"name": "Hearts", "components": [{"type": "Text"}]},
+            {"name": "A", "components": [{"type": "Image"}, {"type": "FinishStar", "_fullStar": {"ref": "Stars/A"}}]},
+            {"name": "B", "components": [{"type": "Image"}, {"type": "FinishStar", "_fullStar": {"ref": "Stars/B"}}]},
+            {"name": "C", "components": [{"type": "Image"}, {"type": "FinishStar", "_fullStar": {"ref": "Stars/C"}}]}]}]})"),
                                         "level.json");
         EXPECT_FALSE(error) << error->Message();
         t.Frames(1);

@@ -8,8 +8,10 @@
 #include "screens/FinishMenu.h"
 #include "screens/RegisterScreensTypes.h"
 #include "screens/ShredderStars.h"
+#include "support/FinishMenuParts.h"
 #include "support/TestEngine.h"
 #include "ui/RegisterGameUiTypes.h"
+#include "ui/RegisterWidgetTypes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,16 +26,19 @@ struct StarsWorld {
         RegisterUiTypes();
         RegisterCoreTypes();
         RegisterGameUiTypes();
+        RegisterWidgetTypes();
         RegisterScreensTypes();
         std::filesystem::create_directories(assets / "data");
         std::ofstream(assets / "data" / "levels.json")
             << R"({"Data": [{"EnemyTotal": 10, "KillsToUpgrades": [3],
             "Star1": )"
             << points << R"(, "Star2": )" << points << R"(, "Star3": )" << points << "}]}";
+        test::CopyTrapCatalogue(assets);
         auto error = SceneLoader(t.scene(), t.engine.Assets())
                          .LoadSceneJson(Json::parse(R"({"objects": [
-            {"name": "Level", "components": [{"type": "GameStatesManager"},
-               {"type": "FinishMenu", "_levelsPreset": {"asset": "data/levels.json"}}]},
+            {"name": "Level", "components": [{"type": "GameStatesManager"}, )" +
+                                                    test::FinishMenuComponent() + R"(]}, )" +
+                                                    test::FinishMenuPartsObject() + R"(,
             {"name": "Stars", "active": false, "components": [
                {"type": "ScaleController", "_appearingDuration": 0.1, "_disappearingDuration": 0.1},
                {"type": "UIElement", "_appearers": [{"ref": "Stars"}]},

@@ -100,9 +100,9 @@ TEST(LoadChecks, CataloguePostsAndCardsThatDisagreeStopTheLoad) {
     const Case cases[] = {
         {"a card whose kind has no model on the posts",
          std::string(
-             R"(, {"prefab": "prefabs/post.json"}, {"name": "Card", "components": [{"type": "TrapCard", "_trapIndex": )") +
-             kinds + ", " + CATALOGUE + "}]}",
-         {"check.json: at /objects/2/components/0/_trapIndex",
+             R"(, {"prefab": "prefabs/post.json"}, {"prefab": "prefabs/trap_card.json", "overrides": {"": {"TrapCard": {"_trapIndex": )") +
+             kinds + "}}}}",
+         {"trap_card.json: at /components/", "/_trapIndex",
           "0 to " + std::to_string(std::stoi(kinds) - 1) + " (it has " + kinds + " kinds)"}},
         {"a post missing a kind",
          R"(, {"name": "Odd", "components": [{"type": "TrapPost"}], "children": [)" + model + "]}",
@@ -113,8 +113,8 @@ TEST(LoadChecks, CataloguePostsAndCardsThatDisagreeStopTheLoad) {
              "]}",
          {"at /objects/1/children/1/components/0/_trapIndex", "one model per kind", "\"Odd/M\" is kind 2"}},
         {"a model without the catalogue",
-         R"(, {"prefab": "prefabs/post.json"}, {"name": "Card", "components": [{"type": "TrapCard", "_trapIndex": 1}]})",
-         {"at /objects/2/components/0/_trapsPreset", "the trap catalogue"}},
+         R"(, {"prefab": "prefabs/post.json"}, {"prefab": "prefabs/trap_card.json", "overrides": {"": {"TrapCard": {"_trapsPreset": null}}}})",
+         {"/_trapsPreset", "the trap catalogue"}},
     };
     for (const Case& c : cases) {
         Checked w;
@@ -214,6 +214,30 @@ TEST(LoadChecks, BrokenDataOnceSkippedNowFailsTheLoadAtItsPlace) {
         {"an alpha above one",
          R"(, {"name": "F", "components": [{"type": "FeedbackEffects", "_flashAlpha": 1.5}]})",
          {"check.json: at /objects/1/components/0/_flashAlpha: expected a number from 0 to 1 (got 1.5)"}},
+        {"a screen's prefab instanced without the scene's part it needs",
+         R"(, {"prefab": "prefabs/tutorial.json"})",
+         {"prefabs/tutorial.json: at /components/1/_cardPanel: expected a reference that resolves "
+          "(Tutorial cannot work without _cardPanel)"}},
+        {"a card that lost its line",
+         R"(, {"prefab": "prefabs/trap_card.json", "overrides": {"": {"TrapCard": {"_descriptionText": null}}}})",
+         {"prefabs/trap_card.json: at /components/2/_descriptionText: expected a reference that resolves "
+          "(TrapCard cannot work without _descriptionText)"}},
+        {"a menu element without its appear controller",
+         R"(, {"name": "M", "components": [{"type": "MenuController", "_menuElements": [{"_appearDelay": 0.1}]}]})",
+         {"check.json: at /objects/1/components/0/_menuElements/0/_appearController: expected a reference "
+          "that "
+          "resolves (a menu element cannot appear without its controller)"}},
+        {"an appearer left out of an element's list",
+         R"(, {"name": "E", "components": [{"type": "ScaleController"}, {"type": "UIElement", "_appearers": [{"ref": "E"}, null]}]})",
+         {"check.json: at /objects/1/components/1/_appearers/1: expected a reference that resolves (an "
+          "element "
+          "shows and hides through each appearer it lists)"}},
+        {"an offer's fade share above one",
+         R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+               {"prefab": "prefabs/card_panel.json", "overrides": {"": {"CardsSelectorMenu": {"_delayRatio": 1.5}}}}]})",
+         {"check.json: at /objects/1/children/0/overrides//CardsSelectorMenu/_delayRatio: expected a number "
+          "from 0 "
+          "to 1 (got 1.5)"}},
         {"an enemy layer past the last layer",
          R"(, {"prefab": "prefabs/stickman.json", "overrides": {"": {"Enemy": {"_deadEnemyLayerIndex": 32}}}})",
          {"_deadEnemyLayerIndex: expected a whole number from 0 to 31 (got 32)"}},

@@ -1,11 +1,15 @@
 // Haptic pulses: the enemy-death cool-down on game time and the on/off button's preference.
 
 #include "platform/outside/Haptics.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/RegisterUiTypes.h"
 #include "support/TestEngine.h"
 #include "ui/HapticButton.h"
 #include "ui/HapticManager.h"
+#include "ui/RegisterGameUiTypes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace tl {
 namespace {
@@ -19,6 +23,20 @@ struct HapticsFixture : ::testing::Test {
         t.Frames(1);
     }
     ~HapticsFixture() override { Haptics::Install(nullptr); }
+    // The pause menu's on/off button, with the picture it turns and the appearer it leaves by.
+    HapticButton& Button(const std::string& name) {
+        RegisterUiTypes();
+        RegisterGameUiTypes();
+        const std::string scene = R"({"objects": [{"name": ")" + name +
+                                  R"(", "components": [{"type": "UiRect"},
+            {"type": "Image"}, {"type": "ScaleController"}, {"type": "HapticButton",
+             "_buttonImage": {"ref": ")" +
+                                  name + R"("}, "_appearer": {"ref": ")" + name + R"("}}]}]})";
+        auto error = SceneLoader(t.scene(), t.engine.Assets())
+                         .LoadSceneJson(nlohmann::json::parse(scene), "haptics.json");
+        EXPECT_FALSE(error) << error->Message();
+        return *t.scene().FindObject(name)->Get<HapticButton>();
+    }
     test::TestEngine t;
     RecordingHaptics* haptics = nullptr;
     HapticManager& manager = t.scene().CreateObject("H").Add<HapticManager>();
@@ -51,7 +69,7 @@ TEST_F(HapticsFixture, TapsHaveNoCooldownAndTheSwitchSilencesEverything) {
 }
 
 TEST_F(HapticsFixture, TheButtonStoresTheLastChoiceAndAFreshInstallStartsOn) {
-    HapticButton& button = t.scene().CreateObject("B").Add<HapticButton>();
+    HapticButton& button = Button("B");
     t.Frames(1);
     EXPECT_TRUE(button.IsActive());
     EXPECT_FALSE(t.engine.Preferences().HasKey(HapticButton::PREFS_KEY_NAME));
@@ -62,7 +80,7 @@ TEST_F(HapticsFixture, TheButtonStoresTheLastChoiceAndAFreshInstallStartsOn) {
     EXPECT_FALSE(haptics->Enabled());
     EXPECT_EQ(t.engine.Preferences().GetInt(HapticButton::PREFS_KEY_NAME, -1), 0);
     // A later level's button reads the stored choice.
-    HapticButton& next = t.scene().CreateObject("B2").Add<HapticButton>();
+    HapticButton& next = Button("B2");
     haptics->SetEnabled(true);
     t.Frames(1);
     EXPECT_FALSE(next.IsActive());

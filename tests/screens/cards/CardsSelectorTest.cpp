@@ -73,12 +73,17 @@ Json TrapCardObject(int index, const std::string& cards) {
                   {Rect(0, 0, 40, 40),
                    {{"type", "Icon"},
                     {"_fullIcon", {{"ref", path + "/Stars/Star/Full"}}},
-                    {"_emptyIcon", {{"ref", path + "/Stars/Star/Empty"}}}}}},
+                    {"_emptyIcon", {{"ref", path + "/Stars/Star/Empty"}}},
+                    {"_fullStarAppearer", {{"ref", path + "/Stars/Star/Full"}}}}}},
                  {"children",
                   {{{"name", "Empty"}, {"components", {Rect(), {{"type", "Image"}, {"_sprite", "star"}}}}},
                    {{"name", "Full"},
                     {"active", false},
-                    {"components", {Rect(), {{"type", "Image"}, {"_sprite", "star"}}}}}}}};
+                    {"components",
+                     {Rect(),
+                      {{"type", "Image"}, {"_sprite", "star"}},
+                      {{"type", "ScaleController"}},
+                      {{"type", "UIElement"}, {"_appearers", {{{"ref", path + "/Stars/Star/Full"}}}}}}}}}}};
     return {{"name", "Trap" + std::to_string(index)},
             {"active", false},
             {"components",
@@ -94,6 +99,7 @@ Json TrapCardObject(int index, const std::string& cards) {
                {"_icon", {{"ref", path + "/Icon"}}},
                {"_orangeNameBackSprite", "plate_orange"},
                {"_nameText", {{"ref", path + "/NameBG/Name"}}},
+               {"_descriptionText", {{"ref", path + "/Line"}}},
                {"_starTemplate", {{"ref", path + "/Stars/Star"}}},
                {"_starsParent", {{"ref", path + "/Stars"}}}}}},
             {"children",
@@ -102,6 +108,7 @@ Json TrapCardObject(int index, const std::string& cards) {
                {"children", {{{"name", "Name"}, {"components", {Rect(), {{"type", "Text"}}}}}}}},
               {{"name", "IconBG"}, {"components", {Rect(), {{"type", "Image"}}}}},
               {{"name", "Icon"}, {"active", false}, {"components", {Rect(), {{"type", "Image"}}}}},
+              {{"name", "Line"}, {"components", {Rect(), {{"type", "Text"}}}}},
               {{"name", "Stars"},
                {"active", false},
                {"components", {Rect(), {{"type", "RowLayout"}}}},
@@ -116,8 +123,15 @@ Json UpgradeCardObject(const char* type, const std::string& cards) {
              {Rect(0, 0, 300, 450),
               {{"type", "Image"}, {"_sprite", "panel_rounded"}},
               Button(path, "UpgradeCard"),
-              {{"type", "UpgradeCard"}, {"_upgradeType", type}, {"_level", {{"ref", path + "/Level"}}}}}},
-            {"children", {{{"name", "Level"}, {"components", {Rect(), {{"type", "Text"}}}}}}}};
+              {{"type", "UpgradeCard"},
+               {"_upgradeType", type},
+               {"_name", {{"ref", path + "/Name"}}},
+               {"_level", {{"ref", path + "/Level"}}},
+               {"_descriptionText", {{"ref", path + "/Line"}}}}}},
+            {"children",
+             {{{"name", "Name"}, {"components", {Rect(), {{"type", "Text"}}}}},
+              {{"name", "Level"}, {"components", {Rect(), {{"type", "Text"}}}}},
+              {{"name", "Line"}, {"components", {Rect(), {{"type", "Text"}}}}}}}};
 }
 
 // (A trap card outside the catalogue is refused when the level loads: see the traps' cross-check.)

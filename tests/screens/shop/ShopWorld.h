@@ -77,13 +77,28 @@ struct ShopWorld {
                           {"_value", {{"ref", "Canvas/Wallet"}}},
                           {"_appearer", {{"ref", "Canvas/Wallet"}}},
                           {"_startMoney", s.money}}}}};
+        // The card offer the closing shop hands its levels to, switched off: these levels never
+        // open it.
+        Json offer = {{"name", "Offer"},
+                      {"active", false},
+                      {"components",
+                       {{{"type", "GroupOpacity"}},
+                        {{"type", "ScaleController"}},
+                        {{"type", "CardsSelectorMenu"},
+                         {"_panelAppearer", {{"ref", "Canvas/Offer"}}},
+                         {"_panelCG", {{"ref", "Canvas/Offer"}}}}}}};
         Json shop = {{"prefab", "prefabs/shop.json"},
-                     {"overrides", {{"", {{"ShopMenu", {{"_wallet", {{"ref", "Canvas/Wallet"}}}}}}}}}};
-        Json scene = {
-            {"objects",
-             {level,
-              {{"name", "Camera"}, {"components", {{{"type", "Camera"}}}}},
-              {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {wallet, shop}}}}}};
+                     {"overrides",
+                      {{"",
+                        {{"ShopMenu",
+                          {{"_wallet", {{"ref", "Canvas/Wallet"}}},
+                           {"_cardsSelector", {{"ref", "Canvas/Offer"}}}}}}}}}};
+        Json scene = {{"objects",
+                       {level,
+                        {{"name", "Camera"}, {"components", {{{"type", "Camera"}}}}},
+                        {{"name", "Canvas"},
+                         {"components", {{{"type", "Canvas"}}}},
+                         {"children", {wallet, offer, shop}}}}}};
         auto error = SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(scene, "shop.json");
         EXPECT_FALSE(error) << error->Message();
         t.Frames(2);
