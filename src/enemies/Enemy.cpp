@@ -24,9 +24,13 @@ namespace tl {
 
 void Enemy::Reflect(TypeBuilder<Enemy>& t) {
     t.Field("_animator", &Enemy::_animator)
+        .Required()
         .Field("_collider", &Enemy::_collider)
+        .Required()
         .Field("_rigidbody", &Enemy::_rigidbody)
+        .Required()
         .Field("_navMesh", &Enemy::_navMesh)
+        .Required()
         .Field("_defaultEnemyLayerIndex", &Enemy::_defaultEnemyLayerIndex)
         .Range(0, 31)
         .Field("_deadEnemyLayerIndex", &Enemy::_deadEnemyLayerIndex)
@@ -44,6 +48,7 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
         .Min(0)
         .Field("_disappearCurve", &Enemy::_disappearCurve)
         .Field("_speedRatio", &Enemy::_speedRatio)
+        .Required()
         .Field("_minSpeedMult", &Enemy::_minSpeedMult)
         .Min(0)
         .Field("_maxSpeedMult", &Enemy::_maxSpeedMult)

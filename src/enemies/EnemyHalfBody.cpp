@@ -12,6 +12,7 @@ namespace tl {
 
 void EnemyHalfBody::Reflect(TypeBuilder<EnemyHalfBody>& t) {
     t.Field("_animator", &EnemyHalfBody::_animator)
+        .Required()
         .Field("_dieAnimFramesCount", &EnemyHalfBody::_dieAnimFramesCount)
         .Min(0)
         .Field("_renderer", &EnemyHalfBody::_renderer)

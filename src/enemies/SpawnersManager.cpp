@@ -13,7 +13,9 @@ namespace tl {
 
 void SpawnersManager::Reflect(TypeBuilder<SpawnersManager>& t) {
     t.Field("_preset", &SpawnersManager::_preset)
+        .Required()
         .Field("_upgradePreset", &SpawnersManager::_upgradePreset)
+        .Required()
         .Field("_startSpawnDelay", &SpawnersManager::_startSpawnDelay)
         .Min(0)
         .Field("_activateAllOnStart", &SpawnersManager::_activateAllOnStart)

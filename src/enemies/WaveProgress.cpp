@@ -17,12 +17,16 @@ namespace tl {
 
 void WaveProgress::Reflect(TypeBuilder<WaveProgress>& t) {
     t.Field("_waveBarAppearer", &WaveProgress::_waveBarAppearer)
+        .Required()
         .Field("_waveLine", &WaveProgress::_waveLine)
+        .Required()
         .Field("_waveNumberText", &WaveProgress::_waveNumberText)
         .Required()
         .Field("_waveNumberPrefix", &WaveProgress::_waveNumberPrefix)
         .Field("_totalBarAppearer", &WaveProgress::_totalBarAppearer)
+        .Required()
         .Field("_totalLine", &WaveProgress::_totalLine)
+        .Required()
         .Field("_totalText", &WaveProgress::_totalText)
         .Required()
         .Field("_barFillDurationPerPercent", &WaveProgress::_barFillDurationPerPercent)

@@ -15,7 +15,9 @@ void Trap::Reflect(TypeBuilder<Trap>& t) {
         .Field("_lowerPost", &Trap::_lowerPost)
         .Field("_lowerPostDepth", &Trap::_lowerPostDepth)
         .Field("_appearer", &Trap::_appearer)
+        .Required()
         .Field("_speedUpgradePreset", &Trap::_speedUpgradePreset)
+        .Required()
         .Method("OnTrapAppeared", &Trap::OnTrapAppeared);
 }
 

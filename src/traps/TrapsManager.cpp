@@ -24,7 +24,9 @@ constexpr const char* POST_STATUS_TYPE = "PostStatusController";
 
 void TrapsManager::Reflect(TypeBuilder<TrapsManager>& t) {
     t.Field("_sizeUpgradePreset", &TrapsManager::_sizeUpgradePreset)
+        .Required()
         .Field("_postsCountPreset", &TrapsManager::_postsCountPreset)
+        .Required()
         .Field("_trapDetecterLayer", &TrapsManager::_trapDetecterLayer)
         .Method("EnableTrap", static_cast<void (TrapsManager::*)()>(&TrapsManager::EnableTrap))
         .Method("PlaceEveryKind", &TrapsManager::PlaceEveryKind);

@@ -5,6 +5,7 @@
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/AllTypes.h"
+#include "support/PostParts.h"
 #include "support/TestEngine.h"
 #include "traps/BezierCurve.h"
 
@@ -23,8 +24,10 @@ struct Checked {
     }
     // The loader's message for a scene of the level manager plus `objects`; "" when it loads.
     std::string Load(const std::string& objects) {
-        const std::string scene =
-            R"({"objects": [{"name": "Level", "components": [{"type": "TrapsManager"}]})" + objects + "]}";
+        const std::string scene = R"({"objects": [{"name": "Level", "components": [{"type": "TrapsManager", )"
+                                  R"("_sizeUpgradePreset": {"asset": "data/upgrades/size.json"}, )"
+                                  R"("_postsCountPreset": {"asset": "data/posts_count.json"}}]})" +
+                                  objects + "]}";
         auto error =
             SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(scene), "check.json");
         return error ? error->Message() : "";
@@ -35,9 +38,25 @@ struct Checked {
 constexpr const char* CATALOGUE = R"("_trapsPreset": {"asset": "data/traps.json"})";
 
 TEST(LoadChecks, CataloguePostsAndCardsThatDisagreeStopTheLoad) {
+    // A gun model whose every part is on its own object: only its kind and catalogue matter here.
+    // It stands on the post "Odd" in every case.
+    std::string parts =
+        R"("_appearer": {"ref": "Odd/M"}, "_speedUpgradePreset": {"asset": "data/upgrades/speed_lazer_gun.json"})";
+    for (const char* part : {"_effect", "_animator", "_lazerCollider", "_defaultModel1", "_defaultModel2",
+                             "_defaultModel3", "_upgradedModel1", "_upgradedModel2", "_upgradedModel3",
+                             "_upgradedEffectLeft", "_upgradedEffectRight", "_upgradedLazerCollider"})
+        parts += std::string(", \"") + part + R"(": {"ref": "Odd/M"})";
     const std::string model =
         std::string(R"({"name": "M", "components": [{"type": "LazerGunTrap", "_trapIndex": 2, )") +
-        CATALOGUE + "}]}";
+        CATALOGUE + ", " + parts +
+        R"(}, {"type": "ScaleController"}, {"type": "Animator"}, {"type": "ParticleEffect"}, {"type": "BoxCollider"}]})";
+    // The post "Odd" with its own parts and `models`.
+    const auto odd = [](const std::string& models) {
+        Json post = Json::parse(R"({"name": "Odd", "components": [{"type": "TrapPost"}], "children": [)" +
+                                models + "]}");
+        test::AddPostParts(post);
+        return ", " + post.dump();
+    };
     struct Case {
         const char* what;
         std::string objects;
@@ -50,12 +69,11 @@ TEST(LoadChecks, CataloguePostsAndCardsThatDisagreeStopTheLoad) {
              CATALOGUE + "}]}",
          {"check.json: at /objects/2/components/0/_trapIndex", "0 to 9 (it has 10 kinds)"}},
         {"a post missing a kind",
-         R"(, {"name": "Odd", "components": [{"type": "TrapPost"}], "children": [)" + model + "]}",
+         odd(model),
          {"check.json: at /objects/1/components/0", "every catalogue kind on the post \"Odd\"",
           "kind 0 \"Baseball Bat\" has none"}},
         {"two models of one kind on a post",
-         R"(, {"name": "Odd", "components": [{"type": "TrapPost"}], "children": [)" + model + ", " + model +
-             "]}",
+         odd(model + ", " + model),
          {"at /objects/1/children/1/components/0/_trapIndex", "one model per kind", "\"Odd/M\" is kind 2"}},
         {"a model without the catalogue",
          R"(, {"prefab": "prefabs/post.json"}, {"name": "Card", "components": [{"type": "TrapCard", "_trapIndex": 1}]})",
@@ -84,7 +102,8 @@ TEST(LoadChecks, AMissingRequiredReferenceIsALoadErrorNamingTheField) {
     };
     const Case cases[] = {
         // A coil that could never discharge.
-        {R"(, {"name": "T", "components": [{"type": "TeslaTrap"}]})",
+        {R"(, {"name": "T", "components": [{"type": "TeslaTrap", "_appearer": {"ref": "T"},
+              "_speedUpgradePreset": {"asset": "data/upgrades/speed_tesla.json"}}, {"type": "ScaleController"}]})",
          "check.json: at /objects/1/components/0/_dischargeController: expected a reference that resolves "
          "(TeslaTrap cannot work without _dischargeController)"},
         // Set to nothing explicitly is as missing as not set.
