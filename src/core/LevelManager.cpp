@@ -11,7 +11,6 @@ namespace tl {
 
 void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
     t.Field("_saveLoadManager", &LevelManager::_saveLoadManager)
-        .Required()
         .Field("_nonRandomizableRange", &LevelManager::_nonRandomizableRange)
         .Min(0)
         .Method("LoadLevel", &LevelManager::LoadLevel);

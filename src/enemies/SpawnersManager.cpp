@@ -28,7 +28,7 @@ void SpawnersManager::OnStart() {
     std::vector<EnemiesSpawner*> found;
     Object().FindAllInSubtree<EnemiesSpawner>(found);
     _spawners.assign(found.begin(), found.end());
-    if (_preset) _levelData = CurrentLevelData(*_preset);
+    _levelData = CurrentLevelData(*_preset);
     InitValues();
     if (_activateAllOnStart) ActivateAllSpawners();
 }
@@ -50,8 +50,7 @@ void SpawnersManager::ActivateAllSpawners() {
 }
 
 void SpawnersManager::Upgrade(int upgradeLevel) {
-    const SpawnUpgradesPreset defaults;
-    const SpawnUpgradesPreset& u = _upgradePreset ? *_upgradePreset : defaults;
+    const SpawnUpgradesPreset& u = *_upgradePreset;
     _remainingSpawnCount = SaturatingAdd(_remainingSpawnCount, u.AdditionalEnemiesPerLevel);
     _totalEnemiesCount = SaturatingAdd(_totalEnemiesCount, u.AdditionalEnemiesPerLevel);
     _currentSpawnDelay =

@@ -22,7 +22,7 @@ void Trap::Reflect(TypeBuilder<Trap>& t) {
 }
 
 void Trap::Enable(bool fullyUpgraded) {
-    if (ScaleController* appearer = _appearer.Get()) appearer->Enable(0.0f);
+    _appearer->Enable(0.0f);
     _fullyUpgraded = fullyUpgraded;
 }
 
@@ -38,7 +38,7 @@ void Trap::PlayAttackSound() {
 }
 
 void Trap::Disable() {
-    if (ScaleController* appearer = _appearer.Get()) appearer->Disable(0.0f);
+    _appearer->Disable(0.0f);
 }
 
 void Trap::UpgradeDamage(int upgradeLevel) {

@@ -90,7 +90,7 @@ void BubbleGunTrap::LaunchBubbleRight() {
 
 void BubbleGunTrap::Launch(const Ref<SceneObject>& launcher) {
     BubbleProjectile* bubble = TrapPools::GetBubbleProjectile();
-    if (!bubble || !launcher) return;
+    if (!bubble) return; // every bubble of the pool is in flight
     PlayAttackSound();
     const Transform& muzzle = launcher->GetTransform();
     bubble->Launch(muzzle.Position(), muzzle.Forward(), _projectileSpeed, &KindName());

@@ -99,7 +99,7 @@ void LazerGunTrap::StopEffect() {
 
 Routine LazerGunTrap::Recharging() {
     co_await GameSeconds{_attackDelay * _delayMult};
-    if (Animator* animator = _animator.Get()) animator->SetTrigger(ATTACK_TRIGGER);
+    _animator->SetTrigger(ATTACK_TRIGGER);
     PlayAttackSound();
 }
 

@@ -70,7 +70,7 @@ std::optional<LoadProblem> SupermanTrap::CheckLoaded() const {
 Material* SupermanTrap::EyesMaterialMutable() const {
     MeshRenderer* renderer = CurrentRenderer();
     const int slot = CurrentEyesIndex();
-    if (!renderer || slot < 0 || static_cast<size_t>(slot) >= renderer->Materials().size()) return nullptr;
+    if (slot < 0 || static_cast<size_t>(slot) >= renderer->Materials().size()) return nullptr;
     return &renderer->GetMaterial(static_cast<size_t>(slot));
 }
 
