@@ -137,6 +137,26 @@ TEST(LoadChecks, BrokenDataOnceSkippedNowFailsTheLoadAtItsPlace) {
          R"(, {"prefab": "prefabs/post.json", "overrides": {"Superman": {"SupermanTrap": {"_renderer": null}}}})",
          {"prefabs/traps/superman.json: at /components/1/_renderer: expected a reference that resolves "
           "(SupermanTrap cannot work without _renderer)"}},
+        {"a post without its column",
+         R"(, {"prefab": "prefabs/post.json", "overrides": {"": {"TrapPost": {"_post": null}}}})",
+         {"prefabs/post.json: at /components/1/_post: expected a reference that resolves "
+          "(TrapPost cannot work without _post)"}},
+        {"a gun model without its beam",
+         R"(, {"prefab": "prefabs/post.json", "overrides": {"LazerGun": {"LazerGunTrap": {"_effect": null}}}})",
+         {"prefabs/traps/lazer_gun.json: at /components/1/_effect: expected a reference that resolves "
+          "(LazerGunTrap cannot work without _effect)"}},
+        {"a stickman without its agent",
+         R"(, {"prefab": "prefabs/stickman.json", "overrides": {"": {"Enemy": {"_navMesh": null}}}})",
+         {"prefabs/stickman.json: at /components/6/_navMesh: expected a reference that resolves "
+          "(Enemy cannot work without _navMesh)"}},
+        {"wave progress without its bars",
+         R"(, {"name": "W", "components": [{"type": "WaveProgress"}]})",
+         {"check.json: at /objects/1/components/0/_waveBarAppearer: expected a reference that resolves "
+          "(WaveProgress cannot work without _waveBarAppearer)"}},
+        {"the feedback placed without the level's shredder point",
+         R"(, {"prefab": "prefabs/feedback.json"})",
+         {"prefabs/feedback.json: at /components/1/_shredderPoint: expected a reference that resolves "
+          "(FeedbackEffects cannot work without _shredderPoint)"}},
         {"an eye slot past the renderer's materials",
          R"(, {"prefab": "prefabs/post.json", "overrides": {"Superman": {"SupermanTrap": {"_eyesMaterialIndex": 7}}}})",
          {"prefabs/traps/superman.json: at /components/1/_eyesMaterialIndex: expected a material slot of "
