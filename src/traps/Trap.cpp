@@ -14,6 +14,7 @@ void Trap::Reflect(TypeBuilder<Trap>& t) {
         .Field("_rotatePostOnRails", &Trap::_rotatePostOnRails)
         .Field("_lowerPost", &Trap::_lowerPost)
         .Field("_lowerPostDepth", &Trap::_lowerPostDepth)
+        .Range(-3, 0)
         .Field("_appearer", &Trap::_appearer)
         .Required()
         .Field("_speedUpgradePreset", &Trap::_speedUpgradePreset)

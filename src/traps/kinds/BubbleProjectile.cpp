@@ -19,6 +19,7 @@ void BubbleProjectile::Reflect(TypeBuilder<BubbleProjectile>& t) {
         .Min(0)
         .Field("_hitForce", &BubbleProjectile::_hitForce)
         .Field("_hitUpperMod", &BubbleProjectile::_hitUpperMod)
+        .Range(0, 1)
         .Field("_deactivateDuration", &BubbleProjectile::_deactivateDuration)
         .Min(0);
 }

@@ -23,6 +23,7 @@ void HammerTrap::Reflect(TypeBuilder<HammerTrap>& t) {
         .Min(0)
         .Field("_attackForce", &HammerTrap::_attackForce)
         .Field("_upperModifier", &HammerTrap::_upperModifier)
+        .Range(0, 1)
         .Field("_targetLayer", &HammerTrap::_targetLayer)
         .Field("_attackDelay", &HammerTrap::_attackDelay)
         .Min(0)

@@ -19,6 +19,7 @@ void PooTrap::Reflect(TypeBuilder<PooTrap>& t) {
         .Min(0)
         .Field("_attackForce", &PooTrap::_attackForce)
         .Field("_upperModifier", &PooTrap::_upperModifier)
+        .Range(0, 1)
         .Field("_targetLayer", &PooTrap::_targetLayer)
         .Field("_animatorUpgraded", &PooTrap::_animatorUpgraded)
         .Required()
