@@ -21,6 +21,7 @@ void TapKiller::Reflect(TypeBuilder<TapKiller>& t) {
         .Field("_pushRadius", &TapKiller::_pushRadius)
         .Min(0)
         .Field("_pushForce", &TapKiller::_pushForce)
+        .Min(0)
         .Field("_upperMod", &TapKiller::_upperMod)
         .Range(0, 1);
 }

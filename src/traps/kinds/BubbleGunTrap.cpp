@@ -26,6 +26,7 @@ void BubbleGunTrap::Reflect(TypeBuilder<BubbleGunTrap>& t) {
         .Field("_projectileSpeed", &BubbleGunTrap::_projectileSpeed)
         .Min(0)
         .Field("_rotateAngle", &BubbleGunTrap::_rotateAngle)
+        .Min(0)
         .Field("_rotateDelay", &BubbleGunTrap::_rotateDelay)
         .Min(0)
         .Field("_rotateDuration", &BubbleGunTrap::_rotateDuration)

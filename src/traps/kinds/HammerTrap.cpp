@@ -22,6 +22,7 @@ void HammerTrap::Reflect(TypeBuilder<HammerTrap>& t) {
         .Field("_attackRadius", &HammerTrap::_attackRadius)
         .Min(0)
         .Field("_attackForce", &HammerTrap::_attackForce)
+        .Min(0)
         .Field("_upperModifier", &HammerTrap::_upperModifier)
         .Range(0, 1)
         .Field("_targetLayer", &HammerTrap::_targetLayer)

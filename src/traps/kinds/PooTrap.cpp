@@ -18,6 +18,7 @@ void PooTrap::Reflect(TypeBuilder<PooTrap>& t) {
         .Field("_attackRadius", &PooTrap::_attackRadius)
         .Min(0)
         .Field("_attackForce", &PooTrap::_attackForce)
+        .Min(0)
         .Field("_upperModifier", &PooTrap::_upperModifier)
         .Range(0, 1)
         .Field("_targetLayer", &PooTrap::_targetLayer)

@@ -20,6 +20,7 @@ void SupermanTrap::Reflect(TypeBuilder<SupermanTrap>& t) {
         .Field("_head", &SupermanTrap::_head)
         .Required()
         .Field("_rotateAngle", &SupermanTrap::_rotateAngle)
+        .Min(0)
         .Field("_rotateDelay", &SupermanTrap::_rotateDelay)
         .Min(0)
         .Field("_rotateDuration", &SupermanTrap::_rotateDuration)
