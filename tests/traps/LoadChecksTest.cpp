@@ -109,6 +109,10 @@ TEST(LoadChecks, AMissingRequiredReferenceIsALoadErrorNamingTheField) {
         // Set to nothing explicitly is as missing as not set.
         {R"(, {"name": "R", "components": [{"type": "LazersController", "_trap": null}]})",
          "at /objects/1/components/0/_trap: expected a reference that resolves"},
+        // A pool with nothing to copy once its objects are all in use.
+        {R"(, {"name": "P", "components": [{"type": "EffectPool"}]})",
+         "check.json: at /objects/1/components/0/_template: expected a reference that resolves "
+         "(EffectPool cannot work without _template)"},
         // In a prefab the error names the prefab file: here a model whose saw lost its blade.
         {R"(, {"prefab": "prefabs/post.json", "overrides": {"Saw": {"SawTrap": {"_sawBlade": null}}}})",
          "_sawBlade: expected a reference that resolves (SawTrap cannot work without _sawBlade)"},
