@@ -41,7 +41,7 @@ public:
     using SceneInstance::Instance;
     int TestLevel = 1;
     static void Reflect(TypeBuilder<TestLevelManager>& t) {
-        t.Field("TestLevel", &TestLevelManager::TestLevel);
+        t.Field("TestLevel", &TestLevelManager::TestLevel).Min(1);
     }
 
 protected:

@@ -25,7 +25,7 @@ private:
     bool _activated = false;
     float _spawnRange = 5.0f;
     int _enemiesPriority = 50;
-    Ref<EnemyDestination> _destination;
+    Ref<EnemyDestination> _destination; // the scene's finish area, found at run time
 };
 
 } // namespace tl

@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/PartsRenderer.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 
 #include <fmt/format.h>
@@ -24,9 +25,13 @@ namespace tl {
 
 void Enemy::Reflect(TypeBuilder<Enemy>& t) {
     t.Field("_animator", &Enemy::_animator)
+        .Required()
         .Field("_collider", &Enemy::_collider)
+        .Required()
         .Field("_rigidbody", &Enemy::_rigidbody)
+        .Required()
         .Field("_navMesh", &Enemy::_navMesh)
+        .Required()
         .Field("_defaultEnemyLayerIndex", &Enemy::_defaultEnemyLayerIndex)
         .Range(0, 31)
         .Field("_deadEnemyLayerIndex", &Enemy::_deadEnemyLayerIndex)
@@ -44,6 +49,7 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
         .Min(0)
         .Field("_disappearCurve", &Enemy::_disappearCurve)
         .Field("_speedRatio", &Enemy::_speedRatio)
+        .Required()
         .Field("_minSpeedMult", &Enemy::_minSpeedMult)
         .Min(0)
         .Field("_maxSpeedMult", &Enemy::_maxSpeedMult)
@@ -73,24 +79,23 @@ PartsRenderer* Enemy::CurrentRenderer() const {
 void Enemy::Spawn(const glm::vec3& spawnPosition, const glm::vec3& destionationPosition, int priority) {
     if (!_initialized) {
         _initialized = true;
-        if (PartsRenderer* full = _fullBody.Get()) _defaultFullBodyMaterials = full->Materials();
-        if (PhysicsBody* body = _rigidbody.Get()) body->SetMaxAngularVelocity(30.0f);
+        _defaultFullBodyMaterials = _fullBody->Materials();
+        _rigidbody->SetMaxAngularVelocity(30.0f);
         // The greyed sets' keys are made now, not at the first death in a wave.
         for (PartsRenderer* body : {_fullBody.Get(), _upperBody.Get()})
-            if (body) KeySlot(_greyKeys, body, COLOR_BLACK).key = _greyscaleID + " " + body->Object().Name();
+            KeySlot(_greyKeys, body, COLOR_BLACK).key = _greyscaleID + " " + body->Object().Name();
     }
     GetTransform().SetPosition(spawnPosition);
     Object().SetActive(true);
     Animator* animator = _animator.Get();
-    if (animator) animator->SetBool(MOVING_ANIM_NAME, true);
+    animator->SetBool(MOVING_ANIM_NAME, true);
     NavAgent* agent = _navMesh.Get();
-    if (!agent) return;
     // Every life draws from the authored speed: a pooled stickman must not compound its draws.
     if (_authoredSpeed < 0.0f) _authoredSpeed = agent->Speed();
     const float base = _authoredSpeed;
     const float speed = GetEngine().Rng().Range(base * _minSpeedMult, base * _maxSpeedMult);
     agent->SetSpeed(speed);
-    if (animator && _speedRatio) animator->SetFloat(SPEED_ANIM_NAME, _speedRatio->GetAnimationSpeed(speed));
+    animator->SetFloat(SPEED_ANIM_NAME, _speedRatio->GetAnimationSpeed(speed));
     agent->SetAvoidancePriority(priority);
     agent->Warp(spawnPosition);
     agent->SetDestination(destionationPosition);
@@ -99,22 +104,19 @@ void Enemy::Spawn(const glm::vec3& spawnPosition, const glm::vec3& destionationP
 }
 
 void Enemy::Throw(const glm::vec3& force) {
-    if (PhysicsBody* body = _rigidbody.Get()) body->SetKinematic(false);
-    if (NavAgent* agent = _navMesh.Get()) agent->SetEnabled(false);
+    _rigidbody->SetKinematic(false);
+    _navMesh->SetEnabled(false);
     Random& random = GetEngine().Rng();
     const float r1 = random.Range(-1.0f, 1.0f);
     const float r2 = random.Range(-1.0f, 1.0f);
     const float r3 = random.Range(-1.0f, 1.0f);
-    if (PhysicsBody* body = _rigidbody.Get()) {
-        body->AddVelocityChange(force);
-        body->AddTorque(glm::vec3(30.0f * r1, 30.0f * r2, 30.0f * r3));
-    }
-    if (Animator* animator = _animator.Get()) animator->SetTrigger(FALL_ANIM_NAME);
+    _rigidbody->AddVelocityChange(force);
+    _rigidbody->AddTorque(glm::vec3(30.0f * r1, 30.0f * r2, 30.0f * r3));
+    _animator->SetTrigger(FALL_ANIM_NAME);
 }
 
 bool Enemy::IsThrownAlive() const {
-    const PhysicsBody* body = _rigidbody.Get();
-    return !_isDead && body && !body->IsKinematic();
+    return !_isDead && !_rigidbody->IsKinematic();
 }
 
 void Enemy::Jump(const glm::vec3& force) {
@@ -149,8 +151,8 @@ void Enemy::Burn() {
     _isDead = true;
     SelectRenderer(_fullBody.Get());
     SetRendererColor(_burnedColor, _burnedShader);
-    if (NavAgent* agent = _navMesh.Get()) agent->SetEnabled(false);
-    if (Animator* animator = _animator.Get()) animator->SetEnabled(false);
+    _navMesh->SetEnabled(false);
+    _animator->SetEnabled(false);
     _isBurning = true;
     StartRoutine(Burning(false));
 }
@@ -166,19 +168,15 @@ void Enemy::Slice(const glm::vec3& pushForce) {
     SetGreyscaledMaterials(_upperBody.Get());
     PoolManager* pools = PoolManager::Instance();
     if (EnemyHalfBody* half = pools ? pools->GetStickmanHalfBody() : nullptr) {
-        int frame = 0;
-        float animSpeed = 1.0f;
-        if (Animator* animator = _animator.Get()) {
-            const AnimatorClipInfo info = animator->GetCurrentClipInfo(0);
-            frame = static_cast<int>(info.weight * info.length * info.frameRate);
-            animSpeed = animator->GetFloat(SPEED_ANIM_NAME);
-        }
-        const float speed = _navMesh ? _navMesh->Speed() : 0.0f;
+        const AnimatorClipInfo info = _animator->GetCurrentClipInfo(0);
+        const int frame = static_cast<int>(info.weight * info.length * info.frameRate);
+        const float animSpeed = _animator->GetFloat(SPEED_ANIM_NAME);
+        const float speed = _navMesh->Speed();
         half->EnableDying(GetTransform().Position(), GetTransform().Rotation(), speed, MOVING_ANIM_NAME,
                           frame, animSpeed);
     }
-    if (PartsRenderer* full = _fullBody.Get()) full->Object().SetActive(false);
-    if (PartsRenderer* upper = _upperBody.Get()) upper->Object().SetActive(true);
+    _fullBody->Object().SetActive(false);
+    _upperBody->Object().SetActive(true);
     ShowSplash(false);
     Push(pushForce);
 }
@@ -188,10 +186,7 @@ void Enemy::ShowSplash(bool realTime) {
     ParticleEffect* splash = pools ? pools->GetSplashEffect() : nullptr;
     if (!splash) return;
     if (realTime) ParticleEffect::SetClockInSubtree(splash->Object(), ParticleClock::Real);
-    if (SceneObject* point = _splashEffectPoint.Get())
-        splash->GetTransform().SetPosition(point->GetTransform().Position());
-    else
-        splash->GetTransform().SetPosition(GetTransform().Position());
+    splash->GetTransform().SetPosition(_splashEffectPoint->GetTransform().Position());
     splash->Object().SetActive(true);
 }
 
@@ -260,21 +255,17 @@ void Enemy::OnFrame() {
 
 void Enemy::OnSwitchOff() {
     Object().SetLayer(_defaultEnemyLayerIndex);
-    if (Animator* animator = _animator.Get()) {
-        animator->SetEnabled(true);
-        animator->Rebind();
-    }
+    _animator->SetEnabled(true);
+    _animator->Rebind();
     _rendererSelected = false;
     _currentRenderer = nullptr;
-    if (Collider* collider = _collider.Get()) collider->SetEnabled(true);
-    if (PhysicsBody* body = _rigidbody.Get()) body->SetKinematic(true);
-    if (NavAgent* agent = _navMesh.Get()) agent->SetEnabled(true);
+    _collider->SetEnabled(true);
+    _rigidbody->SetKinematic(true);
+    _navMesh->SetEnabled(true);
     GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
-    if (PartsRenderer* full = _fullBody.Get()) {
-        if (_initialized) full->CopyMaterials(_defaultFullBodyMaterials);
-        full->Object().SetActive(true);
-    }
-    if (PartsRenderer* upper = _upperBody.Get()) upper->Object().SetActive(false);
+    if (_initialized) _fullBody->CopyMaterials(_defaultFullBodyMaterials);
+    _fullBody->Object().SetActive(true);
+    _upperBody->Object().SetActive(false);
     _ashEffect = nullptr;
     _countedAsKilled = _isBurning = _isDead = false;
     _killVerb.clear();
@@ -282,7 +273,6 @@ void Enemy::OnSwitchOff() {
 }
 
 void Enemy::SetGreyscaledMaterials(PartsRenderer* renderer) {
-    if (!renderer) return;
     // Keyed by the renderer being greyed, so each body part gets a set that fits its own slots.
     // The key and the copy into the renderer's own materials are made once per body part.
     MaterialKey& slot = KeySlot(_greyKeys, renderer, COLOR_BLACK);
@@ -309,7 +299,7 @@ Enemy::MaterialKey& Enemy::KeySlot(std::array<MaterialKey, 2>& slots, const Part
 
 void Enemy::SetRendererColor(Color color, const std::string& shader) {
     PartsRenderer* renderer = _currentRenderer.Get();
-    if (!renderer) return;
+    TL_CHECK(renderer, "no body part selected to colour");
     MaterialKey& slot = KeySlot(_colorKeys, renderer, color);
     if (slot.key.empty())
         slot.key = fmt::format("{} {} ({:.3f}, {:.3f}, {:.3f}, {:.3f})", Object().Name(),
@@ -337,9 +327,7 @@ Routine Enemy::Burning(bool unscaledTime) {
     } else if (PoolManager* pools = PoolManager::Instance()) {
         if (ParticleEffect* effect = pools->GetScatteringEffect()) {
             _ashEffect = effect;
-            const SceneObject* point = _scatterEffectPoint.Get();
-            effect->GetTransform().SetPosition(point ? point->GetTransform().Position()
-                                                     : GetTransform().Position());
+            effect->GetTransform().SetPosition(_scatterEffectPoint->GetTransform().Position());
             effect->Object().SetActive(true);
             if (unscaledTime) ParticleEffect::SetClockInSubtree(effect->Object(), ParticleClock::Real);
         }

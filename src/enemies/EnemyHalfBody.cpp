@@ -12,6 +12,7 @@ namespace tl {
 
 void EnemyHalfBody::Reflect(TypeBuilder<EnemyHalfBody>& t) {
     t.Field("_animator", &EnemyHalfBody::_animator)
+        .Required()
         .Field("_dieAnimFramesCount", &EnemyHalfBody::_dieAnimFramesCount)
         .Min(0)
         .Field("_renderer", &EnemyHalfBody::_renderer)
@@ -30,7 +31,7 @@ void EnemyHalfBody::Reflect(TypeBuilder<EnemyHalfBody>& t) {
 void EnemyHalfBody::EnableDying(const glm::vec3& position, const glm::quat& rotation, float moveSpeed,
                                 const std::string& currentAnimName, int currentAnimFrame, float animSpeed) {
     PartsRenderer* renderer = _renderer.Get();
-    if (!_initialized && renderer) {
+    if (!_initialized) {
         _initialized = true;
         const std::string key = _greyscaleID + " " + renderer->Object().Name();
         renderer->SetMaterials(
@@ -38,13 +39,11 @@ void EnemyHalfBody::EnableDying(const glm::vec3& position, const glm::quat& rota
     }
     GetTransform().SetPose(position, rotation);
     Object().SetActive(true);
-    if (Animator* animator = _animator.Get()) {
-        animator->Play(currentAnimName, 0,
-                       static_cast<float>(currentAnimFrame) /
-                           static_cast<float>(std::max(1, _dieAnimFramesCount)));
-        animator->SetFloat(SPEED_ANIM_NAME, animSpeed);
-        animator->SetTrigger(DIE_ANIM_NAME);
-    }
+    _animator->Play(currentAnimName, 0,
+                    static_cast<float>(currentAnimFrame) /
+                        static_cast<float>(std::max(1, _dieAnimFramesCount)));
+    _animator->SetFloat(SPEED_ANIM_NAME, animSpeed);
+    _animator->SetTrigger(DIE_ANIM_NAME);
     StartRoutine(Moving(moveSpeed));
 }
 
@@ -69,7 +68,7 @@ Routine EnemyHalfBody::Disappearing() {
 
 void EnemyHalfBody::OnSwitchOff() {
     PartsRenderer* renderer = _renderer.Get();
-    if (!renderer || renderer->Materials().empty()) return;
+    if (renderer->Materials().empty()) return;
     Material& first = renderer->GetMaterial(0);
     Color c = first.MainColor();
     c.a = 1.0f;

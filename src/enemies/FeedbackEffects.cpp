@@ -27,7 +27,9 @@ void FeedbackEffects::Reflect(TypeBuilder<FeedbackEffects>& t) {
         .Field("_shredderBursts", &FeedbackEffects::_shredderBursts)
         .Required()
         .Field("_shredderPoint", &FeedbackEffects::_shredderPoint)
+        .Required()
         .Field("_edgeFlash", &FeedbackEffects::_edgeFlash)
+        .Required()
         .Field("_flashDuration", &FeedbackEffects::_flashDuration)
         .Min(0)
         .Field("_flashAlpha", &FeedbackEffects::_flashAlpha)
@@ -68,8 +70,7 @@ void FeedbackEffects::Kill(std::string_view verb, const glm::vec3& position) {
 
 void FeedbackEffects::ShredderHit() {
     if (GameSounds* sounds = GameSounds::Instance()) sounds->Play(SoundCue::Shredder);
-    if (SceneObject* point = _shredderPoint.Get())
-        Burst(_shredderBursts.Get(), point->GetTransform().Position());
+    Burst(_shredderBursts.Get(), _shredderPoint->GetTransform().Position());
 }
 
 void FeedbackEffects::StarPointLost() {
@@ -78,7 +79,7 @@ void FeedbackEffects::StarPointLost() {
     if (_shakeLeft <= 0.0f)
         if (Camera* camera = Camera::Main(GetScene())) _shakeBase = camera->GetTransform().LocalPosition();
     _shakeLeft = _shakeDuration;
-    if (Image* flash = _edgeFlash.Get()) flash->Object().SetActive(true);
+    _edgeFlash->Object().SetActive(true);
 }
 
 void FeedbackEffects::OnFrame() {
@@ -90,7 +91,6 @@ void FeedbackEffects::OnFrame() {
 void FeedbackEffects::StepFlash(float dt) {
     _flashLeft = std::max(0.0f, _flashLeft - dt);
     Image* flash = _edgeFlash.Get();
-    if (!flash) return;
     const float p = _flashLeft / std::max(_flashDuration, 1e-3f); // 1 at the loss, 0 when gone
     Color c = flash->GetColor();
     c.a = _flashAlpha * p * p;

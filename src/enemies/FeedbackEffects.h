@@ -47,7 +47,7 @@ private:
     Ref<EffectPool> _pushBursts;
     Ref<EffectPool> _sliceBursts;
     Ref<EffectPool> _burnBursts;
-    Ref<EffectPool> _zapBursts;
+    Ref<EffectPool> _zapBursts; // optional: without it a zap kill bursts as a push does
     Ref<EffectPool> _shredderBursts;
     Ref<SceneObject> _shredderPoint;
     Ref<Image> _edgeFlash;

@@ -27,8 +27,8 @@ private:
     float _duration = 0.45f;
     float _startScale = 0.3f;
     float _endScale = 1.6f;
-    float _lift = 0.05f; // above the ground, so the track does not hide it
-    Ref<MeshRenderer> _renderer;
+    float _lift = 0.05f;         // above the ground, so the track does not hide it
+    Ref<MeshRenderer> _renderer; // the ring's own renderer, found when it is created
     float _elapsed = 0.0f;
     float _alpha = 1.0f; // the authored colour's alpha
 };

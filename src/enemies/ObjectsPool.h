@@ -3,6 +3,7 @@
 // exactly while it is not active in the hierarchy; taking one hands out the first free object or
 // a new copy of the template, and users give it back by switching it off.
 
+#include "platform/scene/Check.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -31,7 +32,9 @@ public:
 
     size_t Count() const { return _objects.size(); }
 
-    static void Reflect(TypeBuilder<ObjectsPool>& t) { t.Field("_template", &ObjectsPool::_template); }
+    static void Reflect(TypeBuilder<ObjectsPool>& t) {
+        t.Field("_template", &ObjectsPool::_template).Required();
+    }
 
 protected:
     void OnStart() override { Init(); }
@@ -50,7 +53,7 @@ protected:
 private:
     T* MakeObject() {
         T* original = _template.Get();
-        if (!original) return nullptr;
+        TL_CHECK_RETURN(original, nullptr, "no template to copy");
         SceneObject* copy = GetScene().Clone(original->Object(), &Object());
         if (!copy) return nullptr;
         copy->SetName(original->Object().Name() + " " + std::to_string(_objects.size() + 1));

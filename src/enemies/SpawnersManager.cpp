@@ -13,7 +13,9 @@ namespace tl {
 
 void SpawnersManager::Reflect(TypeBuilder<SpawnersManager>& t) {
     t.Field("_preset", &SpawnersManager::_preset)
+        .Required()
         .Field("_upgradePreset", &SpawnersManager::_upgradePreset)
+        .Required()
         .Field("_startSpawnDelay", &SpawnersManager::_startSpawnDelay)
         .Min(0)
         .Field("_activateAllOnStart", &SpawnersManager::_activateAllOnStart)
@@ -26,7 +28,7 @@ void SpawnersManager::OnStart() {
     std::vector<EnemiesSpawner*> found;
     Object().FindAllInSubtree<EnemiesSpawner>(found);
     _spawners.assign(found.begin(), found.end());
-    if (_preset) _levelData = CurrentLevelData(*_preset);
+    _levelData = CurrentLevelData(*_preset);
     InitValues();
     if (_activateAllOnStart) ActivateAllSpawners();
 }
@@ -48,8 +50,7 @@ void SpawnersManager::ActivateAllSpawners() {
 }
 
 void SpawnersManager::Upgrade(int upgradeLevel) {
-    const SpawnUpgradesPreset defaults;
-    const SpawnUpgradesPreset& u = _upgradePreset ? *_upgradePreset : defaults;
+    const SpawnUpgradesPreset& u = *_upgradePreset;
     _remainingSpawnCount = SaturatingAdd(_remainingSpawnCount, u.AdditionalEnemiesPerLevel);
     _totalEnemiesCount = SaturatingAdd(_totalEnemiesCount, u.AdditionalEnemiesPerLevel);
     _currentSpawnDelay =

@@ -21,7 +21,9 @@ void TapKiller::Reflect(TypeBuilder<TapKiller>& t) {
         .Field("_pushRadius", &TapKiller::_pushRadius)
         .Min(0)
         .Field("_pushForce", &TapKiller::_pushForce)
-        .Field("_upperMod", &TapKiller::_upperMod);
+        .Min(0)
+        .Field("_upperMod", &TapKiller::_upperMod)
+        .Range(0, 1);
 }
 
 void TapKiller::OnFrame() {

@@ -17,12 +17,16 @@ namespace tl {
 
 void WaveProgress::Reflect(TypeBuilder<WaveProgress>& t) {
     t.Field("_waveBarAppearer", &WaveProgress::_waveBarAppearer)
+        .Required()
         .Field("_waveLine", &WaveProgress::_waveLine)
+        .Required()
         .Field("_waveNumberText", &WaveProgress::_waveNumberText)
         .Required()
         .Field("_waveNumberPrefix", &WaveProgress::_waveNumberPrefix)
         .Field("_totalBarAppearer", &WaveProgress::_totalBarAppearer)
+        .Required()
         .Field("_totalLine", &WaveProgress::_totalLine)
+        .Required()
         .Field("_totalText", &WaveProgress::_totalText)
         .Required()
         .Field("_barFillDurationPerPercent", &WaveProgress::_barFillDurationPerPercent)
@@ -35,15 +39,15 @@ void WaveProgress::OnStart() {
     _totalBarFilling = std::make_unique<CustomCoroutine<>>(*this, [this] { return TotalBarFilling(); });
     _waveBarFilling = std::make_unique<CustomCoroutine<>>(*this, [this] { return WaveBarFilling(); });
     _spawnersManager = GetScene().FindFirst<SpawnersManager>();
-    if (Image* line = _totalLine.Get()) line->SetFillAmount(0.0f);
-    if (Image* line = _waveLine.Get()) line->SetFillAmount(0.0f);
+    _totalLine->SetFillAmount(0.0f);
+    _waveLine->SetFillAmount(0.0f);
     if (GameStatesManager* states = GameStatesManager::Instance()) {
         states->EnemiesWaveStart.Add(this, &WaveProgress::OnEnemiesWaveStart);
         states->EnemiesWaveCleared.Add(this, &WaveProgress::OnEnemiesWaveCleared);
         states->Victory.Add(this, &WaveProgress::OnVictory);
         states->Defeat.Add(this, &WaveProgress::OnDefeat);
     }
-    if (_preset) _levelData = CurrentLevelData(*_preset);
+    _levelData = CurrentLevelData(*_preset);
     _currentKillToUpgrade = QuotaOfWave(1);
 }
 
@@ -100,8 +104,7 @@ void WaveProgress::IncreaseProgressCounter(bool killed) {
 
 void WaveProgress::IncreaseWave() {
     _waveNumber += 1;
-    if (Text* text = _waveNumberText.Get())
-        text->SetText(_waveNumberPrefix + " " + std::to_string(_waveNumber));
+    _waveNumberText->SetText(_waveNumberPrefix + " " + std::to_string(_waveNumber));
     _currentKillToUpgrade = QuotaOfWave(_waveNumber);
     if (TimescaleManager* speed = TimescaleManager::Instance()) speed->Pause();
     GetEngine().Events().Emit("wave_cleared", {{"wave", _waveNumber}});
@@ -115,8 +118,7 @@ void WaveProgress::UpdateBars() {
 
 Routine WaveProgress::TotalBarFilling() {
     const int total = TotalEnemies();
-    if (Text* text = _totalText.Get())
-        text->SetText(std::to_string(_totalKillCounter) + "/" + std::to_string(total));
+    _totalText->SetText(std::to_string(_totalKillCounter) + "/" + std::to_string(total));
     const float final = total > 0 ? static_cast<float>(_totalKillCounter) / static_cast<float>(total) : 1.0f;
     co_await Fill(_totalLine.Get(), final, false);
 }
@@ -128,7 +130,6 @@ Routine WaveProgress::WaveBarFilling() {
 }
 
 Routine WaveProgress::Fill(Image* line, float final, bool keepHigherFill) {
-    if (!line) co_return;
     const float start = line->FillAmount();
     // A wave bar just reset to zero keeps its fill: it is being hidden, the next wave clears it.
     if (keepHigherFill && final < start) co_return;
@@ -148,29 +149,29 @@ Routine WaveProgress::Fill(Image* line, float final, bool keepHigherFill) {
 
 void WaveProgress::OnEnemiesWaveStart() {
     if (TimescaleManager* speed = TimescaleManager::Instance()) speed->Unpause();
-    if (Image* line = _waveLine.Get()) line->SetFillAmount(0.0f);
+    _waveLine->SetFillAmount(0.0f);
     UpdateBars();
-    if (AppearController* a = _waveBarAppearer.Get()) a->Enable(0);
+    _waveBarAppearer->Enable(0);
     if (!_firstWaveStarted) {
         _firstWaveStarted = true;
-        if (AppearController* a = _totalBarAppearer.Get()) a->Enable(0);
+        _totalBarAppearer->Enable(0);
     }
 }
 
 void WaveProgress::OnEnemiesWaveCleared() {
-    if (AppearController* a = _waveBarAppearer.Get()) a->Disable(0);
+    _waveBarAppearer->Disable(0);
     if (GameStatesManager* states = GameStatesManager::Instance()) states->CallTrapTypeSelectionStart();
 }
 
 void WaveProgress::OnVictory() {
-    if (AppearController* a = _waveBarAppearer.Get()) a->Disable(0);
-    if (AppearController* a = _totalBarAppearer.Get()) a->Disable(0);
+    _waveBarAppearer->Disable(0);
+    _totalBarAppearer->Disable(0);
     if (LevelManager* m = LevelManager::Instance()) m->SaveProgress();
 }
 
 void WaveProgress::OnDefeat() {
-    if (AppearController* a = _waveBarAppearer.Get()) a->Disable(0);
-    if (AppearController* a = _totalBarAppearer.Get()) a->Disable(0);
+    _waveBarAppearer->Disable(0);
+    _totalBarAppearer->Disable(0);
 }
 
 } // namespace tl

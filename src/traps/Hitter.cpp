@@ -5,7 +5,7 @@
 namespace tl {
 
 void Hitter::Reflect(TypeBuilder<Hitter>& t) {
-    t.Field("_hitForce", &Hitter::_hitForce).Field("_hitUpperMod", &Hitter::_hitUpperMod);
+    t.Field("_hitForce", &Hitter::_hitForce).Min(0).Field("_hitUpperMod", &Hitter::_hitUpperMod).Range(0, 1);
 }
 
 glm::vec3 Hitter::PushForce(const Enemy& enemy) const {

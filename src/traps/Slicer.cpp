@@ -5,7 +5,7 @@
 namespace tl {
 
 void Slicer::Reflect(TypeBuilder<Slicer>& t) {
-    t.Field("_hitForce", &Slicer::_hitForce).Field("_hitUpperMod", &Slicer::_hitUpperMod);
+    t.Field("_hitForce", &Slicer::_hitForce).Min(0).Field("_hitUpperMod", &Slicer::_hitUpperMod).Range(0, 1);
 }
 
 glm::vec3 Slicer::SliceForce(const Enemy& enemy) const {

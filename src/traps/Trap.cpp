@@ -12,12 +12,14 @@ void Trap::Reflect(TypeBuilder<Trap>& t) {
         .Field("_rotatePostOnRails", &Trap::_rotatePostOnRails)
         .Field("_lowerPost", &Trap::_lowerPost)
         .Field("_lowerPostDepth", &Trap::_lowerPostDepth)
+        .Range(-3, 0)
         .Field("_appearer", &Trap::_appearer)
+        .Required()
         .Method("OnTrapAppeared", &Trap::OnTrapAppeared);
 }
 
 void Trap::Enable(bool fullyUpgraded) {
-    if (ScaleController* appearer = _appearer.Get()) appearer->Enable(0.0f);
+    _appearer->Enable(0.0f);
     _fullyUpgraded = fullyUpgraded;
 }
 
@@ -29,7 +31,7 @@ void Trap::PlayAttackSound() {
 }
 
 void Trap::Disable() {
-    if (ScaleController* appearer = _appearer.Get()) appearer->Disable(0.0f);
+    _appearer->Disable(0.0f);
 }
 
 void Trap::UpgradeDamage(int upgradeLevel) {

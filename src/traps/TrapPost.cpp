@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "traps/PostPulsator.h"
@@ -22,7 +23,9 @@ namespace tl {
 void TrapPost::Reflect(TypeBuilder<TrapPost>& t) {
     t.Field("_spawners", &TrapPost::_spawners)
         .Field("_post", &TrapPost::_post)
+        .Required()
         .Field("_base", &TrapPost::_base)
+        .Required()
         .Field("_disappearOffset", &TrapPost::_disappearOffset)
         .Field("_disappearDuration", &TrapPost::_disappearDuration)
         .Min(0)
@@ -33,6 +36,7 @@ void TrapPost::Reflect(TypeBuilder<TrapPost>& t) {
         .Min(0)
         .Field("_appearCurve", &TrapPost::_appearCurve)
         .Field("_pulsator", &TrapPost::_pulsator)
+        .Required()
         .Field("_enableClearRadius", &TrapPost::_enableClearRadius)
         .Min(0)
         .Field("_clearTargetLayer", &TrapPost::_clearTargetLayer)
@@ -40,6 +44,7 @@ void TrapPost::Reflect(TypeBuilder<TrapPost>& t) {
         .Min(0)
         .Field("_upscaleCurve", &TrapPost::_upscaleCurve)
         .Field("_postRenderer", &TrapPost::_postRenderer)
+        .Required()
         .Field("_mainPostMaterialIndex", &TrapPost::_mainPostMaterialIndex)
         .Min(0)
         .Field("_linePostMaterialIndex", &TrapPost::_linePostMaterialIndex)
@@ -50,8 +55,8 @@ void TrapPost::Reflect(TypeBuilder<TrapPost>& t) {
 }
 
 std::optional<LoadProblem> TrapPost::CheckLoaded() const {
+    // Run after the required references were found set.
     const MeshRenderer* renderer = _postRenderer.Get();
-    if (!renderer) return std::nullopt;
     const size_t count = renderer->Materials().size();
     for (const auto& [slot, field] : {std::pair{_mainPostMaterialIndex, "_mainPostMaterialIndex"},
                                       std::pair{_linePostMaterialIndex, "_linePostMaterialIndex"}})
@@ -97,15 +102,11 @@ void TrapPost::Gather() {
     _traps.assign(traps.begin(), traps.end());
     _collider = Object().Get<Collider>();
     _rails = Object().FindInParents<TrapPostRails>();
-    if (SceneObject* post = _post.Get()) {
-        _appearedPostPosition = post->GetTransform().LocalPosition();
-        _disappearedPostPosition = _appearedPostPosition + glm::vec3(0.0f, _disappearOffset, 0.0f);
-    }
-    if (SceneObject* base = _base.Get()) {
-        _appearedBasePosition = base->GetTransform().LocalPosition();
-        _disappearedBasePosition = _appearedBasePosition + glm::vec3(0.0f, _disappearOffset, 0.0f);
-        _appearedBaseScale = base->GetTransform().LocalScale();
-    }
+    _appearedPostPosition = _post->GetTransform().LocalPosition();
+    _disappearedPostPosition = _appearedPostPosition + glm::vec3(0.0f, _disappearOffset, 0.0f);
+    _appearedBasePosition = _base->GetTransform().LocalPosition();
+    _disappearedBasePosition = _appearedBasePosition + glm::vec3(0.0f, _disappearOffset, 0.0f);
+    _appearedBaseScale = _base->GetTransform().LocalScale();
     _disappearedBaseScale = glm::vec3(0.01f);
     _defaultScale = ScalableTransform().GetTransform().LocalScale();
 }
@@ -113,8 +114,7 @@ void TrapPost::Gather() {
 Routine TrapPost::Starting() {
     Gather();
     co_await NextFrame{};
-    if (!_activated)
-        if (PostPulsator* pulsator = _pulsator.Get()) pulsator->Enable(0.0f);
+    if (!_activated) _pulsator->Enable(0.0f);
 }
 
 TrapPostRails* TrapPost::Rails() const {
@@ -129,10 +129,8 @@ SceneObject& TrapPost::ScalableTransform() const {
 
 void TrapPost::EnableTrap(int trapIndex, bool fullyUpgraded) {
     Gather();
-    if (PostPulsator* pulsator = _pulsator.Get()) {
-        pulsator->Disable();
-        pulsator->HideRing();
-    }
+    _pulsator->Disable();
+    _pulsator->HideRing();
     for (const Ref<Trap>& ref : _traps) {
         Trap* trap = ref.Get();
         if (!trap || trap->TrapIndex() != trapIndex) continue;
@@ -160,12 +158,11 @@ void TrapPost::EnableTrap(int trapIndex, bool fullyUpgraded) {
 
 void TrapPost::SetPostSolidColor() {
     MeshRenderer* renderer = _postRenderer.Get();
-    if (!renderer) return;
     std::vector<Material> materials = renderer->Materials();
     const auto count = static_cast<int>(materials.size());
-    if (_mainPostMaterialIndex < 0 || _mainPostMaterialIndex >= count || _linePostMaterialIndex < 0 ||
-        _linePostMaterialIndex >= count)
-        return;
+    TL_CHECK(_mainPostMaterialIndex >= 0 && _mainPostMaterialIndex < count && _linePostMaterialIndex >= 0 &&
+                 _linePostMaterialIndex < count,
+             "a post material slot past the renderer's materials");
     materials[static_cast<size_t>(_linePostMaterialIndex)] =
         materials[static_cast<size_t>(_mainPostMaterialIndex)];
     renderer->SetMaterials(std::move(materials));
@@ -195,7 +192,7 @@ void TrapPost::UpgradeTrap(UpgradeType upgradeType, int upgradesLevel) {
 
 void TrapPost::UpgradeSize(float scaleMult) {
     Gather();
-    if (PostPulsator* pulsator = _pulsator.Get()) pulsator->BreakPulsating();
+    _pulsator->BreakPulsating();
     StartRoutine(Scaling(&ScalableTransform(), _defaultScale * scaleMult, 0.0f, _upscaleDuration,
                          _upscaleCurve, false));
 }
@@ -211,7 +208,7 @@ void TrapPost::AppearPost() {
         _moving1->Start(_base, 0.0f, _appearedBasePosition, _appearDuration * 0.5f, _appearCurve, false);
     else
         _baseScaling->Start(_base, 0.0f, _appearedBaseScale, _appearDuration * 0.5f, _appearCurve, false);
-    if (PostPulsator* pulsator = _pulsator.Get()) pulsator->Enable(_appearDuration);
+    _pulsator->Enable(_appearDuration);
 }
 
 void TrapPost::DisappearPost() {
@@ -224,7 +221,7 @@ void TrapPost::DisappearPost() {
     else
         _baseScaling->Start(_base, _disappearDuration, _disappearedBaseScale, _disappearDuration * 0.5f,
                             _disappearCurve, true);
-    if (PostPulsator* pulsator = _pulsator.Get()) pulsator->Disable();
+    _pulsator->Disable();
 }
 
 void TrapPost::EnableExplosion() {
@@ -243,20 +240,20 @@ Routine TrapPost::Moving(Ref<SceneObject> subject, float delay, glm::vec3 finalP
                          EasingCurve curve, bool deactivateOnFinish) {
     co_await RealSeconds{delay};
     SceneObject* s = subject.Get();
-    if (!s) co_return;
+    TL_CHECK_CO(s, "nothing to move");
     if (!s->ActiveSelf()) s->SetActive(true);
     const glm::vec3 start = s->GetTransform().LocalPosition();
     float elapsed = 0.0f;
     for (;;) {
         elapsed += GetEngine().Time().RealDelta();
         const float t = duration > 0.0f ? elapsed / duration : 1.0f;
-        if (!(s = subject.Get())) co_return;
         s->GetTransform().SetLocalPosition(start + std::clamp(curve.Evaluate(t), 0.0f, 1.0f) *
                                                        (finalPosition - start));
         co_await NextFrame{};
+        s = subject.Get();
+        TL_CHECK_CO(s, "the part moved was destroyed while it moved");
         if (t >= 1.0f) break;
     }
-    if (!(s = subject.Get())) co_return;
     s->GetTransform().SetLocalPosition(finalPosition);
     if (deactivateOnFinish) s->SetActive(false);
 }
@@ -265,20 +262,20 @@ Routine TrapPost::Scaling(Ref<SceneObject> subject, glm::vec3 finalScale, float 
                           EasingCurve curve, bool deactivateOnFinish) {
     co_await RealSeconds{delay};
     SceneObject* s = subject.Get();
-    if (!s) co_return;
+    TL_CHECK_CO(s, "nothing to move");
     if (!s->ActiveSelf()) s->SetActive(true);
     const glm::vec3 start = s->GetTransform().LocalScale();
     float elapsed = 0.0f;
     for (;;) {
         elapsed += GetEngine().Time().RealDelta();
         const float t = duration > 0.0f ? elapsed / duration : 1.0f;
-        if (!(s = subject.Get())) co_return;
         // Unclamped: a curve that overshoots overshoots the scale.
         s->GetTransform().SetLocalScale(start + curve.Evaluate(t) * (finalScale - start));
         co_await NextFrame{};
+        s = subject.Get();
+        TL_CHECK_CO(s, "the part moved was destroyed while it moved");
         if (t >= 1.0f) break;
     }
-    if (!(s = subject.Get())) co_return;
     s->GetTransform().SetLocalScale(finalScale);
     if (deactivateOnFinish) s->SetActive(false);
 }

@@ -96,7 +96,8 @@ private:
     int _mainPostMaterialIndex = 0;
     int _linePostMaterialIndex = 1;
 
-    // Run time.
+    // Run time, found when the post gathers its parts: the tap collider, and the rails of a post
+    // that moves (most posts stand still and have none).
     Ref<Trap> _enabledTrap;
     std::vector<Ref<Trap>> _traps;
     Ref<Collider> _collider;

@@ -26,6 +26,7 @@ void TrapPostRails::Reflect(TypeBuilder<TrapPostRails>& t) {
         .Min(0)
         .Field("_moveCurve", &TrapPostRails::_moveCurve)
         .Field("_angle", &TrapPostRails::_angle)
+        .Min(0)
         .Field("_rotateDuration", &TrapPostRails::_rotateDuration)
         .Min(0)
         .Field("_rotateDelay", &TrapPostRails::_rotateDelay)

@@ -24,7 +24,9 @@ constexpr const char* POST_STATUS_TYPE = "PostStatusController";
 
 void TrapsManager::Reflect(TypeBuilder<TrapsManager>& t) {
     t.Field("_sizeUpgradePreset", &TrapsManager::_sizeUpgradePreset)
+        .Required()
         .Field("_postsCountPreset", &TrapsManager::_postsCountPreset)
+        .Required()
         .Field("_trapDetecterLayer", &TrapsManager::_trapDetecterLayer)
         .Method("EnableTrap", static_cast<void (TrapsManager::*)()>(&TrapsManager::EnableTrap))
         .Method("PlaceEveryKind", &TrapsManager::PlaceEveryKind);
@@ -124,7 +126,7 @@ void TrapsManager::OnStart() {
         states->EnemiesWaveStart.Add(this, &TrapsManager::OnEnemiesWaveStart);
     }
     const int level = CurrentLevelNumber();
-    if (_postsCountPreset) _currentPostsCountData = _postsCountPreset->ForLevel(level);
+    _currentPostsCountData = _postsCountPreset->ForLevel(level);
     CallPostStatus("InitPostsCount", MethodArg(UsablePostsCount()));
 }
 
@@ -199,9 +201,7 @@ void TrapsManager::UpgradeTraps(bool testUpgrade) {
 
 void TrapsManager::UpgradeTraps(UpgradeType type, int level, bool testUpgrade) {
     if (type == UpgradeType::Size) {
-        const MinMaxUpgradesPreset flat;
-        const MinMaxUpgradesPreset& preset = _sizeUpgradePreset ? *_sizeUpgradePreset : flat;
-        s_scaleMult = preset.Growing(level);
+        s_scaleMult = _sizeUpgradePreset->Growing(level);
         for (const Ref<TrapPost>& ref : _trapPosts)
             if (TrapPost* post = ref.Get()) post->UpgradeSize(s_scaleMult);
     } else {

@@ -84,6 +84,7 @@ private:
     // icons are reached by their registered methods, the selector through TrapsSelection. The
     // icons are optional: a level without them plays the same.
     Ref<Component> _postStatusController;
+    // Found at run time: the stage machine, the selector, the tapped post and the main camera.
     Ref<GameStatesManager> _statesManager;
     Ref<Component> _selectorMenu;
     Ref<TrapPost> _selectedTrapPost;

@@ -15,8 +15,11 @@ public:
 
     static void Reflect(TypeBuilder<UpgradesTester>& t) {
         t.Field("SizeUpgrade", &UpgradesTester::SizeUpgrade)
+            .Range(-1, 10)
             .Field("SpeedUpgrade", &UpgradesTester::SpeedUpgrade)
-            .Field("SpawnUpgrade", &UpgradesTester::SpawnUpgrade);
+            .Range(-1, 10)
+            .Field("SpawnUpgrade", &UpgradesTester::SpawnUpgrade)
+            .Range(-1, 10);
     }
 };
 

@@ -33,7 +33,11 @@ struct Referee {
           {"name": "Level", "components": [{"type": "GameStatesManager"}, {"type": "TimescaleManager"}, )" +
                                                     test::FinishMenuComponent() + R"(,
              {"type": "WaveProgress", "_preset": {"asset": "data/levels.json"},
-              "_waveNumberText": {"ref": "Label"}, "_totalText": {"ref": "Total"}}]},
+              "_waveNumberText": {"ref": "Label"}, "_totalText": {"ref": "Total"},
+              "_waveBarAppearer": {"ref": "WaveBar"}, "_waveLine": {"ref": "WaveBar"},
+              "_totalBarAppearer": {"ref": "TotalBar"}, "_totalLine": {"ref": "TotalBar"}}]},
+          {"name": "WaveBar", "components": [{"type": "ScaleController"}, {"type": "Image"}]},
+          {"name": "TotalBar", "components": [{"type": "ScaleController"}, {"type": "Image"}]},
           {"name": "Spawners", "components": [{"type": "SpawnersManager", "_preset": {"asset": "data/levels.json"},
               "_upgradePreset": {"asset": "data/upgrades.json"}}]},
           {"name": "Label", "components": [{"type": "Text"}]}, {"name": "Total", "components": [{"type": "Text"}]},

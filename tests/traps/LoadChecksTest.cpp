@@ -5,6 +5,7 @@
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/AllTypes.h"
+#include "support/PostParts.h"
 #include "support/TestEngine.h"
 #include "traps/BezierCurve.h"
 
@@ -76,8 +77,10 @@ struct Checked {
     }
     // The loader's message for a scene of the level manager plus `objects`; "" when it loads.
     std::string Load(const std::string& objects) {
-        const std::string scene =
-            R"({"objects": [{"name": "Level", "components": [{"type": "TrapsManager"}]})" + objects + "]}";
+        const std::string scene = R"({"objects": [{"name": "Level", "components": [{"type": "TrapsManager", )"
+                                  R"("_sizeUpgradePreset": {"asset": "data/upgrades/size.json"}, )"
+                                  R"("_postsCountPreset": {"asset": "data/posts_count.json"}}]})" +
+                                  objects + "]}";
         auto error =
             SceneLoader(t.scene(), t.engine.Assets()).LoadSceneJson(Json::parse(scene), "check.json");
         return error ? error->Message() : "";
@@ -89,9 +92,24 @@ constexpr const char* CATALOGUE = R"("_trapsPreset": {"asset": "data/traps.json"
 
 TEST(LoadChecks, CataloguePostsAndCardsThatDisagreeStopTheLoad) {
     const std::string kinds = ShippedKinds();
+    // A gun model whose every part is on its own object: only its kind and catalogue matter here.
+    // It stands on the post "Odd" in every case.
+    std::string parts = R"("_appearer": {"ref": "Odd/M"})";
+    for (const char* part : {"_effect", "_animator", "_lazerCollider", "_defaultModel1", "_defaultModel2",
+                             "_defaultModel3", "_upgradedModel1", "_upgradedModel2", "_upgradedModel3",
+                             "_upgradedEffectLeft", "_upgradedEffectRight", "_upgradedLazerCollider"})
+        parts += std::string(", \"") + part + R"(": {"ref": "Odd/M"})";
     const std::string model =
         std::string(R"({"name": "M", "components": [{"type": "LazerGunTrap", "_trapIndex": 2, )") +
-        CATALOGUE + "}]}";
+        CATALOGUE + ", " + parts +
+        R"(}, {"type": "ScaleController"}, {"type": "Animator"}, {"type": "ParticleEffect"}, {"type": "BoxCollider"}]})";
+    // The post "Odd" with its own parts and `models`.
+    const auto odd = [](const std::string& models) {
+        Json post = Json::parse(R"({"name": "Odd", "components": [{"type": "TrapPost"}], "children": [)" +
+                                models + "]}");
+        test::AddPostParts(post);
+        return ", " + post.dump();
+    };
     struct Case {
         const char* what;
         std::string objects;
@@ -105,12 +123,11 @@ TEST(LoadChecks, CataloguePostsAndCardsThatDisagreeStopTheLoad) {
          {"trap_card.json: at /components/", "/_trapIndex",
           "0 to " + std::to_string(std::stoi(kinds) - 1) + " (it has " + kinds + " kinds)"}},
         {"a post missing a kind",
-         R"(, {"name": "Odd", "components": [{"type": "TrapPost"}], "children": [)" + model + "]}",
+         odd(model),
          {"check.json: at /objects/1/components/0", "every catalogue kind on the post \"Odd\"",
           "kind 0 \"Baseball Bat\" has none"}},
         {"two models of one kind on a post",
-         R"(, {"name": "Odd", "components": [{"type": "TrapPost"}], "children": [)" + model + ", " + model +
-             "]}",
+         odd(model + ", " + model),
          {"at /objects/1/children/1/components/0/_trapIndex", "one model per kind", "\"Odd/M\" is kind 2"}},
         {"a model without the catalogue",
          R"(, {"prefab": "prefabs/post.json"}, {"prefab": "prefabs/trap_card.json", "overrides": {"": {"TrapCard": {"_trapsPreset": null}}}})",
@@ -139,12 +156,17 @@ TEST(LoadChecks, AMissingRequiredReferenceIsALoadErrorNamingTheField) {
     };
     const Case cases[] = {
         // A coil that could never discharge.
-        {R"(, {"name": "T", "components": [{"type": "TeslaTrap"}]})",
+        {R"(, {"name": "T", "components": [{"type": "TeslaTrap", "_appearer": {"ref": "T"}},
+              {"type": "ScaleController"}]})",
          "check.json: at /objects/1/components/0/_dischargeController: expected a reference that resolves "
          "(TeslaTrap cannot work without _dischargeController)"},
         // Set to nothing explicitly is as missing as not set.
         {R"(, {"name": "R", "components": [{"type": "LazersController", "_trap": null}]})",
          "at /objects/1/components/0/_trap: expected a reference that resolves"},
+        // A pool with nothing to copy once its objects are all in use.
+        {R"(, {"name": "P", "components": [{"type": "EffectPool"}]})",
+         "check.json: at /objects/1/components/0/_template: expected a reference that resolves "
+         "(EffectPool cannot work without _template)"},
         // In a prefab the error names the prefab file: here a model whose saw lost its blade.
         {R"(, {"prefab": "prefabs/post.json", "overrides": {"Saw": {"SawTrap": {"_sawBlade": null}}}})",
          "_sawBlade: expected a reference that resolves (SawTrap cannot work without _sawBlade)"},
@@ -190,6 +212,26 @@ TEST(LoadChecks, BrokenDataOnceSkippedNowFailsTheLoadAtItsPlace) {
          R"(, {"prefab": "prefabs/post.json", "overrides": {"Superman": {"SupermanTrap": {"_renderer": null}}}})",
          {"prefabs/traps/superman.json: at /components/1/_renderer: expected a reference that resolves "
           "(SupermanTrap cannot work without _renderer)"}},
+        {"a post without its column",
+         R"(, {"prefab": "prefabs/post.json", "overrides": {"": {"TrapPost": {"_post": null}}}})",
+         {"prefabs/post.json: at /components/1/_post: expected a reference that resolves "
+          "(TrapPost cannot work without _post)"}},
+        {"a gun model without its beam",
+         R"(, {"prefab": "prefabs/post.json", "overrides": {"LazerGun": {"LazerGunTrap": {"_effect": null}}}})",
+         {"prefabs/traps/lazer_gun.json: at /components/1/_effect: expected a reference that resolves "
+          "(LazerGunTrap cannot work without _effect)"}},
+        {"a stickman without its agent",
+         R"(, {"prefab": "prefabs/stickman.json", "overrides": {"": {"Enemy": {"_navMesh": null}}}})",
+         {"prefabs/stickman.json: at /components/6/_navMesh: expected a reference that resolves "
+          "(Enemy cannot work without _navMesh)"}},
+        {"wave progress without its bars",
+         R"(, {"name": "W", "components": [{"type": "WaveProgress"}]})",
+         {"check.json: at /objects/1/components/0/_waveBarAppearer: expected a reference that resolves "
+          "(WaveProgress cannot work without _waveBarAppearer)"}},
+        {"the feedback placed without the level's shredder point",
+         R"(, {"prefab": "prefabs/feedback.json"})",
+         {"prefabs/feedback.json: at /components/1/_shredderPoint: expected a reference that resolves "
+          "(FeedbackEffects cannot work without _shredderPoint)"}},
         {"an eye slot past the renderer's materials",
          R"(, {"prefab": "prefabs/post.json", "overrides": {"Superman": {"SupermanTrap": {"_eyesMaterialIndex": 7}}}})",
          {"prefabs/traps/superman.json: at /components/1/_eyesMaterialIndex: expected a material slot of "

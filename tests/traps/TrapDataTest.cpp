@@ -166,12 +166,20 @@ TEST(ShippedData, ThePostCarriesOneModelOfEveryCatalogueKind) {
 }
 
 TEST(TrapInfoAuthoring, ApplyChangesRenamesOnlyWhenAskedAndNamesNeedACatalogue) {
-    test::TrapsWorld w(1, R"(, {"name": "Kinds", "children": [
-        {"name": "Renamed", "components": [{"type": "LazerGunTrap", "_trapsPreset": {"asset": "data/traps.json"},
-          "_nameKey": "Model"}]},
-        {"name": "Kept", "components": [{"type": "LazerGunTrap", "_trapsPreset": {"asset": "data/traps.json"},
-          "_changeName": false}]},
-        {"name": "Bare", "components": [{"type": "LazerGunTrap"}]}]})");
+    // A model with its parts on its own object, then what each case sets.
+    const auto model = [](const char* name, const char* fields) {
+        const std::string self = std::string(R"({"ref": "Kinds/)") + name + R"("})";
+        return std::string(R"({"name": ")") + name +
+               R"(", "components": [{"type": "PooTrap", "_appearer": )" + self + R"(, "_animator": )" + self +
+               R"(, "_animatorUpgraded": )" + self + fields +
+               R"(}, {"type": "ScaleController"}, {"type": "Animator"}]})";
+    };
+    test::TrapsWorld w(
+        1, R"(, {"name": "Kinds", "children": [)" +
+               model("Renamed", R"(, "_trapsPreset": {"asset": "data/traps.json"}, "_nameKey": "Model")") +
+               ", " +
+               model("Kept", R"(, "_trapsPreset": {"asset": "data/traps.json"}, "_changeName": false)") +
+               ", " + model("Bare", "") + "]}");
     Trap& renamed = *w.Obj("Kinds/Renamed").Get<Trap>();
     Trap& kept = *w.Obj("Kinds/Kept").Get<Trap>();
     renamed.ApplyChanges(1);

@@ -26,6 +26,7 @@ void BubbleGunTrap::Reflect(TypeBuilder<BubbleGunTrap>& t) {
         .Field("_projectileSpeed", &BubbleGunTrap::_projectileSpeed)
         .Min(0)
         .Field("_rotateAngle", &BubbleGunTrap::_rotateAngle)
+        .Min(0)
         .Field("_rotateDelay", &BubbleGunTrap::_rotateDelay)
         .Min(0)
         .Field("_rotateDuration", &BubbleGunTrap::_rotateDuration)
@@ -90,7 +91,7 @@ void BubbleGunTrap::LaunchBubbleRight() {
 
 void BubbleGunTrap::Launch(const Ref<SceneObject>& launcher) {
     BubbleProjectile* bubble = TrapPools::GetBubbleProjectile();
-    if (!bubble || !launcher) return;
+    if (!bubble) return; // every bubble of the pool is in flight
     PlayAttackSound();
     const Transform& muzzle = launcher->GetTransform();
     bubble->Launch(muzzle.Position(), muzzle.Forward(), _projectileSpeed, &KindName());

@@ -18,7 +18,9 @@ void BubbleProjectile::Reflect(TypeBuilder<BubbleProjectile>& t) {
         .Field("_explosionRadius", &BubbleProjectile::_explosionRadius)
         .Min(0)
         .Field("_hitForce", &BubbleProjectile::_hitForce)
+        .Min(0)
         .Field("_hitUpperMod", &BubbleProjectile::_hitUpperMod)
+        .Range(0, 1)
         .Field("_deactivateDuration", &BubbleProjectile::_deactivateDuration)
         .Min(0);
 }

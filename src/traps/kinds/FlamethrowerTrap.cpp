@@ -92,7 +92,7 @@ Routine FlamethrowerTrap::Recharging() {
     co_await RealSeconds{_delayMult * EXTINGUISH_DELAY};
     SetCollidersEnabled(false);
     co_await GameSeconds{_attackDelay * _delayMult};
-    if (Animator* animator = _animator.Get()) animator->SetTrigger(ATTACK_TRIGGER);
+    _animator->SetTrigger(ATTACK_TRIGGER);
     PlayAttackSound();
     SetFlamesPlaying(true);
     co_await RealSeconds{_delayMult * IGNITION_DELAY};

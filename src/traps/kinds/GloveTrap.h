@@ -40,7 +40,7 @@ private:
     Ref<SceneObject> _singleGloveModel;
     Ref<SceneObject> _doubleGloveModel;
 
-    Ref<Collider> _gloveCollider;
+    Ref<Collider> _gloveCollider; // found in the glove's subtree when the trap appears
     glm::vec3 _gloveDefaultPosition{0.0f};
     glm::vec3 _glovePunchPosition{0.0f};
     float _delayMult = 1.0f;

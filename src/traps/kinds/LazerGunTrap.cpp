@@ -14,17 +14,29 @@ void LazerGunTrap::Reflect(TypeBuilder<LazerGunTrap>& t) {
     t.Field("_attackDelay", &LazerGunTrap::_attackDelay)
         .Min(0)
         .Field("_effect", &LazerGunTrap::_effect)
+        .Required()
         .Field("_animator", &LazerGunTrap::_animator)
+        .Required()
         .Field("_lazerCollider", &LazerGunTrap::_lazerCollider)
+        .Required()
         .Field("_defaultModel1", &LazerGunTrap::_defaultModel1)
+        .Required()
         .Field("_defaultModel2", &LazerGunTrap::_defaultModel2)
+        .Required()
         .Field("_defaultModel3", &LazerGunTrap::_defaultModel3)
+        .Required()
         .Field("_upgradedModel1", &LazerGunTrap::_upgradedModel1)
+        .Required()
         .Field("_upgradedModel2", &LazerGunTrap::_upgradedModel2)
+        .Required()
         .Field("_upgradedModel3", &LazerGunTrap::_upgradedModel3)
+        .Required()
         .Field("_upgradedEffectLeft", &LazerGunTrap::_upgradedEffectLeft)
+        .Required()
         .Field("_upgradedEffectRight", &LazerGunTrap::_upgradedEffectRight)
+        .Required()
         .Field("_upgradedLazerCollider", &LazerGunTrap::_upgradedLazerCollider)
+        .Required()
         .Method("RechargeAttack", &LazerGunTrap::RechargeAttack)
         .Method("StartEffect", &LazerGunTrap::StartEffect)
         .Method("StopEffect", &LazerGunTrap::StopEffect);
@@ -87,7 +99,7 @@ void LazerGunTrap::StopEffect() {
 
 Routine LazerGunTrap::Recharging() {
     co_await GameSeconds{_attackDelay * _delayMult};
-    if (Animator* animator = _animator.Get()) animator->SetTrigger(ATTACK_TRIGGER);
+    _animator->SetTrigger(ATTACK_TRIGGER);
     PlayAttackSound();
 }
 

@@ -20,6 +20,7 @@ void SupermanTrap::Reflect(TypeBuilder<SupermanTrap>& t) {
         .Field("_head", &SupermanTrap::_head)
         .Required()
         .Field("_rotateAngle", &SupermanTrap::_rotateAngle)
+        .Min(0)
         .Field("_rotateDelay", &SupermanTrap::_rotateDelay)
         .Min(0)
         .Field("_rotateDuration", &SupermanTrap::_rotateDuration)
@@ -70,7 +71,7 @@ std::optional<LoadProblem> SupermanTrap::CheckLoaded() const {
 Material* SupermanTrap::EyesMaterialMutable() const {
     MeshRenderer* renderer = CurrentRenderer();
     const int slot = CurrentEyesIndex();
-    if (!renderer || slot < 0 || static_cast<size_t>(slot) >= renderer->Materials().size()) return nullptr;
+    if (slot < 0 || static_cast<size_t>(slot) >= renderer->Materials().size()) return nullptr;
     return &renderer->GetMaterial(static_cast<size_t>(slot));
 }
 

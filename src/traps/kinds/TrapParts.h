@@ -1,6 +1,6 @@
 #pragma once
-// Small switches the trap kinds flip on their authored parts; a part missing from the model is
-// skipped.
+// Small switches the trap kinds flip on their authored parts: required references, which the
+// load has made sure are set.
 
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/Collider.h"
@@ -9,19 +9,19 @@
 namespace tl::TrapParts {
 
 inline void SetColliderEnabled(const Ref<Collider>& collider, bool enabled) {
-    if (Collider* c = collider.Get()) c->SetEnabled(enabled);
+    collider->SetEnabled(enabled);
 }
 
 inline void SetPlaying(const Ref<ParticleEffect>& effect, bool playing) {
-    if (ParticleEffect* e = effect.Get()) playing ? e->Play() : e->Stop();
+    playing ? effect->Play() : effect->Stop();
 }
 
 inline void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.Get()) o->SetActive(active);
+    object->SetActive(active);
 }
 
 inline void SetEffectObjectActive(const Ref<ParticleEffect>& effect, bool active) {
-    if (ParticleEffect* e = effect.Get()) e->Object().SetActive(active);
+    effect->Object().SetActive(active);
 }
 
 } // namespace tl::TrapParts

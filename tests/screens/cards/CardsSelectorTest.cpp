@@ -12,6 +12,7 @@
 #include "screens/TrapCard.h"
 #include "screens/UpgradeCard.h"
 #include "support/AllTypes.h"
+#include "support/PostParts.h"
 #include "support/TestEngine.h"
 #include "traps/RegisterTrapsTypes.h"
 #include "traps/Trap.h"
@@ -154,19 +155,24 @@ struct CardsWorld {
         for (int p = 0; p < s.posts; ++p) {
             Json traps = Json::array();
             for (int i = 0; i < static_cast<int>(s.kinds.size()); ++i)
-                traps.push_back({{"name", "Model" + std::to_string(i)},
-                                 {"active", false},
-                                 {"components",
-                                  {{{"type", "StubTrap"},
-                                    {"_trapIndex", i},
-                                    {"_trapsPreset", {{"asset", "data/traps.json"}}}}}}});
-            posts.push_back(
-                {{"name", "Post" + std::to_string(p + 1)},
-                 {"position", {2.0f * static_cast<float>(p - 1), 0.0f, 10.0f}},
-                 {"layer", 10},
-                 {"components",
-                  {{{"type", "BoxCollider"}, {"_size", {1.2, 1.2, 1.2}}}, {{"type", "TrapPost"}}}},
-                 {"children", traps}});
+                traps.push_back(
+                    {{"name", "Model" + std::to_string(i)},
+                     {"active", false},
+                     {"components",
+                      {{{"type", "StubTrap"},
+                        {"_trapIndex", i},
+                        {"_trapsPreset", {{"asset", "data/traps.json"}}},
+                        {"_appearer",
+                         {{"ref", "Post" + std::to_string(p + 1) + "/Model" + std::to_string(i)}}}},
+                       {{"type", "ScaleController"}}}}});
+            Json post = {{"name", "Post" + std::to_string(p + 1)},
+                         {"position", {2.0f * static_cast<float>(p - 1), 0.0f, 10.0f}},
+                         {"layer", 10},
+                         {"components",
+                          {{{"type", "BoxCollider"}, {"_size", {1.2, 1.2, 1.2}}}, {{"type", "TrapPost"}}}},
+                         {"children", traps}};
+            test::AddPostParts(post);
+            posts.push_back(post);
         }
 
         Json level = {{"name", "Level"},
@@ -175,9 +181,12 @@ struct CardsWorld {
                         {{"type", "TestLevelManager"}, {"TestLevel", s.level}},
                         {{"type", "UpgradesTester"}, {"SizeUpgrade", s.sizeTest}},
                         {{"type", "TrapsManager"},
+                         {"_sizeUpgradePreset", {{"asset", "data/flat.json"}}},
                          {"_postsCountPreset", {{"asset", "data/posts.json"}}},
                          {"_trapDetecterLayer", {10}}},
-                        {{"type", "SpawnersManager"}}}}};
+                        {{"type", "SpawnersManager"},
+                         {"_preset", {{"asset", "data/levels.json"}}},
+                         {"_upgradePreset", {{"asset", "data/spawn_upgrades.json"}}}}}}};
         Json canvas = {
             {"name", "Canvas"},
             {"components", {{{"type", "Canvas"}}}},
@@ -244,6 +253,11 @@ struct CardsWorld {
         std::ofstream(assets / "data" / "traps.json") << traps.dump();
         std::ofstream(assets / "data" / "posts.json")
             << Json({{"Data", {{{"PostCount", s.postCount}, {"MinLevel", 1}, {"MaxLevel", 100}}}}}).dump();
+        // Curves and spawn upgrades at their defaults: no size or speed change, the default enemy step.
+        std::ofstream(assets / "data" / "flat.json") << "{}";
+        std::ofstream(assets / "data" / "spawn_upgrades.json") << "{}";
+        std::ofstream(assets / "data" / "levels.json")
+            << R"({"Data": [{"EnemyTotal": 10, "KillsToUpgrades": [5]}]})";
     }
 
     // The stage machine's way into an offer: a tapped post at level start, a cleared wave later.

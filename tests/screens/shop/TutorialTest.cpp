@@ -6,6 +6,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiRect.h"
 #include "support/AllTypes.h"
+#include "support/PostParts.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -42,10 +43,13 @@ struct TutorialWorld {
                          {"position", {0, 12, -6}},
                          {"rotation", {60, 0, 0}},
                          {"components", {{{"type", "Camera"}}}}}}}};
-        for (int p = 0; p < posts; ++p)
-            scene["objects"].push_back({{"name", "Post" + std::to_string(p + 1)},
-                                        {"position", {3.0f * static_cast<float>(p - 1), 0.0f, 4.0f}},
-                                        {"components", {{{"type", "BoxCollider"}}, {{"type", "TrapPost"}}}}});
+        for (int p = 0; p < posts; ++p) {
+            Json post = {{"name", "Post" + std::to_string(p + 1)},
+                         {"position", {3.0f * static_cast<float>(p - 1), 0.0f, 4.0f}},
+                         {"components", {{{"type", "BoxCollider"}}, {{"type", "TrapPost"}}}}};
+            test::AddPostParts(post);
+            scene["objects"].push_back(post);
+        }
         Json tutorial = {{"prefab", "prefabs/tutorial.json"},
                          {"overrides",
                           {{"",
