@@ -29,11 +29,12 @@ public:
     float Value() { return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1); }
     // In [min, max] for floats.
     float Range(float min, float max) { return min + (max - min) * Value(); }
-    // In [min, max) for integers; min when the range is empty.
+    // In [min, max) for integers; min when the range is empty. The span is worked out in 64 bits,
+    // so a range wider than an int can hold (INT_MIN to INT_MAX) neither overflows nor leaves it.
     int Range(int min, int maxExclusive) {
         if (maxExclusive <= min) return min;
-        const uint32_t span = static_cast<uint32_t>(maxExclusive - min);
-        return min + static_cast<int>(Next() % span);
+        const auto span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - min);
+        return static_cast<int>(static_cast<int64_t>(min) + Next() % span);
     }
 
 private:
