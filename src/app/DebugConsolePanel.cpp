@@ -1,6 +1,7 @@
 #include "app/DebugConsolePanel.h"
 
 #include "platform/outside/DebugConsole.h"
+#include "platform/outside/Platform.h"
 
 #include <imgui.h>
 
@@ -20,7 +21,7 @@ PanelState g_panel;
 
 int HistoryCallback(ImGuiInputTextCallbackData* data) {
     if (data->EventFlag != ImGuiInputTextFlags_CallbackHistory) return 0;
-    const auto& history = DebugConsole::Current().History();
+    const auto& history = Platform::Current().Console().History();
     if (history.empty()) return 0;
     int& at = g_panel.historyAt;
     if (data->EventKey == ImGuiKey_UpArrow)
@@ -34,7 +35,7 @@ int HistoryCallback(ImGuiInputTextCallbackData* data) {
 } // namespace
 
 void DrawDebugConsolePanel() {
-    DebugConsole& console = DebugConsole::Current();
+    DebugConsole& console = Platform::Current().Console();
     const ImGuiViewport* view = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(ImVec2(view->Pos.x + 8, view->Pos.y + view->Size.y * 0.45f), ImGuiCond_Appearing);
     ImGui::SetNextWindowSize(ImVec2(view->Size.x - 16, view->Size.y * 0.5f), ImGuiCond_Appearing);

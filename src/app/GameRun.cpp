@@ -3,6 +3,7 @@
 #include "app/Bot.h"
 #include "app/InputTape.h"
 #include "app/Run.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 
 namespace tl {
@@ -10,7 +11,12 @@ namespace tl {
 GameRun::~GameRun() = default;
 
 std::unique_ptr<GameRun> GameRun::Start(const CommandLine& options) {
+    return Start(options, std::make_unique<Platform>());
+}
+
+std::unique_ptr<GameRun> GameRun::Start(const CommandLine& options, std::unique_ptr<Platform> platform) {
     std::unique_ptr<GameRun> run(new GameRun());
+    run->_platform = platform ? std::move(platform) : std::make_unique<Platform>();
     run->_engine = StartEngine(options);
     if (!run->_engine) return nullptr;
     run->_screen = glm::vec2(options.width, options.height);

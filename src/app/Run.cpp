@@ -16,6 +16,7 @@
 #include "core/LevelManager.h"
 #include "platform/log/Log.h"
 #include "platform/outside/DebugConsole.h"
+#include "platform/outside/Platform.h"
 #include "platform/outside/DeviceInfo.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -91,8 +92,8 @@ std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
         std::fprintf(stderr, "trapline: cannot write the events file %s\n", options.eventsFile.c_str());
         return nullptr;
     }
-    DeviceInfo::Current().screenWidth = options.width;
-    DeviceInfo::Current().screenHeight = options.height;
+    Platform::Current().Device().screenWidth = options.width;
+    Platform::Current().Device().screenHeight = options.height;
     if (!StartGame(*engine, options.level)) return nullptr;
     if (engine->Events().Failed()) {
         std::fprintf(stderr, "trapline: %s\n", engine->Events().Failure().c_str());
@@ -111,7 +112,7 @@ std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
 }
 
 void RunConsoleCommand(const std::string& command) {
-    DebugConsole& console = DebugConsole::Current();
+    DebugConsole& console = Platform::Current().Console();
     const size_t before = console.Output().size();
     console.Run(command);
     // The output is bounded; what this command printed is at the end.
@@ -197,15 +198,14 @@ void SetScreenSize(Engine& engine, glm::vec2 windowPixels) {
 }
 
 int RunHeadless(const CommandLine& options) {
-    // Headless time is simulated: the services layer's wall clock follows the frames too.
+    auto platform = std::make_unique<Platform>();
+    // Headless time is simulated: the services layer's wall clock follows the frames too. The
+    // source goes with the platform, which the run ends before these locals go.
     const double startedAt = TimeUtils::Now();
     Engine* running = nullptr;
     TimeUtils::SetSource(
         [&running, startedAt] { return startedAt + (running ? running->Time().RealTime() : 0.0); });
-    struct WallClockAtExit { // the source refers to this run's locals: it must not outlive them
-        ~WallClockAtExit() { TimeUtils::SetSource(nullptr); }
-    } wallClockAtExit;
-    std::unique_ptr<GameRun> run = GameRun::Start(options);
+    std::unique_ptr<GameRun> run = GameRun::Start(options, std::move(platform));
     if (!run) return 1;
     running = &run->GetEngine();
     const glm::vec2 screen(options.width, options.height);

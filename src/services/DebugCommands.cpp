@@ -1,6 +1,7 @@
 #include "services/DebugCommands.h"
 
 #include "platform/outside/AdMediationService.h"
+#include "platform/outside/Platform.h"
 #include "platform/outside/DebugConsole.h"
 #include "platform/outside/OutsideServices.h"
 #include "services/ConsentValue.h"
@@ -25,9 +26,9 @@ std::string UserInfoText(const AnonymusUserData& d) {
 } // namespace
 
 void RegisterDebugCommands() {
-    DebugConsole& console = DebugConsole::Current();
+    DebugConsole& console = Platform::Current().Console();
     console.AddCommand("Debug.Mediation", "opens the ad-mediation service's debugger", [] {
-        if (AdMediationService* m = OutsideServices::Current().adMediation.get()) m->ShowMediationDebugger();
+        if (AdMediationService* m = Platform::Current().Services().adMediation.get()) m->ShowMediationDebugger();
     });
     console.AddCommand("Debug.UserInfo", "Log loaded user ID",
                        [] { Print(UserInfoText(ExternalData::AnonUserData())); });

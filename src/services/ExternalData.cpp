@@ -5,6 +5,7 @@
 #include "platform/storage/Base64.h"
 #include "platform/storage/LengthPrefixedString.h"
 #include "platform/storage/SafeRead.h"
+#include "platform/outside/Platform.h"
 #include "services/VantrelLogger.h"
 
 #include <nlohmann/json.hpp>
@@ -27,8 +28,7 @@ struct State {
     bool statsWritesStopped = false;
 };
 State& S() {
-    static State state;
-    return state;
+    return Platform::Current().Slot<State>();
 }
 
 Engine& CurrentEngine() {

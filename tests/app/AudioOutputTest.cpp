@@ -9,6 +9,7 @@
 #include "app/Run.h"
 #include "enemies/Enemy.h"
 #include "platform/outside/Audio.h"
+#include "platform/outside/Platform.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "support/TestEngine.h"
@@ -44,12 +45,12 @@ struct DiskAudio : ::testing::Test {
         auto mixer = MixerAudio::Open(&error);
         opened = mixer != nullptr;
         EXPECT_TRUE(opened) << error;
-        if (mixer) Audio::Install(std::move(mixer));
-        Audio::Current().SetSoundEnabled(true);
+        if (mixer) Platform::Current().InstallAudio(std::move(mixer));
+        Platform::Current().GetAudio().SetSoundEnabled(true);
         RegisterAllTypes();
     }
     ~DiskAudio() override {
-        Audio::Install(nullptr);
+        Platform::Current().InstallAudio(nullptr);
         std::error_code ec;
         fs::remove_all(file.parent_path(), ec);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -143,7 +144,7 @@ TEST_F(DiskAudio, ATapAndItsKillSoundWhenTheyHappenAndTheSwitchOffSilencesThem) 
         if (s->Object().Name() == "Sound") sound = s;
     ASSERT_NE(sound, nullptr);
     sound->Switch();
-    EXPECT_FALSE(Audio::Current().SoundEnabled());
+    EXPECT_FALSE(Platform::Current().GetAudio().SoundEnabled());
     EXPECT_EQ(t.engine.Preferences().GetInt(GameSounds::SOUND_PREFS_KEY, 1), 0);
     const size_t mutedAt = Written();
     t.engine.Input().PressPointer({270, 700});
@@ -153,7 +154,7 @@ TEST_F(DiskAudio, ATapAndItsKillSoundWhenTheyHappenAndTheSwitchOffSilencesThem) 
         Frame(t, std::chrono::milliseconds(30));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const size_t end = Written();
-    Audio::Install(nullptr); // closes the device, flushing the file
+    Platform::Current().InstallAudio(nullptr); // closes the device, flushing the file
 
     const std::vector<int16_t> s = Samples();
     // What the device had written when a sound was played is where it starts, give or take the
@@ -178,7 +179,7 @@ TEST_F(DiskAudio, ATapAndItsKillSoundWhenTheyHappenAndTheSwitchOffSilencesThem) 
 TEST(LevelSounds, ABotRunGivesEachOccasionItsSoundAndTheFinishItsMusic) {
     auto fake = std::make_unique<RecordingAudio>();
     RecordingAudio* audio = fake.get();
-    Audio::Install(std::move(fake));
+    Platform::Current().InstallAudio(std::move(fake));
     const fs::path folder = test::MakeTempFolder("level-sounds");
     CommandLine o;
     o.headless = true;
@@ -207,7 +208,7 @@ TEST(LevelSounds, ABotRunGivesEachOccasionItsSoundAndTheFinishItsMusic) {
     audio->played.clear();
     EXPECT_EQ(RunHeadless(o), 0);
     EXPECT_NE(std::find(audio->played.begin(), audio->played.end(), "shop_buy"), audio->played.end());
-    Audio::Install(nullptr);
+    Platform::Current().InstallAudio(nullptr);
     std::error_code ec;
     fs::remove_all(folder, ec);
 }

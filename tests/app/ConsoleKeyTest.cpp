@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopFrontEnd.h"
 #include "platform/outside/DebugConsole.h"
+#include "platform/outside/Platform.h"
 #include "platform/storage/PreferenceStore.h"
 #include "support/TestEngine.h"
 
@@ -44,7 +45,7 @@ TEST(ConsoleKey, AllowedOnlyByTheOptionOrThePreference) {
 }
 
 TEST(ConsoleKey, BackquoteOpensTheConsoleOnlyWhenAllowed) {
-    DebugConsole& console = DebugConsole::Current();
+    DebugConsole& console = Platform::Current().Console();
     for (const bool allowed : {false, true}) {
         test::TestEngine t;
         FrontEndOptions options;

@@ -4,6 +4,7 @@
 
 #include "ArsenalWorld.h"
 #include "platform/outside/Audio.h"
+#include "platform/outside/Platform.h"
 #include "traps/BezierCurve.h"
 #include "traps/TrapPostRails.h"
 #include "traps/kinds/TeslaDischargeController.h"
@@ -65,7 +66,7 @@ TEST(Arsenal, EveryKindSoundsItsAttack) {
         SCOPED_TRACE(k.name);
         auto fake = std::make_unique<RecordingAudio>();
         RecordingAudio* audio = fake.get();
-        Audio::Install(std::move(fake));
+        Platform::Current().InstallAudio(std::move(fake));
         audio->SetSoundEnabled(true);
         {
             test::ArsenalWorld w;
@@ -82,7 +83,7 @@ TEST(Arsenal, EveryKindSoundsItsAttack) {
                 }
             }
         }
-        Audio::Install(nullptr);
+        Platform::Current().InstallAudio(nullptr);
     }
 }
 

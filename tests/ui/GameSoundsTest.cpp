@@ -3,6 +3,7 @@
 
 #include "ui/GameSounds.h"
 #include "platform/outside/Audio.h"
+#include "platform/outside/Platform.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ struct Sounds : ::testing::Test {
     Sounds() {
         auto fake = std::make_unique<RecordingAudio>();
         audio = fake.get();
-        Audio::Install(std::move(fake));
+        Platform::Current().InstallAudio(std::move(fake));
         audio->SetSoundEnabled(true);
         audio->SetMusicEnabled(true);
         kill = audio->Add({"kill_push", "", SoundGroup::Game, 2, 0.05f});
@@ -22,7 +23,7 @@ struct Sounds : ::testing::Test {
         level = audio->Add({"music_level", "", SoundGroup::Music});
         finish = audio->Add({"music_finish", "", SoundGroup::Music});
     }
-    ~Sounds() override { Audio::Install(nullptr); }
+    ~Sounds() override { Platform::Current().InstallAudio(nullptr); }
     size_t Count(const char* name) const {
         return size_t(std::count(audio->played.begin(), audio->played.end(), name));
     }

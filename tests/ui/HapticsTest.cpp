@@ -1,6 +1,7 @@
 // Haptic pulses: the enemy-death cool-down on game time and the on/off button's preference.
 
 #include "platform/outside/Haptics.h"
+#include "platform/outside/Platform.h"
 #include "support/TestEngine.h"
 #include "ui/HapticButton.h"
 #include "ui/HapticManager.h"
@@ -14,11 +15,11 @@ struct HapticsFixture : ::testing::Test {
     HapticsFixture() {
         auto fake = std::make_unique<RecordingHaptics>();
         haptics = fake.get();
-        Haptics::Install(std::move(fake));
+        Platform::Current().InstallHaptics(std::move(fake));
         haptics->SetEnabled(true);
         t.Frames(1);
     }
-    ~HapticsFixture() override { Haptics::Install(nullptr); }
+    ~HapticsFixture() override { Platform::Current().InstallHaptics(nullptr); }
     test::TestEngine t;
     RecordingHaptics* haptics = nullptr;
     HapticManager& manager = t.scene().CreateObject("H").Add<HapticManager>();
