@@ -10,9 +10,9 @@
 #include "core/SaveLoadManager.h"
 #include "platform/log/Log.h"
 #include "platform/outside/DebugConsole.h"
-#include "platform/outside/Platform.h"
 #include "platform/outside/DeviceInfo.h"
 #include "platform/outside/LinkOpener.h"
+#include "platform/outside/Platform.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/CanvasCollector.h"
 #include "platform/render/Font.h"
@@ -156,7 +156,8 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
             Log::Warning("no debug overlay: {}", overlayError);
             f->_overlay.reset();
         } else {
-            f->_overlay->AddPanel(DrawDebugConsolePanel, [] { return Platform::Current().Console().Visible(); });
+            f->_overlay->AddPanel(DrawDebugConsolePanel,
+                                  [] { return Platform::Current().Console().Visible(); });
         }
     }
     f->_canvases = std::make_unique<CanvasCollector>();
@@ -445,20 +446,19 @@ bool ConsoleKeyAllowed(const CommandLine& options, const PreferenceStore& prefs)
 }
 
 int RunWindow(const CommandLine& options) {
-    // The run keeps the platform until its engine has gone, and the window goes before the run:
-    // the sound device closes after both.
-    auto platform = std::make_unique<Platform>();
+    // Made first, gone last: the sound device closes after the engine and the window are gone.
+    Platform platform;
     std::string error;
     std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(&error);
     if (mixer)
-        platform->InstallAudio(std::move(mixer));
+        platform.InstallAudio(std::move(mixer));
     else
         Log::Info("no sound: {}", error);
     // Links (the consent screen's) open in the system browser; SDL starts it without a shell.
-    platform->Links().Install([](const std::string& url) {
+    platform.Links().Install([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open {}: {}", url, SDL_GetError());
     });
-    std::unique_ptr<GameRun> run = GameRun::Start(options, std::move(platform));
+    std::unique_ptr<GameRun> run = GameRun::Start(options, platform);
     if (!run) return 1;
     Engine& engine = run->GetEngine();
 

@@ -11,12 +11,15 @@ namespace tl {
 GameRun::~GameRun() = default;
 
 std::unique_ptr<GameRun> GameRun::Start(const CommandLine& options) {
-    return Start(options, std::make_unique<Platform>());
+    auto platform = std::make_unique<Platform>();
+    std::unique_ptr<GameRun> run = Start(options, *platform);
+    if (run) run->_ownPlatform = std::move(platform);
+    return run;
 }
 
-std::unique_ptr<GameRun> GameRun::Start(const CommandLine& options, std::unique_ptr<Platform> platform) {
+std::unique_ptr<GameRun> GameRun::Start(const CommandLine& options, Platform& platform) {
     std::unique_ptr<GameRun> run(new GameRun());
-    run->_platform = platform ? std::move(platform) : std::make_unique<Platform>();
+    run->_platform = &platform;
     run->_engine = StartEngine(options);
     if (!run->_engine) return nullptr;
     run->_screen = glm::vec2(options.width, options.height);

@@ -20,10 +20,11 @@ class Platform;
 class GameRun {
 public:
     // The engine with its first scene loaded, the bot and the tape; nullptr after printing why not.
-    // The run keeps `platform` until after its engine has gone. A front end that installs
-    // services makes the platform first; without one the run makes a fresh one.
-    static std::unique_ptr<GameRun> Start(const CommandLine& options, std::unique_ptr<Platform> platform);
+    // The run makes a platform of its own, made before its engine and gone after it.
     static std::unique_ptr<GameRun> Start(const CommandLine& options);
+    // The same on a platform the caller made (with its services installed) and keeps until after
+    // the run has gone.
+    static std::unique_ptr<GameRun> Start(const CommandLine& options, Platform& platform);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -45,7 +46,8 @@ public:
 private:
     GameRun() = default;
 
-    std::unique_ptr<Platform> _platform; // first made, last gone
+    std::unique_ptr<Platform> _ownPlatform; // first made, last gone
+    Platform* _platform = nullptr;
     std::unique_ptr<Engine> _engine;
     std::unique_ptr<Bot> _bot;
     std::unique_ptr<InputTape> _tape;

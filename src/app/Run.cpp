@@ -16,8 +16,8 @@
 #include "core/LevelManager.h"
 #include "platform/log/Log.h"
 #include "platform/outside/DebugConsole.h"
-#include "platform/outside/Platform.h"
 #include "platform/outside/DeviceInfo.h"
+#include "platform/outside/Platform.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
@@ -198,14 +198,20 @@ void SetScreenSize(Engine& engine, glm::vec2 windowPixels) {
 }
 
 int RunHeadless(const CommandLine& options) {
-    auto platform = std::make_unique<Platform>();
-    // Headless time is simulated: the services layer's wall clock follows the frames too. The
-    // source goes with the platform, which the run ends before these locals go.
+    Platform platform;
+    return RunHeadless(options, platform);
+}
+
+int RunHeadless(const CommandLine& options, Platform& platform) {
+    // Headless time is simulated: the services layer's wall clock follows the frames too.
     const double startedAt = TimeUtils::Now();
     Engine* running = nullptr;
     TimeUtils::SetSource(
         [&running, startedAt] { return startedAt + (running ? running->Time().RealTime() : 0.0); });
-    std::unique_ptr<GameRun> run = GameRun::Start(options, std::move(platform));
+    struct WallClockAtExit { // the source refers to this run's locals: it must not outlive them
+        ~WallClockAtExit() { TimeUtils::SetSource(nullptr); }
+    } wallClockAtExit;
+    std::unique_ptr<GameRun> run = GameRun::Start(options, platform);
     if (!run) return 1;
     running = &run->GetEngine();
     const glm::vec2 screen(options.width, options.height);

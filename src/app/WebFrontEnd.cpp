@@ -32,6 +32,7 @@ constexpr size_t EVENT_BUFFER_BYTES = 64 * 1024;
 
 // Everything a browser frame needs; it lives for the rest of the page's life.
 struct WebGame {
+    Platform platform; // made first, gone last
     std::unique_ptr<GameRun> run;
     std::unique_ptr<DesktopFrontEnd> frontEnd;
     std::FILE* events = nullptr; // reads the events record behind its writer
@@ -39,7 +40,7 @@ struct WebGame {
     double last = 0.0;           // milliseconds, the page's clock
     float smoothed = float(FIRST_FRAME_SECONDS * 1000.0);
     uint64_t storedChanges = 0;
-    std::string tapTargets;  // the texts the page's test calls last returned
+    std::string tapTargets; // the texts the page's test calls last returned
     std::string widgetPoint;
 };
 
@@ -160,16 +161,14 @@ int RunWeb(const CommandLine& given) {
     options.dataDir = WEB_DATA_FOLDER;
     options.eventsFile = EVENTS_FILE;
     std::string error;
-    auto platform = std::make_unique<Platform>();
-    // Browsers start sound only after a touch or a click; SDL resumes the device at the first one.
-    if (std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(&error))
-        platform->InstallAudio(std::move(mixer));
-    else
-        Log::Info("no sound: {}", error);
-
     static WebGame game; // the browser calls the frames after this function has returned
     g_game = &game;
-    game.run = GameRun::Start(options, std::move(platform));
+    // Browsers start sound only after a touch or a click; SDL resumes the device at the first one.
+    if (std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(&error))
+        game.platform.InstallAudio(std::move(mixer));
+    else
+        Log::Info("no sound: {}", error);
+    game.run = GameRun::Start(options, game.platform);
     if (!game.run) return StartFailed();
     Engine& engine = game.run->GetEngine();
     FrontEndOptions view;

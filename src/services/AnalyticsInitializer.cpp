@@ -1,9 +1,9 @@
 #include "services/AnalyticsInitializer.h"
 
 #include "platform/outside/AnalyticsService.h"
-#include "platform/outside/Platform.h"
 #include "platform/outside/DeviceInfo.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "services/VantrelLogger.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 #include "services/AttributionInitializer.h"
 
 #include "platform/outside/AttributionService.h"
-#include "platform/outside/Platform.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "services/VantrelCallbacks.h"
 #include "services/VantrelLogger.h"
 #include "services/VantrelSettings.h"

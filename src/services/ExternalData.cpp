@@ -1,11 +1,11 @@
 #include "services/ExternalData.h"
 
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Base64.h"
 #include "platform/storage/LengthPrefixedString.h"
 #include "platform/storage/SafeRead.h"
-#include "platform/outside/Platform.h"
 #include "services/VantrelLogger.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "services/LocalAdOverlay.h"
 
 #include "platform/outside/LocalAdMediation.h"
-#include "platform/outside/Platform.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"

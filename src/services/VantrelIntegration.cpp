@@ -1,9 +1,9 @@
 #include "services/VantrelIntegration.h"
 
 #include "platform/outside/AnalyticsService.h"
-#include "platform/outside/Platform.h"
 #include "platform/outside/DeviceInfo.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "services/ConsentValue.h"
 #include "services/ExternalData.h"
@@ -132,7 +132,7 @@ void VantrelIntegration::OnCreate() {
     Object().SetKeepAlive(true);
     VantrelLauncher::m_OnVantrelInitialized().Add(this, [] { SdkInitilizeComplete(); });
     VantrelLauncher::m_OnRemoteConfigRecived().Add(this,
-                                                 [](const std::string& g, int t) { OnRemoteConfig(g, t); });
+                                                   [](const std::string& g, int t) { OnRemoteConfig(g, t); });
     m_OnAdOpen().Add(this, [] { AdInterrupterTimer().PlayTimer(); });
     m_OnAdClosed().Add(this, [] { AdInterrupterTimer().PauseTimer(); });
     WireAdCallbacks();

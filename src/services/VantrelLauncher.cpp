@@ -3,11 +3,11 @@
 #include "core/TimescaleManager.h"
 
 #include "platform/outside/AnalyticsService.h"
-#include "platform/outside/Platform.h"
 #include "platform/outside/AttributionService.h"
 #include "platform/outside/DebugConsole.h"
 #include "platform/outside/LocalAdMediation.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "platform/outside/RemoteConfigService.h"
 #include "platform/outside/SocialService.h"
 #include "platform/scene/Engine.h"

@@ -1,8 +1,8 @@
 #include "ui/GameSounds.h"
 
 #include "core/GameStatesManager.h"
-#include "platform/scene/Engine.h"
 #include "platform/outside/Platform.h"
+#include "platform/scene/Engine.h"
 
 namespace tl {
 

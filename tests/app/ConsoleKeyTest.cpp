@@ -45,9 +45,9 @@ TEST(ConsoleKey, AllowedOnlyByTheOptionOrThePreference) {
 }
 
 TEST(ConsoleKey, BackquoteOpensTheConsoleOnlyWhenAllowed) {
-    DebugConsole& console = Platform::Current().Console();
     for (const bool allowed : {false, true}) {
         test::TestEngine t;
+        DebugConsole& console = t.platform.Console();
         FrontEndOptions options;
         options.width = 200;
         options.height = 400;

@@ -104,8 +104,9 @@ TEST(MasterLimiter, TheLoudestMomentsReachTheDeviceUnderFullScale) {
     std::string error;
     std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(&error);
     ASSERT_TRUE(mixer) << error;
-    Platform::Current().InstallAudio(std::move(mixer));
-    Audio& audio = Platform::Current().GetAudio();
+    Platform platform;
+    platform.InstallAudio(std::move(mixer));
+    Audio& audio = platform.GetAudio();
     audio.SetSoundEnabled(true);
     audio.SetMusicEnabled(true);
 
@@ -150,7 +151,7 @@ TEST(MasterLimiter, TheLoudestMomentsReachTheDeviceUnderFullScale) {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    Platform::Current().InstallAudio(nullptr); // closes the device, flushing the file
+    platform.InstallAudio(nullptr); // closes the device, flushing the file
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     std::ifstream in(file, std::ios::binary);

@@ -6,8 +6,8 @@
 #include "core/RegisterCoreTypes.h"
 #include "platform/log/Log.h"
 #include "platform/outside/DebugConsole.h"
-#include "platform/outside/Platform.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "platform/outside/RemoteConfigService.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneLoader.h"
@@ -195,7 +195,7 @@ TEST_F(Outside, AnUnreadableCountersFileIsKeptAndNotWrittenInTheRun) {
 }
 
 TEST(SecretMasking, OnlyWholeOccurrencesOfLongEnoughSecretsAreMasked) {
-    VantrelLogger::ClearSecrets();
+    Platform platform;
     Log::SetLevel(LogLevel::Warning);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(VantrelLogger::AddSecret("the", "The test key"));

@@ -3,10 +3,10 @@
 
 #include "core/RegisterCoreTypes.h"
 #include "platform/outside/AnalyticsService.h"
-#include "platform/outside/Platform.h"
 #include "platform/outside/LinkOpener.h"
 #include "platform/outside/LocalAdMediation.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "platform/outside/RemoteConfigService.h"
 #include "platform/storage/Base64.h"
 #include "platform/storage/LengthPrefixedString.h"
@@ -548,6 +548,7 @@ namespace tl {
 namespace {
 
 TEST(Timers, APausedTimerCountsOnlyWhatItPlayed) {
+    Platform platform;
     double now = 1000.0;
     TimeUtils::SetSource([&now] { return now; });
     Timer timer(true, "AdInterupter_Timer");

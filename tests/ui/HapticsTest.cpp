@@ -15,11 +15,10 @@ struct HapticsFixture : ::testing::Test {
     HapticsFixture() {
         auto fake = std::make_unique<RecordingHaptics>();
         haptics = fake.get();
-        Platform::Current().InstallHaptics(std::move(fake));
+        t.platform.InstallHaptics(std::move(fake));
         haptics->SetEnabled(true);
         t.Frames(1);
     }
-    ~HapticsFixture() override { Platform::Current().InstallHaptics(nullptr); }
     test::TestEngine t;
     RecordingHaptics* haptics = nullptr;
     HapticManager& manager = t.scene().CreateObject("H").Add<HapticManager>();

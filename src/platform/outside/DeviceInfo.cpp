@@ -28,7 +28,8 @@ DeviceInfo DeviceInfo::FromSystem() {
     DeviceInfo d;
     d.processorType = ReadProcessorName();
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
-    d.systemMemoryMegabytes = pages > 0 && pageSize > 0 ? int((long long)pages * pageSize / (1024 * 1024)) : 0;
+    d.systemMemoryMegabytes =
+        pages > 0 && pageSize > 0 ? int((long long)pages * pageSize / (1024 * 1024)) : 0;
     d.deviceUniqueIdentifier = ReadMachineId();
     return d;
 }
