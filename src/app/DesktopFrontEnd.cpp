@@ -103,7 +103,7 @@ bool GameKey(SDL_Keycode code, Key& key) {
 DesktopFrontEnd::DesktopFrontEnd() = default;
 
 DesktopFrontEnd::~DesktopFrontEnd() {
-    if (_rumble) Platform::Current().InstallHaptics(nullptr);
+    if (_rumble) _platform->InstallHaptics(nullptr);
     if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     // GL objects go while the context is still there; the window goes last.
     _overlay.reset();
@@ -114,6 +114,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
                                                          FrontEndFailure* failure) {
     if (failure) *failure = FrontEndFailure::Data;
     std::unique_ptr<DesktopFrontEnd> f(new DesktopFrontEnd());
+    f->_platform = &Platform::Current();
     f->_assetsFolder = options.assetsFolder;
     // The sprites are data and need no GL: a bad file is reported as itself, display or not.
     f->_sprites = std::make_unique<SpriteAtlas>();
@@ -143,7 +144,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
     }
     if (!options.offscreen) f->MeasurePlacementOffset();
     Log::Debug("GL: {}", f->_window->Description());
-    Platform::Current().Device().graphicsDeviceName = f->_window->Description();
+    f->_platform->Device().graphicsDeviceName = f->_window->Description();
 
     f->_font = std::make_unique<Font>();
     if (!f->_font->LoadDefault(true, error)) return nullptr;
@@ -157,7 +158,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
             f->_overlay.reset();
         } else {
             f->_overlay->AddPanel(DrawDebugConsolePanel,
-                                  [] { return Platform::Current().Console().Visible(); });
+                                  [platform = f->_platform] { return platform->Console().Visible(); });
         }
     }
     f->_canvases = std::make_unique<CanvasCollector>();
@@ -273,8 +274,9 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
         if (!down || event.key.repeat) break;
         // Escape is a game key (the level's pause toggles on it), never quit.
         if (event.key.keysym.sym == SDLK_F1 && _overlay) _overlay->SetVisible(!_overlay->Visible());
-        if (event.key.keysym.sym == SDLK_BACKQUOTE && _consoleKey && Platform::Current().Console().Enabled())
-            Platform::Current().Console().SetVisible(!Platform::Current().Console().Visible());
+        if (DebugConsole& console = _platform->Console();
+            event.key.keysym.sym == SDLK_BACKQUOTE && _consoleKey && console.Enabled())
+            console.SetVisible(!console.Visible());
         if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
         break;
     }
@@ -384,13 +386,13 @@ void DesktopFrontEnd::OpenControllerHaptics() {
     std::unique_ptr<SdlHaptics> rumble = SdlHaptics::OpenFirst();
     if (!rumble) return;
     _rumble = rumble.get();
-    Platform::Current().InstallHaptics(std::move(rumble));
+    _platform->InstallHaptics(std::move(rumble));
 }
 
 void DesktopFrontEnd::CloseControllerHaptics(int32_t removedInstance) {
     if (!_rumble || _rumble->InstanceId() != removedInstance) return;
     _rumble = nullptr;
-    Platform::Current().InstallHaptics(nullptr); // back to no haptics, until another controller arrives
+    _platform->InstallHaptics(nullptr); // back to no haptics, until another controller arrives
     OpenControllerHaptics();
 }
 

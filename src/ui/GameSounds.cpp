@@ -66,7 +66,8 @@ void GameSounds::OnStart() {
         states->Defeat.Add(this, &GameSounds::OnDefeat);
         _subscribed = true;
     }
-    Platform::Current().GetAudio().PlayMusic(Platform::Current().GetAudio().Find(_levelMusic));
+    Audio& audio = Platform::Current().GetAudio();
+    audio.PlayMusic(audio.Find(_levelMusic));
 }
 
 void GameSounds::OnDestroy() {
@@ -109,7 +110,8 @@ void GameSounds::PlayKill(std::string_view verb) {
 
 void GameSounds::OnLevelEnd(SoundCue sting) {
     Play(sting);
-    Platform::Current().GetAudio().PlayMusic(Platform::Current().GetAudio().Find(_finishMusic));
+    Audio& audio = Platform::Current().GetAudio();
+    audio.PlayMusic(audio.Find(_finishMusic));
 }
 
 } // namespace tl
