@@ -9,6 +9,7 @@
 #include "platform/animation/AnimatorState.h"
 #include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/log/Log.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
@@ -63,6 +64,7 @@ struct BenchEngine {
         std::filesystem::create_directories(folder);
         return folder;
     }
+    Platform platform; // made before the engine, gone after it
     std::filesystem::path data;
     Engine engine;
 };

@@ -12,6 +12,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/PoolManager.h"
 #include "platform/log/Log.h"
+#include "platform/outside/Platform.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -40,6 +41,7 @@ void BM_ArsenalFrame(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
     test::RegisterGameTypes();
     const auto data = std::filesystem::temp_directory_path() / "trapline-arsenal-bench";
+    Platform platform; // made before the engine, gone after it
     Engine engine(
         EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
     if (LoadPhysicsSettings(engine, "data/physics.json") || engine.LoadBuildList() ||

@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 
 #include "platform/log/Log.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
@@ -63,6 +64,7 @@ Json MakeScene(int objects) {
 void BM_RoutinesPerFrame(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
     TypeRegistry::Global().Add<Ticker>("Ticker");
+    Platform platform; // made before the engine, gone after it
     Engine engine(EngineSettings{BenchAssets(), std::filesystem::temp_directory_path(), "", 1});
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i)
@@ -80,6 +82,7 @@ BENCHMARK(BM_RoutinesPerFrame)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecon
 void BM_SceneLoad(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
     TypeRegistry::Global().Add<Ticker>("Ticker");
+    Platform platform; // made before the engine, gone after it
     Engine engine(EngineSettings{BenchAssets(), std::filesystem::temp_directory_path(), "", 1});
     const Json scene = MakeScene(static_cast<int>(state.range(0)));
     for (auto _ : state) {

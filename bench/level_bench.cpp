@@ -24,6 +24,7 @@
 #include "platform/log/Log.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/outside/Audio.h"
+#include "platform/outside/Platform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -80,6 +81,7 @@ bool WidenTrack(Engine& engine, float width) {
 void RunLevel(benchmark::State& state, int n, float width) {
     Log::SetLevel(LogLevel::Error);
     const auto data = std::filesystem::temp_directory_path() / "trapline-level-bench";
+    Platform platform; // made before the engine, gone after it
     Engine engine(
         EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
     if (const auto error = test::LoadGameLevel(engine, 1)) {
@@ -153,9 +155,10 @@ protected:
 
 void BM_LevelOneFrameWithKillsAndEffects(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
+    Platform platform; // made before the engine, gone after it
     auto counting = std::make_unique<CountingAudio>();
     CountingAudio* audio = counting.get();
-    Audio::Install(std::move(counting));
+    platform.InstallAudio(std::move(counting));
     const auto data = std::filesystem::temp_directory_path() / "trapline-level-bench-kills";
     Engine engine(
         EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
@@ -235,7 +238,6 @@ void BM_LevelOneFrameWithKillsAndEffects(benchmark::State& state) {
     state.counters["sounds_per_iter"] = benchmark::Counter(static_cast<double>(audio->started - soundsBefore),
                                                            benchmark::Counter::kAvgIterations);
     state.counters["stickmen"] = static_cast<double>(n);
-    Audio::Install(nullptr);
 }
 BENCHMARK(BM_LevelOneFrameWithKillsAndEffects)->Arg(300)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

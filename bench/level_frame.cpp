@@ -9,6 +9,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/PoolManager.h"
 #include "platform/log/Log.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "support/AllTypes.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     const int frames = argc > 2 ? std::atoi(argv[2]) : 1200;
     Log::SetLevel(LogLevel::Error);
     const auto data = std::filesystem::temp_directory_path() / "trapline-level-frame";
+    Platform platform; // made before the engine, gone after it
     Engine engine(
         EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
     if (const auto error = test::LoadGameLevel(engine, 1)) {

@@ -3,6 +3,7 @@
 // step. Budget: a share of the 1 ms frame; goal: no heap allocation per step after warm-up
 // (counted for both operator new and the physics library's own allocator).
 
+#include "platform/outside/Platform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -142,6 +143,7 @@ BENCHMARK(BM_WorldStep)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 void BM_SceneFixedStep(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "trapline-physics-bench";
     std::filesystem::create_directories(data);
+    Platform platform; // made before the engine, gone after it
     Engine engine(EngineSettings{data, data, "scenes/build.json", 1});
     Scene& scene = engine.GetScene();
     SceneObject& ground = scene.CreateObject("Ground");

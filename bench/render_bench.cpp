@@ -11,6 +11,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/PoolManager.h"
 #include "platform/log/Log.h"
+#include "platform/outside/Platform.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -127,6 +128,7 @@ std::unique_ptr<Engine> MakeCrowd() {
 }
 
 void BM_CollectCrowd(benchmark::State& state) {
+    Platform platform; // made before the engine, gone after it
     auto engine = MakeCrowd();
     RenderList list;
     SceneCollector::Collect(engine->GetScene(), list); // the list's buffers grow once
@@ -147,6 +149,7 @@ void BM_DrawCrowdOffscreen(benchmark::State& state) {
     if (!drawing.renderer) return;
     GlRenderer& renderer = *drawing.renderer;
     const SpriteAtlas& sprites = drawing.sprites;
+    Platform platform; // made before the engine, gone after it
     auto engine = MakeCrowd();
     // The crowd plus the demo's HUD for a realistic amount of UI.
     RenderList hud;
@@ -195,6 +198,7 @@ void BM_DrawLevelOne(benchmark::State& state) {
     const SpriteAtlas& sprites = drawing.sprites;
     Log::SetLevel(LogLevel::Error);
     const auto data = std::filesystem::temp_directory_path() / "trapline-render-bench";
+    Platform platform; // made before the engine, gone after it
     Engine engine(
         EngineSettings{std::filesystem::path(TRAPLINE_SOURCE_DIR) / "assets", data, "scenes/build.json", 7});
     if (const auto error = test::LoadGameLevel(engine, 1)) {

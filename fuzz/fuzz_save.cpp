@@ -6,6 +6,7 @@
 #include "FuzzInput.h"
 #include "core/JsonGeneralData.h"
 #include "core/SaveLoadManager.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(folder / "Saved  Data.json", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     {
+        Platform platform; // made before the engine, gone after it
         Engine engine(EngineSettings{fs::path(TRAPLINE_SOURCE_DIR) / "assets", folder});
         fuzz::Check(engine.Events().Open("/dev/null"));
         engine.Events().SetRecording(true);

@@ -3,6 +3,7 @@
 // is left in the scene. Prefabs and assets the input names come from the shipped assets folder.
 
 #include "FuzzInput.h"
+#include "platform/outside/Platform.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneLoader.h"
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return dir;
     }();
     // A fresh engine per input, so a crash reproduces from its input alone.
+    Platform platform; // made before the engine, gone after it
     Engine engine(EngineSettings{TRAPLINE_SOURCE_DIR "/assets", dataFolder, "scenes/build.json", 1});
     fuzz::Check(!LoadPhysicsSettings(engine));
     const std::optional<LoadError> error =

@@ -1,6 +1,7 @@
 #include "app/DebugConsolePanel.h"
 
 #include "platform/outside/DebugConsole.h"
+#include "platform/outside/Platform.h"
 
 #include <imgui.h>
 
@@ -16,13 +17,16 @@ struct PanelState {
     bool scrollToEnd = true;
     bool focus = true;
 };
-PanelState g_panel;
+// The panel's state is the run's, next to the console it types into.
+PanelState& Panel() {
+    return Platform::Current().Slot<PanelState>();
+}
 
 int HistoryCallback(ImGuiInputTextCallbackData* data) {
     if (data->EventFlag != ImGuiInputTextFlags_CallbackHistory) return 0;
-    const auto& history = DebugConsole::Current().History();
+    const auto& history = Platform::Current().Console().History();
     if (history.empty()) return 0;
-    int& at = g_panel.historyAt;
+    int& at = Panel().historyAt;
     if (data->EventKey == ImGuiKey_UpArrow)
         at = at < 0 ? int(history.size()) - 1 : (at > 0 ? at - 1 : 0);
     else if (data->EventKey == ImGuiKey_DownArrow && at >= 0)
@@ -34,7 +38,8 @@ int HistoryCallback(ImGuiInputTextCallbackData* data) {
 } // namespace
 
 void DrawDebugConsolePanel() {
-    DebugConsole& console = DebugConsole::Current();
+    DebugConsole& console = Platform::Current().Console();
+    PanelState& panel = Panel();
     const ImGuiViewport* view = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(ImVec2(view->Pos.x + 8, view->Pos.y + view->Size.y * 0.45f), ImGuiCond_Appearing);
     ImGui::SetNextWindowSize(ImVec2(view->Size.x - 16, view->Size.y * 0.5f), ImGuiCond_Appearing);
@@ -49,7 +54,7 @@ void DrawDebugConsolePanel() {
         for (const DebugConsole::Command& c : console.Commands()) {
             if (ImGui::SmallButton(c.name.c_str())) {
                 console.Run(c.name);
-                g_panel.scrollToEnd = true;
+                panel.scrollToEnd = true;
             }
             ImGui::SameLine();
             ImGui::TextDisabled("%s", c.description.c_str());
@@ -58,21 +63,21 @@ void DrawDebugConsolePanel() {
     ImGui::BeginChild("##output", ImVec2(0, -footer), true, ImGuiWindowFlags_HorizontalScrollbar);
     for (const std::string& line : console.Output())
         ImGui::TextUnformatted(line.c_str());
-    if (g_panel.scrollToEnd) ImGui::SetScrollHereY(1.0f);
-    g_panel.scrollToEnd = false;
+    if (panel.scrollToEnd) ImGui::SetScrollHereY(1.0f);
+    panel.scrollToEnd = false;
     ImGui::EndChild();
-    if (g_panel.focus) {
+    if (panel.focus) {
         ImGui::SetKeyboardFocusHere();
-        g_panel.focus = false;
+        panel.focus = false;
     }
     const ImGuiInputTextFlags flags =
         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory;
-    if (ImGui::InputText("command", g_panel.line, sizeof g_panel.line, flags, HistoryCallback)) {
-        console.Run(g_panel.line);
-        g_panel.line[0] = '\0';
-        g_panel.historyAt = -1;
-        g_panel.scrollToEnd = true;
-        g_panel.focus = true;
+    if (ImGui::InputText("command", panel.line, sizeof panel.line, flags, HistoryCallback)) {
+        console.Run(panel.line);
+        panel.line[0] = '\0';
+        panel.historyAt = -1;
+        panel.scrollToEnd = true;
+        panel.focus = true;
     }
     ImGui::End();
     if (!open) console.SetVisible(false);

@@ -12,6 +12,7 @@
 #include "platform/outside/DebugConsole.h"
 #include "platform/outside/DeviceInfo.h"
 #include "platform/outside/LinkOpener.h"
+#include "platform/outside/Platform.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/CanvasCollector.h"
 #include "platform/render/Font.h"
@@ -102,7 +103,7 @@ bool GameKey(SDL_Keycode code, Key& key) {
 DesktopFrontEnd::DesktopFrontEnd() = default;
 
 DesktopFrontEnd::~DesktopFrontEnd() {
-    if (_rumble) Haptics::Install(nullptr);
+    if (_rumble) _platform->InstallHaptics(nullptr);
     if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     // GL objects go while the context is still there; the window goes last.
     _overlay.reset();
@@ -113,6 +114,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
                                                          FrontEndFailure* failure) {
     if (failure) *failure = FrontEndFailure::Data;
     std::unique_ptr<DesktopFrontEnd> f(new DesktopFrontEnd());
+    f->_platform = &Platform::Current();
     f->_assetsFolder = options.assetsFolder;
     // The sprites are data and need no GL: a bad file is reported as itself, display or not.
     f->_sprites = std::make_unique<SpriteAtlas>();
@@ -142,7 +144,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
     }
     if (!options.offscreen) f->MeasurePlacementOffset();
     Log::Debug("GL: {}", f->_window->Description());
-    DeviceInfo::Current().graphicsDeviceName = f->_window->Description();
+    f->_platform->Device().graphicsDeviceName = f->_window->Description();
 
     f->_font = std::make_unique<Font>();
     if (!f->_font->LoadDefault(true, error)) return nullptr;
@@ -155,7 +157,8 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(const FrontEndOptions& 
             Log::Warning("no debug overlay: {}", overlayError);
             f->_overlay.reset();
         } else {
-            f->_overlay->AddPanel(DrawDebugConsolePanel, [] { return DebugConsole::Current().Visible(); });
+            f->_overlay->AddPanel(DrawDebugConsolePanel,
+                                  [platform = f->_platform] { return platform->Console().Visible(); });
         }
     }
     f->_canvases = std::make_unique<CanvasCollector>();
@@ -271,8 +274,9 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, Engine& engine) {
         if (!down || event.key.repeat) break;
         // Escape is a game key (the level's pause toggles on it), never quit.
         if (event.key.keysym.sym == SDLK_F1 && _overlay) _overlay->SetVisible(!_overlay->Visible());
-        if (event.key.keysym.sym == SDLK_BACKQUOTE && _consoleKey && DebugConsole::Current().Enabled())
-            DebugConsole::Current().SetVisible(!DebugConsole::Current().Visible());
+        if (DebugConsole& console = _platform->Console();
+            event.key.keysym.sym == SDLK_BACKQUOTE && _consoleKey && console.Enabled())
+            console.SetVisible(!console.Visible());
         if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
         break;
     }
@@ -382,13 +386,13 @@ void DesktopFrontEnd::OpenControllerHaptics() {
     std::unique_ptr<SdlHaptics> rumble = SdlHaptics::OpenFirst();
     if (!rumble) return;
     _rumble = rumble.get();
-    Haptics::Install(std::move(rumble));
+    _platform->InstallHaptics(std::move(rumble));
 }
 
 void DesktopFrontEnd::CloseControllerHaptics(int32_t removedInstance) {
     if (!_rumble || _rumble->InstanceId() != removedInstance) return;
     _rumble = nullptr;
-    Haptics::Install(nullptr); // back to no haptics, until another controller arrives
+    _platform->InstallHaptics(nullptr); // back to no haptics, until another controller arrives
     OpenControllerHaptics();
 }
 
@@ -444,20 +448,19 @@ bool ConsoleKeyAllowed(const CommandLine& options, const PreferenceStore& prefs)
 }
 
 int RunWindow(const CommandLine& options) {
+    // Made first, gone last: the sound device closes after the engine and the window are gone.
+    Platform platform;
     std::string error;
     std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(&error);
     if (mixer)
-        Audio::Install(std::move(mixer));
+        platform.InstallAudio(std::move(mixer));
     else
         Log::Info("no sound: {}", error);
-    struct SilenceAtExit { // the device closes after the engine and the window are gone
-        ~SilenceAtExit() { Audio::Install(nullptr); }
-    } silenceAtExit;
     // Links (the consent screen's) open in the system browser; SDL starts it without a shell.
-    LinkOpener::Install([](const std::string& url) {
+    platform.Links().Install([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open {}: {}", url, SDL_GetError());
     });
-    std::unique_ptr<GameRun> run = GameRun::Start(options);
+    std::unique_ptr<GameRun> run = GameRun::Start(options, platform);
     if (!run) return 1;
     Engine& engine = run->GetEngine();
 

@@ -27,6 +27,7 @@ class GlDebugOverlay;
 class GlRenderer;
 class GlWindow;
 class InputState;
+class Platform;
 class RenderList;
 class Scene;
 class SdlHaptics;
@@ -58,7 +59,8 @@ bool ConsoleKeyAllowed(const CommandLine& options, const PreferenceStore& prefs)
 
 class DesktopFrontEnd {
 public:
-    // Loads what drawing needs and opens the window; nullptr with the reason in `error`.
+    // Loads what drawing needs and opens the window; nullptr with the reason in `error`. The front
+    // end works with the platform installed when it is made (the run's), which outlives it.
     static std::unique_ptr<DesktopFrontEnd> Create(const FrontEndOptions& options, std::string* error,
                                                    FrontEndFailure* failure = nullptr);
     ~DesktopFrontEnd();
@@ -113,6 +115,7 @@ private:
     void OpenControllerHaptics();
     void CloseControllerHaptics(int32_t removedInstance);
 
+    Platform* _platform = nullptr; // the run's: device record, console, haptics
     std::filesystem::path _assetsFolder;
     std::unique_ptr<GlWindow> _window;
     std::unique_ptr<SpriteAtlas> _sprites;

@@ -3,6 +3,7 @@
 #include "app/Bot.h"
 #include "app/InputTape.h"
 #include "app/Run.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 
 namespace tl {
@@ -10,7 +11,15 @@ namespace tl {
 GameRun::~GameRun() = default;
 
 std::unique_ptr<GameRun> GameRun::Start(const CommandLine& options) {
+    auto platform = std::make_unique<Platform>();
+    std::unique_ptr<GameRun> run = Start(options, *platform);
+    if (run) run->_ownPlatform = std::move(platform);
+    return run;
+}
+
+std::unique_ptr<GameRun> GameRun::Start(const CommandLine& options, Platform& platform) {
     std::unique_ptr<GameRun> run(new GameRun());
+    run->_platform = &platform;
     run->_engine = StartEngine(options);
     if (!run->_engine) return nullptr;
     run->_screen = glm::vec2(options.width, options.height);

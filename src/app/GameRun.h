@@ -1,7 +1,8 @@
 #pragma once
-// One run of the game as every front end drives it: the engine started for the options, the
-// built-in player when asked for, the input tape when recording or replaying, and the screen the
-// frames are played on. Each front end only supplies the time step and the screen size of a frame.
+// One run of the game as every front end drives it: the platform, the engine started for the
+// options, the built-in player when asked for, the input tape when recording or replaying, and the
+// screen the frames are played on. Each front end only supplies the time step and the screen size
+// of a frame.
 
 #include "app/CommandLine.h"
 
@@ -14,11 +15,16 @@ namespace tl {
 class Bot;
 class Engine;
 class InputTape;
+class Platform;
 
 class GameRun {
 public:
     // The engine with its first scene loaded, the bot and the tape; nullptr after printing why not.
+    // The run makes a platform of its own, made before its engine and gone after it.
     static std::unique_ptr<GameRun> Start(const CommandLine& options);
+    // The same on a platform the caller made (with its services installed) and keeps until after
+    // the run has gone.
+    static std::unique_ptr<GameRun> Start(const CommandLine& options, Platform& platform);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -34,11 +40,14 @@ public:
     bool Finish();
 
     Engine& GetEngine() { return *_engine; }
+    Platform& GetPlatform() { return *_platform; }
     glm::vec2 Screen() const { return _screen; }
 
 private:
     GameRun() = default;
 
+    std::unique_ptr<Platform> _ownPlatform; // first made, last gone
+    Platform* _platform = nullptr;
     std::unique_ptr<Engine> _engine;
     std::unique_ptr<Bot> _bot;
     std::unique_ptr<InputTape> _tape;

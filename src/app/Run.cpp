@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/outside/DebugConsole.h"
 #include "platform/outside/DeviceInfo.h"
+#include "platform/outside/Platform.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
@@ -91,8 +92,8 @@ std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
         std::fprintf(stderr, "trapline: cannot write the events file %s\n", options.eventsFile.c_str());
         return nullptr;
     }
-    DeviceInfo::Current().screenWidth = options.width;
-    DeviceInfo::Current().screenHeight = options.height;
+    Platform::Current().Device().screenWidth = options.width;
+    Platform::Current().Device().screenHeight = options.height;
     if (!StartGame(*engine, options.level)) return nullptr;
     if (engine->Events().Failed()) {
         std::fprintf(stderr, "trapline: %s\n", engine->Events().Failure().c_str());
@@ -111,7 +112,7 @@ std::unique_ptr<Engine> StartEngine(const CommandLine& options) {
 }
 
 void RunConsoleCommand(const std::string& command) {
-    DebugConsole& console = DebugConsole::Current();
+    DebugConsole& console = Platform::Current().Console();
     const size_t before = console.Output().size();
     console.Run(command);
     // The output is bounded; what this command printed is at the end.
@@ -197,6 +198,11 @@ void SetScreenSize(Engine& engine, glm::vec2 windowPixels) {
 }
 
 int RunHeadless(const CommandLine& options) {
+    Platform platform;
+    return RunHeadless(options, platform);
+}
+
+int RunHeadless(const CommandLine& options, Platform& platform) {
     // Headless time is simulated: the services layer's wall clock follows the frames too.
     const double startedAt = TimeUtils::Now();
     Engine* running = nullptr;
@@ -205,7 +211,7 @@ int RunHeadless(const CommandLine& options) {
     struct WallClockAtExit { // the source refers to this run's locals: it must not outlive them
         ~WallClockAtExit() { TimeUtils::SetSource(nullptr); }
     } wallClockAtExit;
-    std::unique_ptr<GameRun> run = GameRun::Start(options);
+    std::unique_ptr<GameRun> run = GameRun::Start(options, platform);
     if (!run) return 1;
     running = &run->GetEngine();
     const glm::vec2 screen(options.width, options.height);

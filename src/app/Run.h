@@ -15,10 +15,13 @@ namespace tl {
 class Bot;
 class Engine;
 class InputTape;
+class Platform;
 
 int Run(const CommandLine& options);
-// Headless: fixed 1/60 s frames at the --size viewport, nothing drawn.
+// Headless: fixed 1/60 s frames at the --size viewport, nothing drawn, on a platform of its own.
 int RunHeadless(const CommandLine& options);
+// The same on the caller's platform (tests install recording services in it first).
+int RunHeadless(const CommandLine& options, Platform& platform);
 
 // Start-up shared by every mode.
 // Registers every component type of the engine layer and the game.

@@ -6,6 +6,7 @@
 #include "app/MixerAudio.h"
 #include "platform/log/Log.h"
 #include "platform/outside/Audio.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/storage/AtomicFile.h"
@@ -31,6 +32,7 @@ constexpr size_t EVENT_BUFFER_BYTES = 64 * 1024;
 
 // Everything a browser frame needs; it lives for the rest of the page's life.
 struct WebGame {
+    Platform platform; // made first, gone last
     std::unique_ptr<GameRun> run;
     std::unique_ptr<DesktopFrontEnd> frontEnd;
     std::FILE* events = nullptr; // reads the events record behind its writer
@@ -38,6 +40,8 @@ struct WebGame {
     double last = 0.0;           // milliseconds, the page's clock
     float smoothed = float(FIRST_FRAME_SECONDS * 1000.0);
     uint64_t storedChanges = 0;
+    std::string tapTargets; // the texts the page's test calls last returned
+    std::string widgetPoint;
 };
 
 // Hands the events record's new complete lines to the page's script.
@@ -108,30 +112,29 @@ WebGame* g_game = nullptr;
 // JSON list of [x, y]: 0 the free posts, 1 the shown cards, 2 the consent screen's accept button,
 // 3 the shop's close area. The text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* trapline_tap_targets(int what) {
-    static std::string text;
+    if (!g_game || !g_game->run) return "[]";
+    std::string& text = g_game->tapTargets;
     text = "[";
-    if (g_game && g_game->run) {
-        Engine& engine = g_game->run->GetEngine();
-        std::vector<glm::vec2> points;
-        switch (what) {
-        case 0:
-            points = FreePostPoints(engine);
-            break;
-        case 1:
-            points = ShownCardPoints(engine);
-            break;
-        case 2:
-            points = ConsentButtonPoints(engine, true);
-            break;
-        case 3:
-            points = ShopPoints(engine, false);
-            break;
-        default:
-            break;
-        }
-        for (const glm::vec2& p : points)
-            text += (text.size() > 1 ? ",[" : "[") + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
+    Engine& engine = g_game->run->GetEngine();
+    std::vector<glm::vec2> points;
+    switch (what) {
+    case 0:
+        points = FreePostPoints(engine);
+        break;
+    case 1:
+        points = ShownCardPoints(engine);
+        break;
+    case 2:
+        points = ConsentButtonPoints(engine, true);
+        break;
+    case 3:
+        points = ShopPoints(engine, false);
+        break;
+    default:
+        break;
     }
+    for (const glm::vec2& p : points)
+        text += (text.size() > 1 ? ",[" : "[") + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
     text += "]";
     return text.c_str();
 }
@@ -139,9 +142,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trapline_tap_targets(int what) {
 // For the page's tests: the centre (window pixels) of the widget at `path` as [x, y] while it is
 // shown and not moving, else []. The text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* trapline_widget_point(const char* path) {
-    static std::string text;
+    if (!g_game || !g_game->run) return "[]";
+    std::string& text = g_game->widgetPoint;
     text = "[]";
-    if (!g_game || !g_game->run) return text.c_str();
     Scene& scene = g_game->run->GetEngine().GetScene();
     SceneObject* o = scene.FindObject(path);
     if (!o || !o->ActiveInHierarchy()) return text.c_str();
@@ -158,15 +161,14 @@ int RunWeb(const CommandLine& given) {
     options.dataDir = WEB_DATA_FOLDER;
     options.eventsFile = EVENTS_FILE;
     std::string error;
-    // Browsers start sound only after a touch or a click; SDL resumes the device at the first one.
-    if (std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(&error))
-        Audio::Install(std::move(mixer));
-    else
-        Log::Info("no sound: {}", error);
-
     static WebGame game; // the browser calls the frames after this function has returned
     g_game = &game;
-    game.run = GameRun::Start(options);
+    // Browsers start sound only after a touch or a click; SDL resumes the device at the first one.
+    if (std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(&error))
+        game.platform.InstallAudio(std::move(mixer));
+    else
+        Log::Info("no sound: {}", error);
+    game.run = GameRun::Start(options, game.platform);
     if (!game.run) return StartFailed();
     Engine& engine = game.run->GetEngine();
     FrontEndOptions view;

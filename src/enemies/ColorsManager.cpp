@@ -1,9 +1,12 @@
 #include "enemies/ColorsManager.h"
 
+#include "platform/outside/Platform.h"
+
 namespace tl {
 
-std::map<std::string, std::vector<Material>> ColorsManager::_greyscaledMaterials;
-std::map<std::string, std::vector<Material>> ColorsManager::_coloredMaterials;
+ColorsManager::Stored& ColorsManager::Sets() {
+    return Platform::Current().Slot<Stored>();
+}
 
 void ColorsManager::CopyMaterials(const std::vector<Material>& originMaterials,
                                   std::vector<Material>& targetMaterials) {
@@ -16,7 +19,8 @@ std::vector<Material> ColorsManager::GetGreyscaledMaterials(const std::string& I
                                                             const std::vector<Material>& materials,
                                                             Color emission, float whiteMult) {
     std::vector<Material> result;
-    if (auto it = _greyscaledMaterials.find(ID); it != _greyscaledMaterials.end()) {
+    auto& sets = Sets().greyscaled;
+    if (auto it = sets.find(ID); it != sets.end()) {
         CopyMaterials(it->second, result);
         return result;
     }
@@ -32,14 +36,15 @@ std::vector<Material> ColorsManager::GetGreyscaledMaterials(const std::string& I
     }
     // The caller gets its own copies, the first time too: fading them leaves the stored set alone.
     CopyMaterials(stored, result);
-    _greyscaledMaterials.emplace(ID, std::move(stored));
+    sets.emplace(ID, std::move(stored));
     return result;
 }
 
 std::vector<Material> ColorsManager::GetColoredMaterials(const std::string& ID, Color color, Color emission,
                                                          const std::vector<Material>& materials) {
     std::vector<Material> result;
-    if (auto it = _coloredMaterials.find(ID); it != _coloredMaterials.end()) {
+    auto& sets = Sets().colored;
+    if (auto it = sets.find(ID); it != sets.end()) {
         CopyMaterials(it->second, result);
         return result;
     }
@@ -50,29 +55,30 @@ std::vector<Material> ColorsManager::GetColoredMaterials(const std::string& ID, 
         if (m.HasColor(EMISSION_PROP_NAME)) m.SetColor(EMISSION_PROP_NAME, emission);
     }
     CopyMaterials(stored, result);
-    _coloredMaterials.emplace(ID, std::move(stored));
+    sets.emplace(ID, std::move(stored));
     return result;
 }
 
 const std::vector<Material>& ColorsManager::GreyscaledMaterials(const std::string& ID,
                                                                 const std::vector<Material>& materials,
                                                                 Color emission, float whiteMult) {
-    if (auto it = _greyscaledMaterials.find(ID); it != _greyscaledMaterials.end()) return it->second;
+    auto& sets = Sets().greyscaled;
+    if (auto it = sets.find(ID); it != sets.end()) return it->second;
     GetGreyscaledMaterials(ID, materials, emission, whiteMult);
-    return _greyscaledMaterials.find(ID)->second;
+    return sets.find(ID)->second;
 }
 
 const std::vector<Material>& ColorsManager::ColoredMaterials(const std::string& ID, Color color,
                                                              Color emission,
                                                              const std::vector<Material>& materials) {
-    if (auto it = _coloredMaterials.find(ID); it != _coloredMaterials.end()) return it->second;
+    auto& sets = Sets().colored;
+    if (auto it = sets.find(ID); it != sets.end()) return it->second;
     GetColoredMaterials(ID, color, emission, materials);
-    return _coloredMaterials.find(ID)->second;
+    return sets.find(ID)->second;
 }
 
 void ColorsManager::Clear() {
-    _greyscaledMaterials.clear();
-    _coloredMaterials.clear();
+    Sets() = Stored{};
 }
 
 } // namespace tl

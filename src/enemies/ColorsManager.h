@@ -1,7 +1,7 @@
 #pragma once
-// The process-wide cache of recoloured material sets: the first request for a key builds the
-// grey (or coloured) set from copies and stores it; every request, the first included, hands out
-// fresh copies, so a fade on one stickman never writes into the stored set.
+// The run's cache of recoloured material sets, kept by the platform: the first request for a key
+// builds the grey (or coloured) set from copies and stores it; every request, the first included,
+// hands out fresh copies, so a fade on one stickman never writes into the stored set.
 
 #include "platform/render/Material.h"
 
@@ -33,8 +33,11 @@ public:
     static void Clear(); // for tests
 
 private:
-    static std::map<std::string, std::vector<Material>> _greyscaledMaterials;
-    static std::map<std::string, std::vector<Material>> _coloredMaterials;
+    struct Stored {
+        std::map<std::string, std::vector<Material>> greyscaled;
+        std::map<std::string, std::vector<Material>> colored;
+    };
+    static Stored& Sets();
 };
 
 } // namespace tl

@@ -69,7 +69,7 @@ bool TapKiller::HitEnemies(glm::vec2 screenPosition) {
 
 void EnemyExploder::Explode(Scene& scene, LayerMask layer, const glm::vec3& epicenter, float radius,
                             float pushPower, float upMod) {
-    static std::array<Collider*, MAX_HITS> hits{};
+    std::array<Collider*, MAX_HITS> hits; // this call's own scratch, on the stack
     const int count = PhysicsSystem::Of(scene).OverlapSphere(epicenter, radius, layer, hits, true);
     for (int i = 0; i < count; ++i) {
         Collider* c = hits[static_cast<size_t>(i)];

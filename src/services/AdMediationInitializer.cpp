@@ -1,6 +1,7 @@
 #include "services/AdMediationInitializer.h"
 
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "services/TimeUtils.h"
 #include "services/VantrelCallbacks.h"
 #include "services/VantrelIntegration.h"
@@ -17,7 +18,7 @@ namespace tl {
 
 namespace {
 AdMediationService* Mediation() {
-    return OutsideServices::Current().adMediation.get();
+    return Platform::Current().Services().adMediation.get();
 }
 const VantrelAdMediationSettings& Settings() {
     return VantrelSettings::Current().adMediation;

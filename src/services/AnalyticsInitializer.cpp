@@ -3,6 +3,7 @@
 #include "platform/outside/AnalyticsService.h"
 #include "platform/outside/DeviceInfo.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "services/VantrelLogger.h"
 
 #include <exception>
@@ -10,7 +11,7 @@
 namespace tl {
 
 Routine AnalyticsInitializer::Initilize(std::string uuid) {
-    AnalyticsService* analytics = OutsideServices::Current().analytics.get();
+    AnalyticsService* analytics = Platform::Current().Services().analytics.get();
     if (!analytics) {
         VantrelLogger::LogMessage("No analytics service to start", VantrelLogLevel::Suppress,
                                   V_LogType::Error);
@@ -29,7 +30,7 @@ Routine AnalyticsInitializer::Initilize(std::string uuid) {
                 "===[Analytics dependency check failed: " + std::to_string(int(status)) + "]===",
                 VantrelLogLevel::Suppress, V_LogType::Error);
         }
-        analytics->SetUserProperty("idfv", DeviceInfo::Current().deviceUniqueIdentifier);
+        analytics->SetUserProperty("idfv", Platform::Current().Device().deviceUniqueIdentifier);
         VantrelLogger::LogMessage("===[Analytics initialization complete]===", VantrelLogLevel::Debug);
     } catch (const std::exception& e) {
         VantrelLogger::LogMessage(std::string("Analytics initialization failed: ") + e.what(),

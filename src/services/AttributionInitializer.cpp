@@ -2,6 +2,7 @@
 
 #include "platform/outside/AttributionService.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "services/VantrelCallbacks.h"
 #include "services/VantrelLogger.h"
 #include "services/VantrelSettings.h"
@@ -28,7 +29,7 @@ AttributionInitializer::~AttributionInitializer() {
 }
 
 Routine AttributionInitializer::Initilize(std::string uuid) {
-    AttributionService* attribution = OutsideServices::Current().attribution.get();
+    AttributionService* attribution = Platform::Current().Services().attribution.get();
     try {
         if (!attribution) throw std::runtime_error("no attribution service");
         _uuid = uuid;
@@ -56,7 +57,7 @@ void AttributionInitializer::OnAdRevenuePaid(const AdInfo& info) {
     VantrelLogger::LogMessage(fmt::format("===[On_interstitial_revenue_paid! Placement:{} Amount:{}]===",
                                           info.placement, info.revenue),
                               VantrelLogLevel::Debug);
-    AttributionService* attribution = OutsideServices::Current().attribution.get();
+    AttributionService* attribution = Platform::Current().Services().attribution.get();
     if (!attribution) return;
     AttributionAdRevenue r;
     r.source = "ad_mediation";

@@ -3,6 +3,7 @@
 #include "platform/outside/AdMediationService.h"
 #include "platform/outside/DebugConsole.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "services/ConsentValue.h"
 #include "services/ExternalData.h"
 #include "services/VantrelIntegration.h"
@@ -25,9 +26,10 @@ std::string UserInfoText(const AnonymusUserData& d) {
 } // namespace
 
 void RegisterDebugCommands() {
-    DebugConsole& console = DebugConsole::Current();
+    DebugConsole& console = Platform::Current().Console();
     console.AddCommand("Debug.Mediation", "opens the ad-mediation service's debugger", [] {
-        if (AdMediationService* m = OutsideServices::Current().adMediation.get()) m->ShowMediationDebugger();
+        if (AdMediationService* m = Platform::Current().Services().adMediation.get())
+            m->ShowMediationDebugger();
     });
     console.AddCommand("Debug.UserInfo", "Log loaded user ID",
                        [] { Print(UserInfoText(ExternalData::AnonUserData())); });

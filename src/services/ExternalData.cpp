@@ -1,5 +1,6 @@
 #include "services/ExternalData.h"
 
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Base64.h"
@@ -27,8 +28,7 @@ struct State {
     bool statsWritesStopped = false;
 };
 State& S() {
-    static State state;
-    return state;
+    return Platform::Current().Slot<State>();
 }
 
 Engine& CurrentEngine() {

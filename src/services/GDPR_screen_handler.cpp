@@ -1,6 +1,7 @@
 #include "services/GDPR_screen_handler.h"
 
 #include "platform/outside/LinkOpener.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "services/VantrelLogger.h"
@@ -64,7 +65,7 @@ void GDPR_screen_handler::DeclineConsent() {
 }
 
 void GDPR_screen_handler::OpenLink(const std::string& link) {
-    if (!LinkOpener::OpenLink(link)) {
+    if (!Platform::Current().Links().OpenLink(link)) {
         VantrelLogger::LogMessage("Not a web link, not opened: " + link, VantrelLogLevel::Debug,
                                   V_LogType::Warning);
         return;

@@ -3,14 +3,15 @@
 // (the backquote key shows and hides it).
 
 #include "platform/outside/DebugConsole.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Component.h"
 
 namespace tl {
 
 class IngameDebugConsole : public Component {
 protected:
-    void OnCreate() override { DebugConsole::Current().SetEnabled(true); }
-    void OnDestroy() override { DebugConsole::Current().SetEnabled(false); }
+    void OnCreate() override { Platform::Current().Console().SetEnabled(true); }
+    void OnDestroy() override { Platform::Current().Console().SetEnabled(false); }
 };
 
 } // namespace tl

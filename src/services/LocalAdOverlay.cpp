@@ -2,6 +2,7 @@
 
 #include "platform/outside/LocalAdMediation.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
@@ -53,7 +54,7 @@ void LocalAdOverlay::Close() {
     _closed = true;
     GetEngine().Events().Emit("ad_closed");
     GetScene().Destroy(Object());
-    if (auto* local = dynamic_cast<LocalAdMediation*>(OutsideServices::Current().adMediation.get()))
+    if (auto* local = dynamic_cast<LocalAdMediation*>(Platform::Current().Services().adMediation.get()))
         local->CloseShownAd(true);
 }
 

@@ -1,6 +1,7 @@
 #include "services/RemoteConfigInitializer.h"
 
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "platform/outside/RemoteConfigService.h"
 #include "services/VantrelLogger.h"
 
@@ -47,7 +48,7 @@ int RemoteInt(const RemoteConfigService& remote, const std::string& key) {
 
 Routine RemoteConfigInitializer::Initilize(std::string) {
     _result.reset();
-    RemoteConfigService* remote = OutsideServices::Current().remoteConfig.get();
+    RemoteConfigService* remote = Platform::Current().Services().remoteConfig.get();
     std::string error;
     if (!remote)
         error = "no remote configuration service";

@@ -1,5 +1,7 @@
 #include "services/TimeUtils.h"
 
+#include "platform/outside/Platform.h"
+
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -7,9 +9,11 @@
 namespace tl {
 
 namespace {
+struct SourceSlot {
+    std::function<double()> source;
+};
 std::function<double()>& Source() {
-    static std::function<double()> source;
-    return source;
+    return Platform::Current().Slot<SourceSlot>().source;
 }
 
 // The clock is outside input too: a time past what the type holds (a clock set after 2038, for

@@ -1,5 +1,7 @@
 #include "services/VantrelCallbacks.h"
 
+#include "platform/outside/Platform.h"
+
 #include "services/VantrelLauncher.h"
 
 #include <array>
@@ -12,23 +14,22 @@ struct Lists {
     std::array<VantrelAdCallbacks, 4> kinds;
 };
 Lists& L() {
-    static Lists lists;
-    return lists;
+    return Platform::Current().Slot<Lists>();
 }
 } // namespace
 
 void VantrelCallbacks::OnVantrelInitialized(const void* owner, std::function<void()> handler) {
-    VantrelLauncher::m_OnVantrelInitialized.Add(owner, std::move(handler));
+    VantrelLauncher::m_OnVantrelInitialized().Add(owner, std::move(handler));
 }
 void VantrelCallbacks::RemoveOnVantrelInitialized(const void* owner) {
-    VantrelLauncher::m_OnVantrelInitialized.RemoveAll(owner);
+    VantrelLauncher::m_OnVantrelInitialized().RemoveAll(owner);
 }
 void VantrelCallbacks::OnRemoteConfigRecived(const void* owner,
                                              std::function<void(const std::string&, int)> handler) {
-    VantrelLauncher::m_OnRemoteConfigRecived.Add(owner, std::move(handler));
+    VantrelLauncher::m_OnRemoteConfigRecived().Add(owner, std::move(handler));
 }
 void VantrelCallbacks::RemoveOnRemoteConfigRecived(const void* owner) {
-    VantrelLauncher::m_OnRemoteConfigRecived.RemoveAll(owner);
+    VantrelLauncher::m_OnRemoteConfigRecived().RemoveAll(owner);
 }
 
 Signal<AdMediationConfiguration>& VantrelCallbacks::OnAdMediationInitialized() {

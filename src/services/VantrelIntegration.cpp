@@ -3,6 +3,7 @@
 #include "platform/outside/AnalyticsService.h"
 #include "platform/outside/DeviceInfo.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "services/ConsentValue.h"
 #include "services/ExternalData.h"
@@ -37,15 +38,19 @@ struct State {
     RoutineId sampling;
 };
 State& S() {
-    static State state;
-    return state;
+    return Platform::Current().Slot<State>();
 }
 
+struct AdSignals {
+    AtomicSignal<> opened;
+    AtomicSignal<> closed;
+};
+
 AnalyticsService* Analytics() {
-    return OutsideServices::Current().analytics.get();
+    return Platform::Current().Services().analytics.get();
 }
 AdMediationService* Mediation() {
-    return OutsideServices::Current().adMediation.get();
+    return Platform::Current().Services().adMediation.get();
 }
 const VantrelAdMediationSettings& AdSettings() {
     return VantrelSettings::Current().adMediation;
@@ -115,22 +120,29 @@ void VantrelAnalicsEvent::RunActions(DispatchOrder order) const {
 
 // The component
 
+AtomicSignal<>& VantrelIntegration::m_OnAdOpen() {
+    return Platform::Current().Slot<AdSignals>().opened;
+}
+AtomicSignal<>& VantrelIntegration::m_OnAdClosed() {
+    return Platform::Current().Slot<AdSignals>().closed;
+}
+
 void VantrelIntegration::OnCreate() {
     S().instance = this;
     Object().SetKeepAlive(true);
-    VantrelLauncher::m_OnVantrelInitialized.Add(this, [] { SdkInitilizeComplete(); });
-    VantrelLauncher::m_OnRemoteConfigRecived.Add(this,
-                                                 [](const std::string& g, int t) { OnRemoteConfig(g, t); });
-    m_OnAdOpen.Add(this, [] { AdInterrupterTimer().PlayTimer(); });
-    m_OnAdClosed.Add(this, [] { AdInterrupterTimer().PauseTimer(); });
+    VantrelLauncher::m_OnVantrelInitialized().Add(this, [] { SdkInitilizeComplete(); });
+    VantrelLauncher::m_OnRemoteConfigRecived().Add(this,
+                                                   [](const std::string& g, int t) { OnRemoteConfig(g, t); });
+    m_OnAdOpen().Add(this, [] { AdInterrupterTimer().PlayTimer(); });
+    m_OnAdClosed().Add(this, [] { AdInterrupterTimer().PauseTimer(); });
     WireAdCallbacks();
 }
 
 void VantrelIntegration::OnDestroy() {
-    VantrelLauncher::m_OnVantrelInitialized.RemoveAll(this);
-    VantrelLauncher::m_OnRemoteConfigRecived.RemoveAll(this);
-    m_OnAdOpen.RemoveAll(this);
-    m_OnAdClosed.RemoveAll(this);
+    VantrelLauncher::m_OnVantrelInitialized().RemoveAll(this);
+    VantrelLauncher::m_OnRemoteConfigRecived().RemoveAll(this);
+    m_OnAdOpen().RemoveAll(this);
+    m_OnAdClosed().RemoveAll(this);
     for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded, AdKind::Banner, AdKind::MREC}) {
         VantrelAdCallbacks& c = VantrelCallbacks::Of(kind);
         c.OnAdHidden.RemoveAll(this);
@@ -145,15 +157,15 @@ void VantrelIntegration::WireAdCallbacks() {
     inter.OnAdHidden.Add(this, [](const std::string&, const AdInfo&) {
         CountMilestone(ExternalData::StatsData().CountNewInter(),
                        {{10, "opt_int_10"}, {20, "opt_int_20"}, {40, "opt_int_40"}});
-        m_OnAdClosed.Raise();
+        m_OnAdClosed().Raise();
     });
     inter.OnAdDisplayFailed.Add(
-        this, [](const std::string&, const AdError&, const AdInfo&) { m_OnAdClosed.Raise(); });
+        this, [](const std::string&, const AdError&, const AdInfo&) { m_OnAdClosed().Raise(); });
     VantrelAdCallbacks& rewarded = VantrelCallbacks::Rewarded();
     rewarded.OnAdHidden.Add(this, [](const std::string&, const AdInfo&) {
         CountMilestone(ExternalData::StatsData().CountNewReward(),
                        {{2, "opt_rew_2"}, {5, "opt_rew_5"}, {10, "opt_rew_10"}});
-        m_OnAdClosed.Raise();
+        m_OnAdClosed().Raise();
     });
     rewarded.OnAdReceivedReward.Add(
         this, [](const std::string&, const AdReward&, const AdInfo& info, AdRewardType type) {
@@ -161,7 +173,7 @@ void VantrelIntegration::WireAdCallbacks() {
                 "ad_watched", {{"ad_network", info.networkName}, {"reward_type", AdRewardTypeName(type)}}));
         });
     rewarded.OnAdDisplayFailed.Add(
-        this, [](const std::string&, const AdError&, const AdInfo&) { m_OnAdClosed.Raise(); });
+        this, [](const std::string&, const AdError&, const AdInfo&) { m_OnAdClosed().Raise(); });
     for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded, AdKind::MREC})
         VantrelCallbacks::Of(kind).OnAdRevenuePaid.Add(this, [](const std::string&, const AdInfo& info) {
             QueueEvent(VantrelAnalicsEvent("ad_revenue", {{"value", info.revenue},
@@ -245,7 +257,7 @@ void VantrelIntegration::DispatchOne(const VantrelAnalicsEvent& e) {
 // Initialization
 
 void VantrelIntegration::SdkInitilizeComplete() {
-    VantrelLauncher::m_OnVantrelInitialized.RemoveAll(S().instance.Get());
+    VantrelLauncher::m_OnVantrelInitialized().RemoveAll(S().instance.Get());
     S().sdkInitializedFinished = true;
     if (ConsentDeclined()) {
         // Nothing of a user who said no goes out, not even what was queued before the answer.
@@ -254,7 +266,7 @@ void VantrelIntegration::SdkInitilizeComplete() {
     } else {
         if (ExternalData::IsFirstLaunch()) {
             Engine::Current()->Preferences().SetInt("InitSended", 1);
-            const DeviceInfo& d = DeviceInfo::Current();
+            const DeviceInfo& d = Platform::Current().Device();
             const std::vector<AnalyticsParameter> params{
                 {"GPU", d.graphicsDeviceName},
                 {"CPU", d.processorType},
@@ -492,7 +504,7 @@ void VantrelIntegration::ShowInterstitial(InterstitialTypes interstitialType) {
         Log("Ad was not redy!", VantrelLogLevel::Debug, V_LogType::Warning);
         return;
     }
-    m_OnAdOpen.Raise();
+    m_OnAdOpen().Raise();
     Mediation()->Show(AdKind::Interstitial, AdSettings().InterstitialUnit(),
                       InterstitialTypeName(interstitialType));
 }
@@ -502,7 +514,7 @@ void VantrelIntegration::ShowInterstitial() {
         Log("Ad was not redy!", VantrelLogLevel::Debug, V_LogType::Warning);
         return;
     }
-    m_OnAdOpen.Raise();
+    m_OnAdOpen().Raise();
     Mediation()->Show(AdKind::Interstitial, AdSettings().InterstitialUnit(), NO_PLACEMENT);
 }
 
@@ -512,7 +524,7 @@ void VantrelIntegration::ShowRewarded(AdRewardType rewardType) {
         return;
     }
     S().currentRewardType = rewardType;
-    m_OnAdOpen.Raise();
+    m_OnAdOpen().Raise();
     QueueEvent(VantrelAnalicsEvent("ad_attempt", {{"reward_type", AdRewardTypeName(rewardType)}}));
     Mediation()->Show(AdKind::Rewarded, AdSettings().RewardedUnit(), AdRewardTypeName(rewardType));
 }
@@ -521,8 +533,8 @@ void VantrelIntegration::ShowBanner() {
     if (!VantrelLauncher::IsInitialized()) {
         Log("======[Initilizetion incomplete BANNER show delayed]======", VantrelLogLevel::Debug,
             V_LogType::Warning);
-        VantrelLauncher::m_OnVantrelInitialized.RemoveAll(&LATE_BANNER);
-        VantrelLauncher::m_OnVantrelInitialized.Add(&LATE_BANNER, [] { LateBannerShow(); });
+        VantrelLauncher::m_OnVantrelInitialized().RemoveAll(&LATE_BANNER);
+        VantrelLauncher::m_OnVantrelInitialized().Add(&LATE_BANNER, [] { LateBannerShow(); });
         return;
     }
     if (AdMediationService* m = Mediation()) m->ShowAnchored(AdKind::Banner, AdSettings().BannerUnit());
@@ -531,7 +543,7 @@ void VantrelIntegration::ShowBanner() {
 void VantrelIntegration::LateBannerShow() {
     Log("======[Initilizetion finished showing BANNER]======");
     if (AdMediationService* m = Mediation()) m->ShowAnchored(AdKind::Banner, AdSettings().BannerUnit());
-    VantrelLauncher::m_OnVantrelInitialized.RemoveAll(&LATE_BANNER);
+    VantrelLauncher::m_OnVantrelInitialized().RemoveAll(&LATE_BANNER);
 }
 
 void VantrelIntegration::HideBanner() {
@@ -542,8 +554,8 @@ void VantrelIntegration::ShowMREC() {
     if (!VantrelLauncher::IsInitialized()) {
         Log("======[Initilizetion incomplete MREC show delayed]======", VantrelLogLevel::Debug,
             V_LogType::Warning);
-        VantrelLauncher::m_OnVantrelInitialized.RemoveAll(&LATE_MREC);
-        VantrelLauncher::m_OnVantrelInitialized.Add(&LATE_MREC, [] { LateMREcShow(); });
+        VantrelLauncher::m_OnVantrelInitialized().RemoveAll(&LATE_MREC);
+        VantrelLauncher::m_OnVantrelInitialized().Add(&LATE_MREC, [] { LateMREcShow(); });
         return;
     }
     if (AdMediationService* m = Mediation()) m->ShowAnchored(AdKind::MREC, AdSettings().MrecUnit());
@@ -552,7 +564,7 @@ void VantrelIntegration::ShowMREC() {
 void VantrelIntegration::LateMREcShow() {
     Log("======[Initilizetion finished showing MREC]======");
     if (AdMediationService* m = Mediation()) m->ShowAnchored(AdKind::MREC, AdSettings().MrecUnit());
-    VantrelLauncher::m_OnVantrelInitialized.RemoveAll(&LATE_MREC);
+    VantrelLauncher::m_OnVantrelInitialized().RemoveAll(&LATE_MREC);
 }
 
 void VantrelIntegration::HideMREC() {

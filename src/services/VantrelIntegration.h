@@ -80,8 +80,9 @@ public:
     static void ShowMREC();
     static void HideMREC();
 
-    static inline AtomicSignal<> m_OnAdOpen;
-    static inline AtomicSignal<> m_OnAdClosed;
+    // The run's lists (the platform keeps them).
+    static AtomicSignal<>& m_OnAdOpen();
+    static AtomicSignal<>& m_OnAdClosed();
 
     // Background time (the component calls these on app pause and resume)
     static void OnApplicationPause(bool paused);

@@ -7,6 +7,7 @@
 #include "platform/outside/DebugConsole.h"
 #include "platform/outside/LocalAdMediation.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "platform/outside/RemoteConfigService.h"
 #include "platform/outside/SocialService.h"
 #include "platform/scene/Engine.h"
@@ -33,9 +34,13 @@ struct LayerState {
     int abTest = 0;
 };
 LayerState& L() {
-    static LayerState state;
-    return state;
+    return Platform::Current().Slot<LayerState>();
 }
+
+struct LayerSignals {
+    AtomicSignal<> initialized;
+    AtomicSignal<std::string, int> remoteConfigReceived;
+};
 
 void Log(const std::string& line, VantrelLogLevel level = VantrelLogLevel::Debug,
          V_LogType type = V_LogType::Message) {
@@ -50,6 +55,13 @@ void ServiceLog(const std::string& line) {
     VantrelLogger::LogMessage(line, VantrelLogLevel::Debug);
 }
 } // namespace
+
+AtomicSignal<>& VantrelLauncher::m_OnVantrelInitialized() {
+    return Platform::Current().Slot<LayerSignals>().initialized;
+}
+AtomicSignal<std::string, int>& VantrelLauncher::m_OnRemoteConfigRecived() {
+    return Platform::Current().Slot<LayerSignals>().remoteConfigReceived;
+}
 
 void VantrelLauncher::Reflect(TypeBuilder<VantrelLauncher>& t) {
     t.Field("_settings", &VantrelLauncher::_settings)
@@ -84,11 +96,11 @@ GDPR_screen_handler* VantrelLauncher::ConsentScreen() const {
 void VantrelLauncher::ResetLayer() {
     VantrelIntegration::Reset();
     VantrelCallbacks::Reset();
-    m_OnVantrelInitialized.Clear();
-    m_OnRemoteConfigRecived.Clear();
+    m_OnVantrelInitialized().Clear();
+    m_OnRemoteConfigRecived().Clear();
     ExternalData::Reset();
-    DebugConsole::Current().Clear();
-    OutsideServices::Reset();
+    Platform::Current().Console().Clear();
+    Platform::Current().Services().Reset();
     VantrelSettings::Use(nullptr);
     VantrelLogger::ClearSecrets();
     L() = LayerState{};
@@ -108,7 +120,7 @@ void VantrelLauncher::OnCreate() {
     VantrelLogger::SetLevel(General().m_vantrelEventsLogLevel);
     InstallLocalServices();
 
-    m_OnVantrelInitialized.Add(this, [] { L().initialized = true; });
+    m_OnVantrelInitialized().Add(this, [] { L().initialized = true; });
     Scene& scene = GetScene();
     if (!scene.FindObject(VantrelCallbacks::OBJECT_NAME)) {
         SceneObject& o = scene.CreateObject(VantrelCallbacks::OBJECT_NAME);
@@ -142,13 +154,13 @@ void VantrelLauncher::OnStart() {
 
 void VantrelLauncher::OnDestroy() {
     if (_duplicate) return;
-    m_OnVantrelInitialized.RemoveAll(this);
-    if (AdMediationService* m = OutsideServices::Current().adMediation.get())
+    m_OnVantrelInitialized().RemoveAll(this);
+    if (AdMediationService* m = Platform::Current().Services().adMediation.get())
         m->initialized.RemoveAll(_adMediation.get());
 }
 
 void VantrelLauncher::InstallLocalServices() {
-    OutsideServices& s = OutsideServices::Current();
+    OutsideServices& s = Platform::Current().Services();
     const std::filesystem::path data = GetEngine().DataFolder();
     if (!s.analytics) s.analytics = std::make_unique<FileAnalytics>(data / "analytics.jsonl");
     if (!s.remoteConfig) s.remoteConfig = std::make_unique<FileRemoteConfig>(data / "remote_config.json");
@@ -178,7 +190,7 @@ void VantrelLauncher::PresentAd(AdKind kind, const AdInfo& info) {
                 VantrelLogLevel::Suppress, V_LogType::Error);
         _adOverlayFailed = true;
         if (overlay) GetScene().Destroy(*overlay);
-        if (auto* local = dynamic_cast<LocalAdMediation*>(OutsideServices::Current().adMediation.get()))
+        if (auto* local = dynamic_cast<LocalAdMediation*>(Platform::Current().Services().adMediation.get()))
             local->CloseShownAd(false);
         return;
     }
@@ -187,7 +199,7 @@ void VantrelLauncher::PresentAd(AdKind kind, const AdInfo& info) {
 
 void VantrelLauncher::OnFrame() {
     const double now = TimeUtils::Now();
-    if (AdMediationService* m = OutsideServices::Current().adMediation.get()) m->Update(now);
+    if (AdMediationService* m = Platform::Current().Services().adMediation.get()) m->Update(now);
     if (_adMediation) _adMediation->Update(now);
 }
 
@@ -253,14 +265,14 @@ Routine VantrelLauncher::InitSequnce(std::string uuid) {
         co_await GDRP_ConsentDialogue();
         if (_consentAnswer == ConsentValue::none) co_return; // the consent screen could not be shown
         if (_consentAnswer == ConsentValue::accepted)
-            if (AdMediationService* m = OutsideServices::Current().adMediation.get())
+            if (AdMediationService* m = Platform::Current().Services().adMediation.get())
                 m->SetHasUserConsent(true);
     }
     // A user who said no, now or at an earlier launch, is never handed to the analytics services.
     const bool declined =
         ExternalData::AnonUserData().ConsentStaus() == static_cast<int>(ConsentValue::declined);
     if (!declined) co_await InitAnalitics(uuid);
-    m_OnVantrelInitialized.Raise();
+    m_OnVantrelInitialized().Raise();
     m_initSequenceComplete = true;
 }
 
@@ -328,7 +340,7 @@ Routine VantrelLauncher::InitAnalitics(std::string uuid) {
     co_await _remoteConfig->Initilize(uuid);
     if (const auto& result = _remoteConfig->Result()) {
         UpdateRemoteConfigVariables(*result);
-        m_OnRemoteConfigRecived.Raise(result->AB_group(), result->AB_test());
+        m_OnRemoteConfigRecived().Raise(result->AB_group(), result->AB_test());
     }
     co_await _attribution->Initilize(uuid);
     InitSocialSDK();
@@ -342,7 +354,7 @@ void VantrelLauncher::UpdateRemoteConfigVariables(const RemoteConfigInitResult& 
 
 void VantrelLauncher::InitSocialSDK() {
     Log("===[Social SDK initialization started]===");
-    SocialService* social = OutsideServices::Current().social.get();
+    SocialService* social = Platform::Current().Services().social.get();
     if (!social) return;
     if (social->IsInitialized())
         social->ActivateApp();
@@ -351,7 +363,7 @@ void VantrelLauncher::InitSocialSDK() {
 }
 
 void VantrelLauncher::InitAdNetwork() {
-    if (AdNetworkService* n = OutsideServices::Current().adNetwork.get()) n->Initialize();
+    if (AdNetworkService* n = Platform::Current().Services().adNetwork.get()) n->Initialize();
 }
 
 // Manual start

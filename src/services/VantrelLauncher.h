@@ -43,8 +43,9 @@ public:
     static const std::string& AbGroup();
     static int AbTest();
 
-    static inline AtomicSignal<> m_OnVantrelInitialized;
-    static inline AtomicSignal<std::string, int> m_OnRemoteConfigRecived;
+    // The run's lists (the platform keeps them).
+    static AtomicSignal<>& m_OnVantrelInitialized();
+    static AtomicSignal<std::string, int>& m_OnRemoteConfigRecived();
 
     // Forgets the whole layer: launcher, lists, identity, queue, console commands and outside
     // services (a new process, as far as the layer knows).

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/outside/DebugConsole.h"
+#include "platform/outside/Platform.h"
 
 #include <cctype>
 
@@ -9,10 +10,16 @@ namespace tl {
 
 namespace {
 constexpr const char* MASK = "[hidden]";
-VantrelLogLevel g_level = VantrelLogLevel::Debug;
+// The run's logger: its level, and the secrets no line shows.
+struct LoggerState {
+    VantrelLogLevel level = VantrelLogLevel::Debug;
+    std::vector<std::string> secrets;
+};
+LoggerState& State() {
+    return Platform::Current().Slot<LoggerState>();
+}
 std::vector<std::string>& Secrets() {
-    static std::vector<std::string> secrets;
-    return secrets;
+    return State().secrets;
 }
 // Whether out[i] is a letter, digit or underscore (false outside the string).
 bool IsWordChar(const std::string& text, size_t i) {
@@ -23,10 +30,10 @@ bool IsWordChar(const std::string& text, size_t i) {
 } // namespace
 
 void VantrelLogger::SetLevel(VantrelLogLevel level) {
-    g_level = level;
+    State().level = level;
 }
 VantrelLogLevel VantrelLogger::Level() {
-    return g_level;
+    return State().level;
 }
 
 bool VantrelLogger::AddSecret(const std::string& secret, std::string_view what) {
@@ -61,7 +68,7 @@ std::string VantrelLogger::Masked(std::string_view message) {
 }
 
 void VantrelLogger::LogMessage(std::string_view message, VantrelLogLevel priority, V_LogType logType) {
-    if (static_cast<int>(priority) > static_cast<int>(g_level)) return;
+    if (static_cast<int>(priority) > static_cast<int>(State().level)) return;
     const std::string line = Masked(message);
     switch (logType) {
     case V_LogType::Message:
@@ -74,7 +81,7 @@ void VantrelLogger::LogMessage(std::string_view message, VantrelLogLevel priorit
         Log::Error("{}", line);
         break;
     }
-    DebugConsole::Current().Print(line);
+    Platform::Current().Console().Print(line);
 }
 
 } // namespace tl

@@ -1,13 +1,17 @@
 #include "services/VantrelSettings.h"
 
+#include "platform/outside/Platform.h"
+
 #include <cstdlib>
 
 namespace tl {
 
 namespace {
+struct InUseSlot {
+    AssetRef<VantrelSettings> settings;
+};
 AssetRef<VantrelSettings>& InUse() {
-    static AssetRef<VantrelSettings> settings;
-    return settings;
+    return Platform::Current().Slot<InUseSlot>().settings;
 }
 } // namespace
 

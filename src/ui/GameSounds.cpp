@@ -1,6 +1,7 @@
 #include "ui/GameSounds.h"
 
 #include "core/GameStatesManager.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 
 namespace tl {
@@ -40,14 +41,14 @@ void GameSounds::Reflect(TypeBuilder<GameSounds>& t) {
 }
 
 void GameSounds::ApplySavedSwitches(const PreferenceStore& prefs) {
-    Audio& audio = Audio::Current();
+    Audio& audio = Platform::Current().GetAudio();
     audio.SetSoundEnabled(prefs.GetInt(SOUND_PREFS_KEY, 1) != 0);
     audio.SetMusicEnabled(prefs.GetInt(MUSIC_PREFS_KEY, 1) != 0);
 }
 
 void GameSounds::OnCreate() {
     SetInstance(this);
-    Audio& audio = Audio::Current();
+    Audio& audio = Platform::Current().GetAudio();
     if (const SoundBank* bank = _bank.get()) {
         for (const SoundBankEntry& e : bank->Sounds) {
             const auto path = GetEngine().Assets().Resolve(e.File);
@@ -65,7 +66,8 @@ void GameSounds::OnStart() {
         states->Defeat.Add(this, &GameSounds::OnDefeat);
         _subscribed = true;
     }
-    Audio::Current().PlayMusic(Audio::Current().Find(_levelMusic));
+    Audio& audio = Platform::Current().GetAudio();
+    audio.PlayMusic(audio.Find(_levelMusic));
 }
 
 void GameSounds::OnDestroy() {
@@ -77,20 +79,20 @@ void GameSounds::OnDestroy() {
 }
 
 void GameSounds::OnFrame() {
-    Audio& audio = Audio::Current();
+    Audio& audio = Platform::Current().GetAudio();
     audio.SetTime(GetEngine().Time().RealTime());
     audio.SetGamePaused(GetEngine().Time().TimeScale() <= 0.0f);
 }
 
 void GameSounds::Play(SoundCue cue) {
     if (cue == SoundCue::Count) return;
-    Audio& audio = Audio::Current();
+    Audio& audio = Platform::Current().GetAudio();
     audio.SetTime(GetEngine().Time().RealTime());
     audio.Play(_cues[size_t(cue)]);
 }
 
 void GameSounds::Play(std::string_view name) {
-    Audio& audio = Audio::Current();
+    Audio& audio = Platform::Current().GetAudio();
     audio.SetTime(GetEngine().Time().RealTime());
     audio.Play(audio.Find(name));
 }
@@ -108,7 +110,8 @@ void GameSounds::PlayKill(std::string_view verb) {
 
 void GameSounds::OnLevelEnd(SoundCue sting) {
     Play(sting);
-    Audio::Current().PlayMusic(Audio::Current().Find(_finishMusic));
+    Audio& audio = Platform::Current().GetAudio();
+    audio.PlayMusic(audio.Find(_finishMusic));
 }
 
 } // namespace tl

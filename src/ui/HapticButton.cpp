@@ -3,6 +3,7 @@
 #include "core/GameStatesManager.h"
 #include "platform/math/Euler.h"
 #include "platform/outside/Haptics.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 
@@ -39,7 +40,7 @@ void HapticButton::OnStart() {
         _isActive = true;
         if (_buttonImage) _buttonImage->SetSprite(_activatedSprite);
     }
-    Haptics::Current().SetEnabled(_isActive);
+    Platform::Current().GetHaptics().SetEnabled(_isActive);
 }
 
 void HapticButton::OnDestroy() {
@@ -52,8 +53,8 @@ void HapticButton::SwitchHapticActivity() {
     _isActive = !_isActive;
     if (_rotating) _rotating->Start(_isActive ? _activatedSprite : _deactivatedSprite);
     GetEngine().Preferences().SetInt(PREFS_KEY_NAME, _isActive ? 1 : 0);
-    Haptics::Current().SetEnabled(_isActive);
-    Haptics::Current().Play(HapticPreset::Selection);
+    Platform::Current().GetHaptics().SetEnabled(_isActive);
+    Platform::Current().GetHaptics().Play(HapticPreset::Selection);
 }
 
 void HapticButton::OnEnemiesWaveStart() {

@@ -1,5 +1,7 @@
 #include "ui/HapticManager.h"
 
+#include "platform/outside/Platform.h"
+
 namespace tl {
 
 void HapticManager::OnCreate() {
@@ -15,10 +17,10 @@ const HapticSettings& HapticManager::Settings() const {
 void HapticManager::Play(VibroImpact impact) {
     switch (impact) {
     case VibroImpact::EnemyTap:
-        Haptics::Current().Play(Settings().EnemyTapImpact);
+        Platform::Current().GetHaptics().Play(Settings().EnemyTapImpact);
         break;
     case VibroImpact::TrapTap:
-        Haptics::Current().Play(Settings().TrapTapImpact);
+        Platform::Current().GetHaptics().Play(Settings().TrapTapImpact);
         break;
     case VibroImpact::EnemyHitted:
         if (!_cooldowning->IsProcessing()) _cooldowning->Start();
@@ -27,7 +29,7 @@ void HapticManager::Play(VibroImpact impact) {
 }
 
 Routine HapticManager::Cooldowning() {
-    Haptics::Current().Play(Settings().EnemyHittedImpact);
+    Platform::Current().GetHaptics().Play(Settings().EnemyHittedImpact);
     co_await GameSeconds{_enemyHitImpactCooldown};
 }
 

@@ -1,27 +1,34 @@
 #include "ui/SafeArea.h"
 
+#include "platform/outside/Platform.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiRect.h"
 
 namespace tl {
 
 namespace {
-glm::vec2 g_screen{1080.0f, 1920.0f};
-SafeAreaInsets g_insets;
+// What the platform keeps for the run: the device as last reported.
+struct Device {
+    glm::vec2 screen{1080.0f, 1920.0f};
+    SafeAreaInsets insets;
+};
+Device& Reported() {
+    return Platform::Current().Slot<Device>();
+}
 } // namespace
 
 void SafeArea::SetDevice(glm::vec2 screenPixels, SafeAreaInsets insets) {
-    g_screen = screenPixels;
-    g_insets = insets;
+    Reported() = Device{screenPixels, insets};
 }
 
 glm::vec2 SafeArea::ScreenSize() {
-    return g_screen;
+    return Reported().screen;
 }
 
 glm::vec4 SafeArea::SafeRect() {
-    return {g_insets.left, g_insets.bottom, g_screen.x - g_insets.left - g_insets.right,
-            g_screen.y - g_insets.top - g_insets.bottom};
+    const Device& d = Reported();
+    return {d.insets.left, d.insets.bottom, d.screen.x - d.insets.left - d.insets.right,
+            d.screen.y - d.insets.top - d.insets.bottom};
 }
 
 void SafeArea::OnCreate() {

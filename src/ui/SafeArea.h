@@ -1,7 +1,8 @@
 #pragma once
 // Fits a UI rectangle into the device's safe area (the screen minus notches and rounded corners)
 // by setting its anchors once, when it is created; later changes of orientation are not followed.
-// The platform layer tells it the screen and the insets; a desktop window has no insets.
+// The front end tells it the screen and the insets, which the run's platform keeps; a desktop
+// window has no insets.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeRegistry.h"

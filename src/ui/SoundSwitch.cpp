@@ -1,6 +1,7 @@
 #include "ui/SoundSwitch.h"
 
 #include "platform/outside/Audio.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Check.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
@@ -18,7 +19,7 @@ void SoundSwitch::Reflect(TypeBuilder<SoundSwitch>& t) {
 }
 
 bool SoundSwitch::IsOn() const {
-    const Audio& audio = Audio::Current();
+    const Audio& audio = Platform::Current().GetAudio();
     return _kind == SoundSwitchKind::Sound ? audio.SoundEnabled() : audio.MusicEnabled();
 }
 
@@ -29,7 +30,7 @@ void SoundSwitch::OnStart() {
 
 void SoundSwitch::Switch() {
     const bool on = !IsOn();
-    Audio& audio = Audio::Current();
+    Audio& audio = Platform::Current().GetAudio();
     if (_kind == SoundSwitchKind::Sound)
         audio.SetSoundEnabled(on);
     else

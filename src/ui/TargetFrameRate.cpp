@@ -1,16 +1,20 @@
 #include "ui/TargetFrameRate.h"
 
+#include "platform/outside/Platform.h"
+
 namespace tl {
 
 namespace {
-int g_targetFrameRate = TargetFrameRate::PLATFORM_DEFAULT;
+struct Wished {
+    int framesPerSecond = TargetFrameRate::PLATFORM_DEFAULT;
+};
 } // namespace
 
 int TargetFrameRate::Get() {
-    return g_targetFrameRate;
+    return Platform::Current().Slot<Wished>().framesPerSecond;
 }
 void TargetFrameRate::Set(int framesPerSecond) {
-    g_targetFrameRate = framesPerSecond;
+    Platform::Current().Slot<Wished>().framesPerSecond = framesPerSecond;
 }
 
 } // namespace tl

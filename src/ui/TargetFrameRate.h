@@ -1,6 +1,7 @@
 #pragma once
 // The application's wished frame rate, which the front end paces its frames by: a number of
-// frames per second, or -1 for the platform's default rate (the display's refresh).
+// frames per second, or -1 for the platform's default rate (the display's refresh). The run's
+// platform keeps it.
 
 namespace tl {
 

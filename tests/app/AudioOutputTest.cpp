@@ -9,6 +9,7 @@
 #include "app/Run.h"
 #include "enemies/Enemy.h"
 #include "platform/outside/Audio.h"
+#include "platform/outside/Platform.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "support/TestEngine.h"
@@ -44,12 +45,12 @@ struct DiskAudio : ::testing::Test {
         auto mixer = MixerAudio::Open(&error);
         opened = mixer != nullptr;
         EXPECT_TRUE(opened) << error;
-        if (mixer) Audio::Install(std::move(mixer));
-        Audio::Current().SetSoundEnabled(true);
+        if (mixer) t.platform.InstallAudio(std::move(mixer));
+        t.platform.GetAudio().SetSoundEnabled(true);
         RegisterAllTypes();
     }
     ~DiskAudio() override {
-        Audio::Install(nullptr);
+        t.platform.InstallAudio(nullptr);
         std::error_code ec;
         fs::remove_all(file.parent_path(), ec);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -83,11 +84,11 @@ struct DiskAudio : ::testing::Test {
 
     fs::path file;
     bool opened = false;
+    test::TestEngine t{fs::path(TRAPLINE_SOURCE_DIR) / "assets"};
 };
 
 TEST_F(DiskAudio, ATapAndItsKillSoundWhenTheyHappenAndTheSwitchOffSilencesThem) {
     ASSERT_TRUE(opened);
-    test::TestEngine t{fs::path(TRAPLINE_SOURCE_DIR) / "assets"};
     t.engine.Preferences().SetInt(GameSounds::MUSIC_PREFS_KEY, 0); // the music would cover everything
     ASSERT_TRUE(StartGame(t.engine, 1));
     Frame(t, std::chrono::milliseconds(0));
@@ -143,7 +144,7 @@ TEST_F(DiskAudio, ATapAndItsKillSoundWhenTheyHappenAndTheSwitchOffSilencesThem) 
         if (s->Object().Name() == "Sound") sound = s;
     ASSERT_NE(sound, nullptr);
     sound->Switch();
-    EXPECT_FALSE(Audio::Current().SoundEnabled());
+    EXPECT_FALSE(t.platform.GetAudio().SoundEnabled());
     EXPECT_EQ(t.engine.Preferences().GetInt(GameSounds::SOUND_PREFS_KEY, 1), 0);
     const size_t mutedAt = Written();
     t.engine.Input().PressPointer({270, 700});
@@ -153,7 +154,7 @@ TEST_F(DiskAudio, ATapAndItsKillSoundWhenTheyHappenAndTheSwitchOffSilencesThem) 
         Frame(t, std::chrono::milliseconds(30));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const size_t end = Written();
-    Audio::Install(nullptr); // closes the device, flushing the file
+    t.platform.InstallAudio(nullptr); // closes the device, flushing the file
 
     const std::vector<int16_t> s = Samples();
     // What the device had written when a sound was played is where it starts, give or take the
@@ -176,9 +177,10 @@ TEST_F(DiskAudio, ATapAndItsKillSoundWhenTheyHappenAndTheSwitchOffSilencesThem) 
 }
 
 TEST(LevelSounds, ABotRunGivesEachOccasionItsSoundAndTheFinishItsMusic) {
+    Platform platform;
     auto fake = std::make_unique<RecordingAudio>();
     RecordingAudio* audio = fake.get();
-    Audio::Install(std::move(fake));
+    platform.InstallAudio(std::move(fake));
     const fs::path folder = test::MakeTempFolder("level-sounds");
     CommandLine o;
     o.headless = true;
@@ -188,7 +190,7 @@ TEST(LevelSounds, ABotRunGivesEachOccasionItsSoundAndTheFinishItsMusic) {
     o.frames = 4000;
     o.assetsDir = fs::path(TRAPLINE_SOURCE_DIR) / "assets";
     o.dataDir = folder / "data";
-    EXPECT_EQ(RunHeadless(o), 0);
+    EXPECT_EQ(RunHeadless(o, platform), 0);
     for (const char* sound : {"post_rise", "card_offer", "card_pick", "button", "trap_placed", "tap",
                               "kill_push", "kill_burn", "attack_flamethrower", "victory", "coin", "count_up"})
         EXPECT_NE(std::find(audio->played.begin(), audio->played.end(), sound), audio->played.end()) << sound;
@@ -205,9 +207,8 @@ TEST(LevelSounds, ABotRunGivesEachOccasionItsSoundAndTheFinishItsMusic) {
         << R"({"MoneyInitialized":true,"TutorialPassed":true,"CurrentLevel":2,"ShopIndex":0,"Money":1000,)"
         << R"("TrapsUpgradesLevels":[0,0,0]})";
     audio->played.clear();
-    EXPECT_EQ(RunHeadless(o), 0);
+    EXPECT_EQ(RunHeadless(o, platform), 0);
     EXPECT_NE(std::find(audio->played.begin(), audio->played.end(), "shop_buy"), audio->played.end());
-    Audio::Install(nullptr);
     std::error_code ec;
     fs::remove_all(folder, ec);
 }

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Run.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "support/TestEngine.h"
 
@@ -42,6 +43,7 @@ struct Autoplay : ::testing::Test {
         o.eventsFile = (folder / events).string();
         return o;
     }
+    Platform platform; // for the engines the tests start themselves
     fs::path folder;
 };
 

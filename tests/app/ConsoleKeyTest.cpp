@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopFrontEnd.h"
 #include "platform/outside/DebugConsole.h"
+#include "platform/outside/Platform.h"
 #include "platform/storage/PreferenceStore.h"
 #include "support/TestEngine.h"
 
@@ -44,9 +45,9 @@ TEST(ConsoleKey, AllowedOnlyByTheOptionOrThePreference) {
 }
 
 TEST(ConsoleKey, BackquoteOpensTheConsoleOnlyWhenAllowed) {
-    DebugConsole& console = DebugConsole::Current();
     for (const bool allowed : {false, true}) {
         test::TestEngine t;
+        DebugConsole& console = t.platform.Console();
         FrontEndOptions options;
         options.width = 200;
         options.height = 400;

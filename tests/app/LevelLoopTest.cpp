@@ -8,6 +8,7 @@
 #include "core/GameStatesManager.h"
 #include "core/JsonGeneralData.h"
 #include "core/SaveLoadManager.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "support/TestEngine.h"
 
@@ -48,6 +49,7 @@ struct LevelLoop : ::testing::Test {
         o.eventsFile = (folder / (name + ".jsonl")).string();
         return o;
     }
+    Platform platform; // for the engines the tests start themselves
     fs::path folder;
 };
 

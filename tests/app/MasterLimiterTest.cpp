@@ -5,6 +5,7 @@
 
 #include "app/MixerAudio.h"
 #include "platform/outside/Audio.h"
+#include "platform/outside/Platform.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -103,8 +104,9 @@ TEST(MasterLimiter, TheLoudestMomentsReachTheDeviceUnderFullScale) {
     std::string error;
     std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(&error);
     ASSERT_TRUE(mixer) << error;
-    Audio::Install(std::move(mixer));
-    Audio& audio = Audio::Current();
+    Platform platform;
+    platform.InstallAudio(std::move(mixer));
+    Audio& audio = platform.GetAudio();
     audio.SetSoundEnabled(true);
     audio.SetMusicEnabled(true);
 
@@ -149,7 +151,7 @@ TEST(MasterLimiter, TheLoudestMomentsReachTheDeviceUnderFullScale) {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    Audio::Install(nullptr); // closes the device, flushing the file
+    platform.InstallAudio(nullptr); // closes the device, flushing the file
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     std::ifstream in(file, std::ios::binary);

@@ -6,6 +6,7 @@
 #include "app/Run.h"
 #include "core/GameStatesManager.h"
 #include "core/SaveLoadManager.h"
+#include "platform/outside/Platform.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -126,6 +127,7 @@ struct Newcomer {
         return Stage() == LevelStages::EnemiesWave;
     }
 
+    Platform platform;
     fs::path folder;
     CommandLine options;
     std::unique_ptr<Engine> engine;

@@ -3,7 +3,6 @@
 
 #include "app/CommandLine.h"
 #include "app/Run.h"
-#include "services/VantrelLauncher.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +28,12 @@ struct ServicesLaunch : ::testing::Test {
     ~ServicesLaunch() override {
         unsetenv("TRAPLINE_MEDIATION_SDK_KEY");
         unsetenv("TRAPLINE_ATTRIBUTION_APP_TOKEN");
-        VantrelLauncher::ResetLayer();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
-    // One process: the layer starts from nothing, as it would.
+    // One process: each run's platform starts the layer from nothing, as a new process would.
     int Launch(const std::string& consent, const std::string& events, int frames = 6000,
                std::vector<std::string> console = {}) {
-        VantrelLauncher::ResetLayer();
         CommandLine o;
         o.headless = true;
         o.autoplay = true;

@@ -3,7 +3,6 @@
 
 #include "app/CommandLine.h"
 #include "app/Run.h"
-#include "services/VantrelLauncher.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,6 @@ TEST(StartLog, AHeadlessStartWithTheShippedSettingsLogsNoError) {
     unsetenv("TRAPLINE_MEDIATION_SDK_KEY");
     unsetenv("TRAPLINE_ATTRIBUTION_APP_TOKEN");
     const std::filesystem::path folder = test::MakeTempFolder("startlog");
-    VantrelLauncher::ResetLayer();
     CommandLine o;
     o.headless = true;
     o.autoplay = true;
@@ -29,7 +27,6 @@ TEST(StartLog, AHeadlessStartWithTheShippedSettingsLogsNoError) {
     testing::internal::CaptureStderr();
     const int code = RunHeadless(o);
     const std::string log = testing::internal::GetCapturedStderr();
-    VantrelLauncher::ResetLayer();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 

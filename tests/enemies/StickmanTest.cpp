@@ -13,6 +13,7 @@
 #include "enemies/WaveProgress.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/outside/Haptics.h"
+#include "platform/outside/Platform.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/Camera.h"
@@ -198,7 +199,7 @@ TEST_F(Track, ABodyThatFallsOutOfTheWorldLeavesTheGameOnce) {
 TEST_F(Track, ATapPushesAtMostTenAndPlaysOneHaptic) {
     auto fake = std::make_unique<RecordingHaptics>();
     RecordingHaptics* haptics = fake.get();
-    Haptics::Install(std::move(fake));
+    t.platform.InstallHaptics(std::move(fake));
     haptics->SetEnabled(true);
     for (int i = 0; i < 12; ++i)
         SpawnAt({-1.2f + 0.2f * (i % 6), 0, 10.0f + 0.4f * (i / 6)});
@@ -213,7 +214,6 @@ TEST_F(Track, ATapPushesAtMostTenAndPlaysOneHaptic) {
     EXPECT_EQ(Count("kill"), 10);
     // One tap pulse; the kill pulses have their own cool-down.
     EXPECT_EQ(std::count(haptics->played.begin(), haptics->played.end(), HapticPreset::LightImpact), 1);
-    Haptics::Install(nullptr);
 }
 
 TEST_F(Track, TapsOutsideAWaveDoNothing) {

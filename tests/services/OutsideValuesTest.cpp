@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/outside/DebugConsole.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "platform/outside/RemoteConfigService.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneLoader.h"
@@ -47,7 +48,7 @@ std::string StatsBytes(const std::string& json) {
 
 // Whether any line the layer printed (they all reach the debug console) holds `part`.
 bool Printed(const std::string& part) {
-    for (const std::string& line : DebugConsole::Current().Output())
+    for (const std::string& line : Platform::Current().Console().Output())
         if (line.find(part) != std::string::npos) return true;
     return false;
 }
@@ -82,7 +83,7 @@ struct Outside : ::testing::Test {
     }
     std::optional<RemoteConfigInitResult> ReadRemote(const std::string& published) {
         Write(t.dataFolder / "remote_config.json", published);
-        OutsideServices::Current().remoteConfig =
+        Platform::Current().Services().remoteConfig =
             std::make_unique<FileRemoteConfig>(t.dataFolder / "remote_config.json");
         RemoteReader& reader = t.scene().CreateObject("Remote").Add<RemoteReader>();
         Step(3);
@@ -194,7 +195,7 @@ TEST_F(Outside, AnUnreadableCountersFileIsKeptAndNotWrittenInTheRun) {
 }
 
 TEST(SecretMasking, OnlyWholeOccurrencesOfLongEnoughSecretsAreMasked) {
-    VantrelLogger::ClearSecrets();
+    Platform platform;
     Log::SetLevel(LogLevel::Warning);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(VantrelLogger::AddSecret("the", "The test key"));
@@ -251,7 +252,7 @@ TEST_F(Outside, AConsoleOrAdOverlayThatDoesNotLoadSaysOnceWhatStaysOff) {
         Step(10);
     }
     size_t said = 0;
-    for (const std::string& line : DebugConsole::Current().Output())
+    for (const std::string& line : Platform::Current().Console().Output())
         said += line.find("No overlay to show the ad in") != std::string::npos;
     EXPECT_EQ(said, 1u);
     EXPECT_TRUE(

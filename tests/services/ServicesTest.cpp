@@ -6,6 +6,7 @@
 #include "platform/outside/LinkOpener.h"
 #include "platform/outside/LocalAdMediation.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/outside/Platform.h"
 #include "platform/outside/RemoteConfigService.h"
 #include "platform/storage/Base64.h"
 #include "platform/storage/LengthPrefixedString.h"
@@ -92,7 +93,7 @@ struct Layer : ::testing::Test {
     VantrelLauncher& Start() {
         auto fake = std::make_unique<RecordingAnalytics>();
         analytics = fake.get();
-        OutsideServices::Current().analytics = std::move(fake);
+        Platform::Current().Services().analytics = std::move(fake);
         VantrelSettings::Use(std::make_shared<const VantrelSettings>(settings));
         VantrelLauncher& l = t.scene().CreateObject("VantrelLauncher").Add<VantrelLauncher>();
         return l;
@@ -423,13 +424,13 @@ TEST_F(Layer, ABannerAskedForBeforeInitializationShowsOnceWhenItArrives) {
     Start();
     VantrelIntegration::ShowBanner();
     VantrelIntegration::ShowBanner();
-    auto* local = dynamic_cast<LocalAdMediation*>(OutsideServices::Current().adMediation.get());
+    auto* local = dynamic_cast<LocalAdMediation*>(Platform::Current().Services().adMediation.get());
     ASSERT_NE(local, nullptr);
     EXPECT_FALSE(local->AnchoredShown(AdKind::Banner, "banner"));
     Step(90);
     EXPECT_TRUE(VantrelLauncher::IsInitialized());
     EXPECT_TRUE(local->AnchoredShown(AdKind::Banner, "banner"));
-    EXPECT_EQ(VantrelLauncher::m_OnVantrelInitialized.Count(), 1u); // only the layer's own flag remains
+    EXPECT_EQ(VantrelLauncher::m_OnVantrelInitialized().Count(), 1u); // only the layer's own flag remains
 }
 
 } // namespace
@@ -536,8 +537,8 @@ TEST_F(Layer, AnEmptyLinkLeavesItsButtonWithoutAction) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->TermsOfServiceButton()->PointerClick().Size(), 1u);
     screen->TermsOfServiceButton()->PointerClick().Invoke();
-    EXPECT_EQ(LinkOpener::LastLink(), "https://trapline.example/terms");
-    EXPECT_FALSE(LinkOpener::OpenLink("file:///etc/passwd")); // only web links open
+    EXPECT_EQ(Platform::Current().Links().LastLink(), "https://trapline.example/terms");
+    EXPECT_FALSE(Platform::Current().Links().OpenLink("file:///etc/passwd")); // only web links open
 }
 
 } // namespace
@@ -547,6 +548,7 @@ namespace tl {
 namespace {
 
 TEST(Timers, APausedTimerCountsOnlyWhatItPlayed) {
+    Platform platform;
     double now = 1000.0;
     TimeUtils::SetSource([&now] { return now; });
     Timer timer(true, "AdInterupter_Timer");

@@ -1,8 +1,10 @@
 #pragma once
-// A small engine for tests: a fresh temporary data folder, the repository's assets folder (or a
-// fixture folder), and helpers to run frames at a fixed 1/60 s.
+// A small engine for tests: its own platform (silent audio, no haptics, empty service slots), a
+// fresh temporary data folder, the repository's assets folder (or a fixture folder), and helpers
+// to run frames at a fixed 1/60 s.
 
 #include "platform/log/Log.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/AtomicFile.h"
 
@@ -44,6 +46,7 @@ struct TestEngine {
             engine.Frame(dt);
     }
 
+    Platform platform; // made first, gone last: the engine's components use it to the end
     std::filesystem::path dataFolder;
     Engine engine;
 };

@@ -4,6 +4,7 @@
 
 #include "ArsenalWorld.h"
 #include "platform/outside/Audio.h"
+#include "platform/outside/Platform.h"
 #include "traps/BezierCurve.h"
 #include "traps/TrapPostRails.h"
 #include "traps/kinds/TeslaDischargeController.h"
@@ -63,26 +64,23 @@ TEST(Arsenal, EveryKindSoundsItsAttack) {
     static_assert(std::size(SOUNDS) == std::size(KINDS));
     for (const KindCase& k : KINDS) {
         SCOPED_TRACE(k.name);
+        test::ArsenalWorld w;
         auto fake = std::make_unique<RecordingAudio>();
         RecordingAudio* audio = fake.get();
-        Audio::Install(std::move(fake));
+        w.t.platform.InstallAudio(std::move(fake));
         audio->SetSoundEnabled(true);
-        {
-            test::ArsenalWorld w;
-            w.Post(k.post).EnableTrap(k.index, false);
-            w.StartWave();
-            const std::string sound = SOUNDS[k.index];
-            const auto played = [&] {
-                return std::find(audio->played.begin(), audio->played.end(), sound) != audio->played.end();
-            };
-            EXPECT_TRUE(w.RunUntil(played, 60 * 40)) << sound;
-            for (const std::string& other : audio->played) {
-                if (other.rfind("attack_", 0) == 0) {
-                    EXPECT_EQ(other, sound) << "only the kind on the post attacks";
-                }
+        w.Post(k.post).EnableTrap(k.index, false);
+        w.StartWave();
+        const std::string sound = SOUNDS[k.index];
+        const auto played = [&] {
+            return std::find(audio->played.begin(), audio->played.end(), sound) != audio->played.end();
+        };
+        EXPECT_TRUE(w.RunUntil(played, 60 * 40)) << sound;
+        for (const std::string& other : audio->played) {
+            if (other.rfind("attack_", 0) == 0) {
+                EXPECT_EQ(other, sound) << "only the kind on the post attacks";
             }
         }
-        Audio::Install(nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "ui/GameSounds.h"
 #include "platform/outside/Audio.h"
+#include "platform/outside/Platform.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ struct Sounds : ::testing::Test {
     Sounds() {
         auto fake = std::make_unique<RecordingAudio>();
         audio = fake.get();
-        Audio::Install(std::move(fake));
+        t.platform.InstallAudio(std::move(fake));
         audio->SetSoundEnabled(true);
         audio->SetMusicEnabled(true);
         kill = audio->Add({"kill_push", "", SoundGroup::Game, 2, 0.05f});
@@ -22,11 +23,11 @@ struct Sounds : ::testing::Test {
         level = audio->Add({"music_level", "", SoundGroup::Music});
         finish = audio->Add({"music_finish", "", SoundGroup::Music});
     }
-    ~Sounds() override { Audio::Install(nullptr); }
     size_t Count(const char* name) const {
         return size_t(std::count(audio->played.begin(), audio->played.end(), name));
     }
 
+    test::TestEngine t;
     RecordingAudio* audio = nullptr;
     SoundId kill, button, level, finish;
 };
@@ -48,7 +49,6 @@ TEST_F(Sounds, ABurstOfKillsStartsOneVoiceAndTheGapAndVoiceLimitHoldLaterOnes) {
 }
 
 TEST_F(Sounds, AtGameSpeedZeroGameSoundsPauseAndInterfaceSoundsPlay) {
-    test::TestEngine t;
     t.scene().CreateObject("S").Add<GameSounds>();
     t.Frames(1);
     t.engine.Time().SetTimeScale(0.0f);
@@ -79,7 +79,6 @@ TEST_F(Sounds, TheSwitchesSilenceSoundsAndMusicWaitsForItsSwitch) {
     EXPECT_EQ(audio->music, "music_finish") << "the sound switch leaves the music alone";
 
     // A fresh install plays both; saved choices come back.
-    test::TestEngine t;
     GameSounds::ApplySavedSwitches(t.engine.Preferences());
     EXPECT_TRUE(audio->SoundEnabled());
     EXPECT_TRUE(audio->MusicEnabled());

@@ -1,6 +1,7 @@
 // Haptic pulses: the enemy-death cool-down on game time and the on/off button's preference.
 
 #include "platform/outside/Haptics.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "support/TestEngine.h"
@@ -18,11 +19,10 @@ struct HapticsFixture : ::testing::Test {
     HapticsFixture() {
         auto fake = std::make_unique<RecordingHaptics>();
         haptics = fake.get();
-        Haptics::Install(std::move(fake));
+        t.platform.InstallHaptics(std::move(fake));
         haptics->SetEnabled(true);
         t.Frames(1);
     }
-    ~HapticsFixture() override { Haptics::Install(nullptr); }
     // The pause menu's on/off button, with the picture it turns and the appearer it leaves by.
     HapticButton& Button(const std::string& name) {
         RegisterUiTypes();

@@ -15,11 +15,6 @@ protected:
     void HaltMusic() override {}
     void HaltSounds() override {}
 };
-
-std::unique_ptr<Audio>& Slot() {
-    static std::unique_ptr<Audio> service = std::make_unique<NoAudio>();
-    return service;
-}
 } // namespace
 
 SoundId Audio::Add(const SoundInfo& info) {
@@ -88,24 +83,23 @@ void Audio::SetGamePaused(bool paused) {
     PauseGroup(SoundGroup::Game, paused);
 }
 
-Audio& Audio::Current() {
-    return *Slot();
+std::unique_ptr<Audio> Audio::Silent() {
+    return std::make_unique<NoAudio>();
 }
 
-void Audio::Install(std::unique_ptr<Audio> service) {
-    Audio& old = *Slot();
-    std::unique_ptr<Audio> next = service ? std::move(service) : std::make_unique<NoAudio>();
-    for (const Entry& e : old._bank)
+std::unique_ptr<Audio> Audio::Replace(std::unique_ptr<Audio> old, std::unique_ptr<Audio> next) {
+    for (const Entry& e : old->_bank)
         next->Add(e.info);
-    next->_soundOn = old._soundOn;
-    next->_musicOn = old._musicOn;
-    next->_now = old._now;
-    const SoundId music = old._music;
-    const bool paused = old._gamePaused;
-    old.StopMusic();
-    Slot() = std::move(next);
-    Slot()->SetGamePaused(paused);
-    Slot()->PlayMusic(music);
+    next->_soundOn = old->_soundOn;
+    next->_musicOn = old->_musicOn;
+    next->_now = old->_now;
+    const SoundId music = old->_music;
+    const bool paused = old->_gamePaused;
+    old->StopMusic();
+    old.reset();
+    next->SetGamePaused(paused);
+    next->PlayMusic(music);
+    return next;
 }
 
 bool RecordingAudio::StartVoice(SoundId id, const SoundInfo& info) {

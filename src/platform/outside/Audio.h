@@ -58,10 +58,11 @@ public:
     // The real time (seconds) the minimum gaps are measured in; the game advances it every frame.
     void SetTime(double realSeconds) { _now = realSeconds; }
 
-    // The service in use (never null).
-    static Audio& Current();
-    // Installs a service (nullptr: back to silence). The bank and the switches move to the new one.
-    static void Install(std::unique_ptr<Audio> service);
+    // A service that plays nothing.
+    static std::unique_ptr<Audio> Silent();
+    // Hands the bank, the switches and the wanted music from `old` to `next` (the old service
+    // stops its music and goes first), and returns `next`.
+    static std::unique_ptr<Audio> Replace(std::unique_ptr<Audio> old, std::unique_ptr<Audio> next);
 
 protected:
     // Implementations: load the sound of a new entry; start one voice; count the voices of a

@@ -2,11 +2,6 @@
 
 namespace tl {
 
-DebugConsole& DebugConsole::Current() {
-    static DebugConsole console;
-    return console;
-}
-
 void DebugConsole::AddCommand(std::string name, std::string description, std::function<void()> action) {
     for (Command& c : _commands)
         if (c.name == name) {

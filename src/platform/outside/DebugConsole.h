@@ -19,9 +19,6 @@ public:
     };
     static constexpr size_t MAX_OUTPUT_LINES = 500;
 
-    // The process-wide console.
-    static DebugConsole& Current();
-
     // A command of the same name is replaced.
     void AddCommand(std::string name, std::string description, std::function<void()> action);
     void RemoveCommand(const std::string& name);

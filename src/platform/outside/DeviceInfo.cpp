@@ -24,17 +24,14 @@ std::string ReadMachineId() {
 }
 } // namespace
 
-DeviceInfo& DeviceInfo::Current() {
-    static DeviceInfo info = [] {
-        DeviceInfo d;
-        d.processorType = ReadProcessorName();
-        const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
-        d.systemMemoryMegabytes =
-            pages > 0 && pageSize > 0 ? int((long long)pages * pageSize / (1024 * 1024)) : 0;
-        d.deviceUniqueIdentifier = ReadMachineId();
-        return d;
-    }();
-    return info;
+DeviceInfo DeviceInfo::FromSystem() {
+    DeviceInfo d;
+    d.processorType = ReadProcessorName();
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+    d.systemMemoryMegabytes =
+        pages > 0 && pageSize > 0 ? int((long long)pages * pageSize / (1024 * 1024)) : 0;
+    d.deviceUniqueIdentifier = ReadMachineId();
+    return d;
 }
 
 } // namespace tl

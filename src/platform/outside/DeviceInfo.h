@@ -14,8 +14,8 @@ struct DeviceInfo {
     int screenHeight = 0;
     std::string deviceUniqueIdentifier;
 
-    // The process-wide record, with the system's values read on first use.
-    static DeviceInfo& Current();
+    // A record with the system's values (processor, memory, machine id) read now.
+    static DeviceInfo FromSystem();
 };
 
 } // namespace tl

@@ -1,7 +1,7 @@
 #pragma once
-// The haptics service: plays named preset patterns and has one process-wide on/off switch.
-// The desktop front end installs game-controller rumble; without one, nothing vibrates. Tests
-// install a recording fake.
+// The haptics service: plays named preset patterns and has one on/off switch. The platform
+// holds the one in use: the desktop front end installs game-controller rumble; without one,
+// nothing vibrates. Tests install a recording fake.
 
 #include <memory>
 #include <string>
@@ -32,9 +32,8 @@ public:
     void SetEnabled(bool on) { _enabled = on; }
     bool Enabled() const { return _enabled; }
 
-    // The service in use (never null).
-    static Haptics& Current();
-    static void Install(std::unique_ptr<Haptics> service);
+    // A service that vibrates nothing.
+    static std::unique_ptr<Haptics> None();
 
 protected:
     virtual void Vibrate(HapticPreset preset) = 0;

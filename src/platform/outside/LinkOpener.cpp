@@ -3,14 +3,6 @@
 namespace tl {
 
 namespace {
-LinkOpener::Open& Opener() {
-    static LinkOpener::Open open;
-    return open;
-}
-std::string& Last() {
-    static std::string last;
-    return last;
-}
 bool IsWebLink(const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
     for (const char c : url)
@@ -19,19 +11,11 @@ bool IsWebLink(const std::string& url) {
 }
 } // namespace
 
-void LinkOpener::Install(Open open) {
-    Opener() = std::move(open);
-}
-
 bool LinkOpener::OpenLink(const std::string& url) {
     if (!IsWebLink(url)) return false;
-    Last() = url;
-    if (Opener()) Opener()(url);
+    _last = url;
+    if (_open) _open(url);
     return true;
-}
-
-const std::string& LinkOpener::LastLink() {
-    return Last();
 }
 
 } // namespace tl

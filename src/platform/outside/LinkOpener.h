@@ -10,10 +10,15 @@ namespace tl {
 class LinkOpener {
 public:
     using Open = std::function<void(const std::string& url)>;
-    static void Install(Open open);
+    void Install(Open open) { _open = std::move(open); }
     // False when the link is not an http(s) address; it is then not opened.
-    static bool OpenLink(const std::string& url);
-    static const std::string& LastLink();
+    bool OpenLink(const std::string& url);
+    // The last link opened, "" before the first.
+    const std::string& LastLink() const { return _last; }
+
+private:
+    Open _open;
+    std::string _last;
 };
 
 } // namespace tl

@@ -8,13 +8,9 @@
 
 namespace tl {
 
-OutsideServices& OutsideServices::Current() {
-    static OutsideServices services;
-    return services;
-}
-
-void OutsideServices::Reset() {
-    Current() = OutsideServices{};
-}
+OutsideServices::OutsideServices() = default;
+OutsideServices::~OutsideServices() = default;
+OutsideServices::OutsideServices(OutsideServices&&) noexcept = default;
+OutsideServices& OutsideServices::operator=(OutsideServices&&) noexcept = default;
 
 } // namespace tl

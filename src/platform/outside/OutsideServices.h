@@ -1,6 +1,7 @@
 #pragma once
-// The outside services the publisher layer talks to, one slot each. Tests put recording fakes in
-// the slots before the layer starts; the layer fills the empty ones with the local services.
+// The outside services the publisher layer talks to, one slot each; the platform holds them.
+// Tests put recording fakes in the slots before the layer starts; the layer fills the empty ones
+// with the local services.
 
 #include <memory>
 
@@ -21,9 +22,13 @@ struct OutsideServices {
     std::unique_ptr<SocialService> social;
     std::unique_ptr<AdNetworkService> adNetwork;
 
-    static OutsideServices& Current();
+    OutsideServices();
+    ~OutsideServices();
+    OutsideServices(OutsideServices&&) noexcept;
+    OutsideServices& operator=(OutsideServices&&) noexcept;
+
     // Empties every slot.
-    static void Reset();
+    void Reset() { *this = OutsideServices{}; }
 };
 
 } // namespace tl

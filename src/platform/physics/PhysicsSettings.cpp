@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsSettings.h"
 
+#include "platform/outside/Platform.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -10,14 +12,14 @@ namespace tl {
 
 namespace {
 
-PhysicsSettings& CurrentSettings() {
-    static PhysicsSettings settings = [] {
+// The platform's slot: the defaults, with layer 0 named as a file without names would name it.
+struct Installed {
+    PhysicsSettings settings = [] {
         PhysicsSettings s;
         s.layerNames[0] = "Default";
         return s;
     }();
-    return settings;
-}
+};
 
 std::optional<int> ParseLayerNumber(std::string_view text) {
     if (text.empty() || text.size() > 2) return std::nullopt;
@@ -117,12 +119,8 @@ std::optional<PhysicsSettingsError> PhysicsSettings::Parse(const nlohmann::order
     return std::nullopt;
 }
 
-const PhysicsSettings& PhysicsSettings::Current() {
-    return CurrentSettings();
-}
-
-void PhysicsSettings::SetCurrent(PhysicsSettings settings) {
-    CurrentSettings() = std::move(settings);
+PhysicsSettings& PhysicsSettings::Of(Platform& platform) {
+    return platform.Slot<Installed>().settings;
 }
 
 } // namespace tl

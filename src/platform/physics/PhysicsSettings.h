@@ -7,7 +7,7 @@
 //    "ignore": [["DeadEnemy", "Trap"], [12, 9]]}
 //
 // Pairs may name layers by number or by a name given under "layers"; keys starting with "#"
-// are comments. One copy is current for the process; new physics worlds start from it.
+// are comments. The platform keeps the copy a run has loaded; new physics worlds start from it.
 
 #include "platform/physics/CollisionMatrix.h"
 
@@ -20,6 +20,8 @@
 #include <string_view>
 
 namespace tl {
+
+class Platform;
 
 struct PhysicsSettingsError {
     std::string path;     // JSON pointer of the bad value, e.g. /ignore/2/0
@@ -38,9 +40,9 @@ struct PhysicsSettings {
     static std::optional<PhysicsSettingsError> Parse(const nlohmann::ordered_json& json,
                                                      PhysicsSettings& out);
 
-    // The settings new worlds start from (the defaults until something sets them).
-    static const PhysicsSettings& Current();
-    static void SetCurrent(PhysicsSettings settings);
+    // The settings new worlds of the platform's run start from (the defaults until something
+    // sets them).
+    static PhysicsSettings& Of(Platform& platform);
 };
 
 } // namespace tl

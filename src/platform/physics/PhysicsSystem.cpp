@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include "platform/log/Log.h"
+#include "platform/outside/Platform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/scene/Scene.h"
@@ -18,7 +19,7 @@ Collider* ColliderOf(uint64_t userValue) {
 } // namespace
 
 PhysicsSystem::PhysicsSystem(Scene& scene) : SceneSystem(scene) {
-    ApplySettings(PhysicsSettings::Current());
+    ApplySettings(PhysicsSettings::Of(Platform::Current()));
     _active.reserve(256);
     _overlapHits.reserve(64);
 }

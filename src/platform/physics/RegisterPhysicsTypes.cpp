@@ -1,5 +1,6 @@
 #include "platform/physics/RegisterPhysicsTypes.h"
 
+#include "platform/outside/Platform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -33,7 +34,7 @@ std::optional<LoadError> LoadPhysicsSettings(Engine& engine, std::string_view fi
         Layers::SetName(layer, settings.layerNames[layer]);
     if (PhysicsSystem* system = engine.GetScene().FindSystem<PhysicsSystem>())
         system->ApplySettings(settings);
-    PhysicsSettings::SetCurrent(std::move(settings));
+    PhysicsSettings::Of(Platform::Current()) = std::move(settings);
     return std::nullopt;
 }
 

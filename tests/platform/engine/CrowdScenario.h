@@ -10,6 +10,7 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/navigation/RegisterNavigationTypes.h"
+#include "platform/outside/Platform.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneLoader.h"
@@ -129,6 +130,7 @@ private:
         }
     }
 
+    Platform _platform;
     std::filesystem::path _data;
     std::unique_ptr<Engine> _engine;
     std::vector<SceneObject*> _runners;
