@@ -7,6 +7,9 @@
 #include "core/GameStatesManager.h"
 #include "core/SaveLoadManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CanvasCollector.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
@@ -94,6 +97,15 @@ struct Newcomer {
         return o && o->Get<UiRect>() ? Ui().WidgetCenterPixels(*o->Get<UiRect>()) : glm::vec2(-1.0f);
     }
     LevelStages Stage() const { return GameStatesManager::Instance()->Stage(); }
+    // The UI as the renderer gets it at the test's screen size, in painting order.
+    RenderList PaintedUi() {
+        SpriteAtlas sprites;
+        std::string error;
+        EXPECT_TRUE(sprites.LoadFile(TRAPLINE_SOURCE_DIR "/assets/ui/sprites.json", &error)) << error;
+        RenderList list;
+        CanvasCollector().Collect(engine->GetScene(), list, Screen(), sprites);
+        return list;
+    }
     bool Active(const char* path) {
         SceneObject* o = engine->GetScene().FindObject(path);
         return o && o->ActiveInHierarchy();
@@ -133,6 +145,23 @@ struct Newcomer {
 
 Json PassedSave(int level) {
     return {{"MoneyInitialized", true}, {"TutorialPassed", true}, {"CurrentLevel", level}, {"Money", 0}};
+}
+
+// Where in the painting order the first text run of `text`, or the first quad of `color`, comes
+// (-1: not painted).
+int PaintedAt(const RenderList& list, const std::string& text) {
+    for (size_t i = 0; i < list.UiOrder().size(); ++i)
+        if (const RenderList::UiEntry e = list.UiOrder()[i];
+            e.kind == RenderList::UiKind::Text && list.UiTexts()[e.index].text == text)
+            return static_cast<int>(i);
+    return -1;
+}
+int PaintedAt(const RenderList& list, Color color) {
+    for (size_t i = 0; i < list.UiOrder().size(); ++i)
+        if (const RenderList::UiEntry e = list.UiOrder()[i];
+            e.kind == RenderList::UiKind::Quad && list.UiQuads()[e.index].color == color)
+            return static_cast<int>(i);
+    return -1;
 }
 
 TEST(ShopTapThrough, AFreePostTappedThroughTheShopsCarouselClosesTheShopAndOpensTheOffer) {
@@ -404,7 +433,17 @@ TEST(CampaignComplete, ThePanelShowsOnceAfterLevelTwentyAndPaysItsReward) {
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->Shown(), c.shows) << c.level;
         EXPECT_EQ(g.Active("Canvas/Menus/CampaignComplete/Panel"), c.shows) << c.level;
+        // The opening shop's hint is drawn; the panel's shade, when up, covers it with the rest.
+        const RenderList painted = g.PaintedUi();
+        const int hint = PaintedAt(painted, "TAP A POST TO PLACE A TRAP");
+        EXPECT_GE(hint, 0) << c.level;
         if (!c.shows) continue;
+        const SceneObject* panel = g.engine->GetScene().FindObject("Canvas/Menus/CampaignComplete/Panel");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->Get<Image>(), nullptr);
+        const int shade = PaintedAt(painted, panel->Get<Image>()->GetColor());
+        ASSERT_GE(shade, 0) << c.level;
+        EXPECT_LT(hint, shade) << "the hint is drawn over the campaign-complete panel";
         // It covers the level: a post tap does not go through it.
         const std::vector<glm::vec2> posts = FreePostPoints(*g.engine);
         ASSERT_FALSE(posts.empty());
