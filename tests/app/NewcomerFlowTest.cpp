@@ -99,9 +99,11 @@ struct Newcomer {
     LevelStages Stage() const { return GameStatesManager::Instance()->Stage(); }
     // The UI as the renderer gets it at the test's screen size, in painting order.
     RenderList PaintedUi() {
-        SpriteAtlas sprites;
-        std::string error;
-        EXPECT_TRUE(sprites.LoadFile(TRAPLINE_SOURCE_DIR "/assets/ui/sprites.json", &error)) << error;
+        if (!spritesLoaded) {
+            std::string error;
+            spritesLoaded = sprites.LoadFile(TRAPLINE_SOURCE_DIR "/assets/ui/sprites.json", &error);
+            EXPECT_TRUE(spritesLoaded) << error;
+        }
         RenderList list;
         CanvasCollector().Collect(engine->GetScene(), list, Screen(), sprites);
         return list;
@@ -141,6 +143,8 @@ struct Newcomer {
     fs::path folder;
     CommandLine options;
     std::unique_ptr<Engine> engine;
+    SpriteAtlas sprites;
+    bool spritesLoaded = false;
 };
 
 Json PassedSave(int level) {
@@ -155,6 +159,10 @@ int PaintedAt(const RenderList& list, const std::string& text) {
             e.kind == RenderList::UiKind::Text && list.UiTexts()[e.index].text == text)
             return static_cast<int>(i);
     return -1;
+}
+const UiTextItem* PaintedText(const RenderList& list, const std::string& text) {
+    const int at = PaintedAt(list, text);
+    return at < 0 ? nullptr : &list.UiTexts()[list.UiOrder()[static_cast<size_t>(at)].index];
 }
 int PaintedAt(const RenderList& list, Color color) {
     for (size_t i = 0; i < list.UiOrder().size(); ++i)
@@ -230,11 +238,23 @@ TEST(PauseMenu, EscapeResumesWhatItPausedAfterACountdown) {
     const SceneObject* countdown = g.engine->GetScene().FindObject("Canvas/Menus/Countdown");
     ASSERT_NE(countdown, nullptr);
     const Text* number = countdown->Get<Text>();
+    // The countdown starts while the pause panel is still closing: the two never overlap.
+    bool closingSeen = false;
     for (int i = 0; i < 90 && pause->IsCountingDown(); ++i) {
         EXPECT_EQ(g.engine->Time().TimeScale(), 0.0f) << "the game moved during the countdown";
         if (shown.empty() || shown.back() != number->GetText()) shown.push_back(number->GetText());
+        const RenderList painted = g.PaintedUi();
+        const UiTextItem* title = PaintedText(painted, "PAUSED");
+        const UiTextItem* count = PaintedText(painted, number->GetText());
+        if (title && count) {
+            closingSeen = true;
+            const PixelRect both = title->rect.Intersect(count->rect);
+            EXPECT_FALSE(both.width > 0.0f && both.height > 0.0f)
+                << number->GetText() << " drawn over the closing pause panel";
+        }
         g.Frames(1);
     }
+    EXPECT_TRUE(closingSeen) << "the pause panel was not seen closing under the countdown";
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_FALSE(pause->IsPaused());
     EXPECT_FALSE(g.Active("Canvas/Menus/Countdown"));
