@@ -310,14 +310,16 @@ def canvas():
         "_cardsSelector": ref("CardsSelector"), "_wallet": ref("Wallet")}}}})
     hud.append({"prefab": "prefabs/card_panel.json"})
     hud.append({"prefab": "prefabs/card_pointer.json"})
+    # The tutorial's hint, hands and step lines belong to the play under the menus: a panel opened
+    # over the level (the pause menu, the campaign's end, the finish screen) covers them too.
+    hud.append({"prefab": "prefabs/tutorial.json", "overrides": {"": {"Tutorial": {
+        "_cardPanel": ref("CardsSelector"), "_cardPointer": ref("CardPointer")}}}})
     # The menus and controls, the money counter and the finish screen, each from its own prefab.
     hud.append({"prefab": "prefabs/level_menus.json"})
     hud.append({"prefab": "prefabs/wallet.json"})
     hud.append({"prefab": "prefabs/finish_screen.json", "overrides": {
         "": {"FinishMenu": {"_wallet": ref("Wallet")}},
         "Money": {"MoneyPuller": {"_wallet": ref("Wallet"), "_canvas": ref("."), "_target": ref("Wallet/Counter/Coin")}}}})
-    hud.append({"prefab": "prefabs/tutorial.json", "overrides": {"": {"Tutorial": {
-        "_cardPanel": ref("CardsSelector"), "_cardPointer": ref("CardPointer")}}}})
     hud.append({"prefab": "prefabs/edge_flash.json"})
     return {"#": "The level's HUD and menus, written by tools/make_level.py.",
             "name": "Canvas", "components": [{"type": "Canvas"}], "children": hud}

@@ -159,10 +159,14 @@ def pause_exit_elements():
     return [element("PauseMenu/Restart", 0.25, 0.0), element("PauseMenu/Home", 0.25, 0.0)]
 
 
+COUNTDOWN_Y = 500  # clear above the pause panel and below the post icons' row (POST_ROW_Y)
+
+
 def countdown():
-    """The 3-2-1 shown after resume, before the game moves again."""
+    """The 3-2-1 shown after resume, before the game moves again. It starts while the pause menu
+    is still closing, so it sits clear of the panel."""
     return {"name": "Countdown", "active": False, "components": [
-        ui_rect((0.5, 0.5), (0.5, 0.5), (0, 260), (400, 300)), text("3", 260, outline=12)]}
+        ui_rect((0.5, 0.5), (0.5, 0.5), (0, COUNTDOWN_Y), (400, 300)), text("3", 260, outline=12)]}
 
 
 def countdown_fields():

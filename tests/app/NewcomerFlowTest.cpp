@@ -8,6 +8,9 @@
 #include "core/SaveLoadManager.h"
 #include "platform/outside/Platform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CanvasCollector.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
@@ -95,6 +98,17 @@ struct Newcomer {
         return o && o->Get<UiRect>() ? Ui().WidgetCenterPixels(*o->Get<UiRect>()) : glm::vec2(-1.0f);
     }
     LevelStages Stage() const { return GameStatesManager::Instance()->Stage(); }
+    // The UI as the renderer gets it at the test's screen size, in painting order.
+    RenderList PaintedUi() {
+        if (!spritesLoaded) {
+            std::string error;
+            spritesLoaded = sprites.LoadFile(TRAPLINE_SOURCE_DIR "/assets/ui/sprites.json", &error);
+            EXPECT_TRUE(spritesLoaded) << error;
+        }
+        RenderList list;
+        CanvasCollector().Collect(engine->GetScene(), list, Screen(), sprites);
+        return list;
+    }
     bool Active(const char* path) {
         SceneObject* o = engine->GetScene().FindObject(path);
         return o && o->ActiveInHierarchy();
@@ -131,10 +145,33 @@ struct Newcomer {
     fs::path folder;
     CommandLine options;
     std::unique_ptr<Engine> engine;
+    SpriteAtlas sprites;
+    bool spritesLoaded = false;
 };
 
 Json PassedSave(int level) {
     return {{"MoneyInitialized", true}, {"TutorialPassed", true}, {"CurrentLevel", level}, {"Money", 0}};
+}
+
+// Where in the painting order the first text run of `text`, or the first quad of `color`, comes
+// (-1: not painted).
+int PaintedAt(const RenderList& list, const std::string& text) {
+    for (size_t i = 0; i < list.UiOrder().size(); ++i)
+        if (const RenderList::UiEntry e = list.UiOrder()[i];
+            e.kind == RenderList::UiKind::Text && list.UiTexts()[e.index].text == text)
+            return static_cast<int>(i);
+    return -1;
+}
+const UiTextItem* PaintedText(const RenderList& list, const std::string& text) {
+    const int at = PaintedAt(list, text);
+    return at < 0 ? nullptr : &list.UiTexts()[list.UiOrder()[static_cast<size_t>(at)].index];
+}
+int PaintedAt(const RenderList& list, Color color) {
+    for (size_t i = 0; i < list.UiOrder().size(); ++i)
+        if (const RenderList::UiEntry e = list.UiOrder()[i];
+            e.kind == RenderList::UiKind::Quad && list.UiQuads()[e.index].color == color)
+            return static_cast<int>(i);
+    return -1;
 }
 
 TEST(ShopTapThrough, AFreePostTappedThroughTheShopsCarouselClosesTheShopAndOpensTheOffer) {
@@ -203,11 +240,23 @@ TEST(PauseMenu, EscapeResumesWhatItPausedAfterACountdown) {
     const SceneObject* countdown = g.engine->GetScene().FindObject("Canvas/Menus/Countdown");
     ASSERT_NE(countdown, nullptr);
     const Text* number = countdown->Get<Text>();
+    // The countdown starts while the pause panel is still closing: the two never overlap.
+    bool closingSeen = false;
     for (int i = 0; i < 90 && pause->IsCountingDown(); ++i) {
         EXPECT_EQ(g.engine->Time().TimeScale(), 0.0f) << "the game moved during the countdown";
         if (shown.empty() || shown.back() != number->GetText()) shown.push_back(number->GetText());
+        const RenderList painted = g.PaintedUi();
+        const UiTextItem* title = PaintedText(painted, "PAUSED");
+        const UiTextItem* count = PaintedText(painted, number->GetText());
+        if (title && count) {
+            closingSeen = true;
+            const PixelRect both = title->rect.Intersect(count->rect);
+            EXPECT_FALSE(both.width > 0.0f && both.height > 0.0f)
+                << number->GetText() << " drawn over the closing pause panel";
+        }
         g.Frames(1);
     }
+    EXPECT_TRUE(closingSeen) << "the pause panel was not seen closing under the countdown";
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_FALSE(pause->IsPaused());
     EXPECT_FALSE(g.Active("Canvas/Menus/Countdown"));
@@ -406,7 +455,17 @@ TEST(CampaignComplete, ThePanelShowsOnceAfterLevelTwentyAndPaysItsReward) {
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->Shown(), c.shows) << c.level;
         EXPECT_EQ(g.Active("Canvas/Menus/CampaignComplete/Panel"), c.shows) << c.level;
+        // The opening shop's hint is drawn; the panel's shade, when up, covers it with the rest.
+        const RenderList painted = g.PaintedUi();
+        const int hint = PaintedAt(painted, "TAP A POST TO PLACE A TRAP");
+        EXPECT_GE(hint, 0) << c.level;
         if (!c.shows) continue;
+        const SceneObject* panel = g.engine->GetScene().FindObject("Canvas/Menus/CampaignComplete/Panel");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->Get<Image>(), nullptr);
+        const int shade = PaintedAt(painted, panel->Get<Image>()->GetColor());
+        ASSERT_GE(shade, 0) << c.level;
+        EXPECT_LT(hint, shade) << "the hint is drawn over the campaign-complete panel";
         // It covers the level: a post tap does not go through it.
         const std::vector<glm::vec2> posts = FreePostPoints(*g.engine);
         ASSERT_FALSE(posts.empty());
