@@ -64,7 +64,14 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
 }
 
 SceneObject* Enemy::HeadPoint() const {
+    ApplyPose();
     return _headPoint.Get();
+}
+
+// The body's nodes hold the pose only once asked (the renderer draws from the animator's): the
+// points read on them are read after this.
+void Enemy::ApplyPose() const {
+    if (Animator* animator = _animator.Get()) animator->ApplyPose();
 }
 PartsRenderer* Enemy::CurrentRenderer() const {
     return _currentRenderer.Get();
@@ -188,6 +195,7 @@ void Enemy::ShowSplash(bool realTime) {
     ParticleEffect* splash = pools ? pools->GetSplashEffect() : nullptr;
     if (!splash) return;
     if (realTime) ParticleEffect::SetClockInSubtree(splash->Object(), ParticleClock::Real);
+    ApplyPose();
     if (SceneObject* point = _splashEffectPoint.Get())
         splash->GetTransform().SetPosition(point->GetTransform().Position());
     else
@@ -337,6 +345,7 @@ Routine Enemy::Burning(bool unscaledTime) {
     } else if (PoolManager* pools = PoolManager::Instance()) {
         if (ParticleEffect* effect = pools->GetScatteringEffect()) {
             _ashEffect = effect;
+            ApplyPose();
             const SceneObject* point = _scatterEffectPoint.Get();
             effect->GetTransform().SetPosition(point ? point->GetTransform().Position()
                                                      : GetTransform().Position());
