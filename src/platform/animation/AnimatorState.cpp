@@ -366,10 +366,8 @@ void AnimatorState::Sample(const Playing& p, std::vector<NodePose>& out, bool sk
     } else {
         t = std::clamp(t, 0.0, std::max(length, 0.0));
     }
-    const auto& nodes = _controller->States()[static_cast<size_t>(p.state)].trackNodes;
-    for (size_t i = 0; i < nodes.size(); ++i)
-        clip->Sample(i, static_cast<float>(t), out[static_cast<size_t>(nodes[i])],
-                     skipConstant ? clip->ConstantChannels(i) : 0);
+    clip->SampleAll(static_cast<float>(t), _controller->States()[static_cast<size_t>(p.state)].trackNodes,
+                    out, skipConstant);
 }
 
 void AnimatorState::SamplePose() {

@@ -217,7 +217,9 @@ TEST(RenderKeptPose, PartsDrawAKeptPoseAsTheyDrawWrittenNodes) {
         const size_t half = meshes.size() / 2; // the written walker's parts come first
         for (size_t i = 0; i < half; ++i)
             EXPECT_EQ(meshes[half + i].model, meshes[i].model) << "frame " << frame << ", part " << i;
-        if (frame == 120) EXPECT_EQ(half, 0u) << "the death switched both bodies off";
+        if (frame == 120) {
+            EXPECT_EQ(half, 0u) << "the death switched both bodies off";
+        }
         moved += written.Find("Body")->GetTransform().LocalPosition() != rest;
         if (frame % 30 != 29) {
             EXPECT_EQ(keptBody.LocalPosition(), standing) << "frame " << frame;
