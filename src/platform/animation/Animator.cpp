@@ -295,31 +295,34 @@ void Animator::WriteActive(Binding& b, bool active) {
 }
 
 // The same choices as WritePose, made against the kept pose instead of the nodes, so that
-// applying it leaves every node as writing each pose would have.
+// applying it leaves every node as writing each pose would have. (A kept rotation changes only
+// here, so it is always the one last stored.)
 void Animator::KeepPose() {
-    const std::vector<NodePose>& pose = _state->Pose();
-    for (size_t i = 0; i < _bindings.size(); ++i) {
-        Binding& b = _bindings[i];
-        KeptPose& k = _kept[i];
-        const uint8_t ch = b.channels;
+    const NodePose* pose = _state->Pose().data();
+    KeptPose* kept = _kept.data();
+    const size_t count = _kept.size();
+    bool moved = false;
+    for (size_t i = 0; i < count; ++i) {
+        KeptPose& k = kept[i];
         const NodePose& p = pose[i];
+        const uint8_t ch = k.channels;
         if ((ch & CHANNEL_POSITION) && k.position != p.position) {
             k.position = p.position;
-            _nodesBehind = true;
+            moved = true;
         }
-        if ((ch & CHANNEL_ROTATION) && RotationMoves(b, k.rotation, p.rotation)) {
+        if ((ch & CHANNEL_ROTATION) && k.rotation != p.rotation && !(k.took && p.rotation == k.taken)) {
             k.rotation = glm::normalize(p.rotation);
-            b.wroteRotation = true;
-            b.writtenRotation = p.rotation;
-            b.storedRotation = k.rotation;
-            _nodesBehind = true;
+            k.taken = p.rotation;
+            k.took = true;
+            moved = true;
         }
         if ((ch & CHANNEL_SCALE) && k.scale != p.scale) {
             k.scale = p.scale;
-            _nodesBehind = true;
+            moved = true;
         }
-        if (ch & CHANNEL_ACTIVE) WriteActive(b, p.active);
+        if (ch & CHANNEL_ACTIVE) WriteActive(_bindings[i], p.active);
     }
+    _nodesBehind = _nodesBehind || moved;
 }
 
 void Animator::ApplyPose() {
@@ -335,7 +338,7 @@ void Animator::ApplyPose() {
         const bool position = (ch & CHANNEL_POSITION) && t->LocalPosition() != k.position;
         const bool rotation = (ch & CHANNEL_ROTATION) && t->LocalRotation() != k.rotation;
         // The rotation as the pose gave it: the transform normalises it to the kept one.
-        const glm::quat& q = b.wroteRotation ? b.writtenRotation : k.rotation;
+        const glm::quat& q = k.took ? k.taken : k.rotation;
         if (position && rotation)
             t->SetLocalPose(k.position, q);
         else if (position)

@@ -82,6 +82,8 @@ public:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}; // normalised as the transform keeps it
         glm::vec3 scale{1.0f};
         uint8_t channels = 0;
+        bool took = false;                       // a pose's rotation was taken since the bind
+        glm::quat taken{1.0f, 0.0f, 0.0f, 0.0f}; // the last one, as the pose gave it
     };
     // One per bound path (BindingOf); valid while PoseKept() and BindVersion() stays the same.
     bool PoseKept() const { return _nodesOnDemand && _bound; }
