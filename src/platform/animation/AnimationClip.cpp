@@ -35,7 +35,7 @@ template <class Key> bool AllKeysEqual(const std::vector<Key>& keys) {
 
 // The first key later than `time`, which lies after the first key and before the last: what a
 // binary search finds, found by walking a short curve (most have a handful of keys).
-template <class Key> size_t KeyAfter(const std::vector<Key>& keys, float time) {
+template <class Key> [[gnu::always_inline]] inline size_t KeyAfter(const std::vector<Key>& keys, float time) {
     if (keys.size() > 8) {
         const auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                            [](float t, const Key& k) { return t < k.time; });
@@ -113,34 +113,9 @@ int AnimationClip::FindTrack(std::string_view path) const {
     return -1;
 }
 
-void AnimationClip::Sample(size_t track, float time, NodePose& out, uint8_t skip) const {
-    SampleTrack(track, time, out, static_cast<uint8_t>(_channels[track] & ~skip));
-}
+namespace {
 
-void AnimationClip::SampleAll(float time, const std::vector<int>& nodes, std::vector<NodePose>& out,
-                              bool skipConstant) const {
-    const std::vector<uint8_t>& channels = skipConstant ? _varying : _channels;
-    const size_t count = std::min(nodes.size(), _tracks.size());
-    for (size_t i = 0; i < count; ++i)
-        if (const uint8_t wanted = channels[i])
-            SampleTrack(i, time, out[static_cast<size_t>(nodes[i])], wanted);
-}
-
-void AnimationClip::SampleTrack(size_t track, float time, NodePose& out, uint8_t wanted) const {
-    const AnimationTrack& t = _tracks[track];
-    const uint8_t constant = _constant[track];
-    // A constant channel reads its first key: interpolating between equal keys could round.
-    if (wanted & CHANNEL_POSITION)
-        out.position = constant & CHANNEL_POSITION ? t.position.front().value : SampleVec3(t.position, time);
-    if (wanted & CHANNEL_ROTATION)
-        out.rotation =
-            constant & CHANNEL_ROTATION ? _rotations[track].keys.front() : SampleRotation(track, time);
-    if (wanted & CHANNEL_SCALE)
-        out.scale = constant & CHANNEL_SCALE ? t.scale.front().value : SampleVec3(t.scale, time);
-    if (wanted & CHANNEL_ACTIVE) out.active = SampleBool(t.active, time);
-}
-
-glm::vec3 AnimationClip::SampleVec3(const std::vector<Vec3Key>& keys, float time) {
+[[gnu::always_inline]] inline glm::vec3 Vec3At(const std::vector<Vec3Key>& keys, float time) {
     if (keys.empty()) return glm::vec3(0.0f);
     // Written so a NaN time holds the first key: every comparison with NaN is false, and the
     // search below would run past the last key.
@@ -154,7 +129,17 @@ glm::vec3 AnimationClip::SampleVec3(const std::vector<Vec3Key>& keys, float time
     return glm::mix(a.value, b.value, (time - a.time) / span);
 }
 
+} // namespace
+
+glm::vec3 AnimationClip::SampleVec3(const std::vector<Vec3Key>& keys, float time) {
+    return Vec3At(keys, time);
+}
+
 glm::quat AnimationClip::SampleRotation(size_t track, float time) const {
+    return RotationAt(track, time);
+}
+
+[[gnu::always_inline]] inline glm::quat AnimationClip::RotationAt(size_t track, float time) const {
     const std::vector<Vec3Key>& keys = _tracks[track].rotation;
     const RotationCurve& curve = _rotations[track];
     if (keys.empty()) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -187,6 +172,32 @@ bool AnimationClip::SampleBool(const std::vector<BoolKey>& keys, float time) {
                                        [](float t, const BoolKey& k) { return t < k.time; });
     if (next == keys.begin()) return keys.front().value;
     return (next - 1)->value;
+}
+
+void AnimationClip::Sample(size_t track, float time, NodePose& out, uint8_t skip) const {
+    SampleTrack(track, time, out, static_cast<uint8_t>(_channels[track] & ~skip));
+}
+
+void AnimationClip::SampleAll(float time, const std::vector<int>& nodes, std::vector<NodePose>& out,
+                              bool skipConstant) const {
+    const std::vector<uint8_t>& channels = skipConstant ? _varying : _channels;
+    const size_t count = std::min(nodes.size(), _tracks.size());
+    for (size_t i = 0; i < count; ++i)
+        if (const uint8_t wanted = channels[i])
+            SampleTrack(i, time, out[static_cast<size_t>(nodes[i])], wanted);
+}
+
+void AnimationClip::SampleTrack(size_t track, float time, NodePose& out, uint8_t wanted) const {
+    const AnimationTrack& t = _tracks[track];
+    const uint8_t constant = _constant[track];
+    // A constant channel reads its first key: interpolating between equal keys could round.
+    if (wanted & CHANNEL_POSITION)
+        out.position = constant & CHANNEL_POSITION ? t.position.front().value : Vec3At(t.position, time);
+    if (wanted & CHANNEL_ROTATION)
+        out.rotation = constant & CHANNEL_ROTATION ? _rotations[track].keys.front() : RotationAt(track, time);
+    if (wanted & CHANNEL_SCALE)
+        out.scale = constant & CHANNEL_SCALE ? t.scale.front().value : Vec3At(t.scale, time);
+    if (wanted & CHANNEL_ACTIVE) out.active = SampleBool(t.active, time);
 }
 
 } // namespace tl

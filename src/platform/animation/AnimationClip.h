@@ -117,6 +117,7 @@ private:
     };
     void BuildRotationCurves();
     void SampleTrack(size_t track, float time, NodePose& out, uint8_t wanted) const;
+    glm::quat RotationAt(size_t track, float time) const;
 
     std::string _name;
     float _length = 0.0f;
