@@ -174,6 +174,20 @@ bool AnimationClip::SampleBool(const std::vector<BoolKey>& keys, float time) {
     return (next - 1)->value;
 }
 
+[[gnu::always_inline]] inline void AnimationClip::SampleTrack(size_t track, float time, NodePose& out,
+                                                              uint8_t wanted) const {
+    const AnimationTrack& t = _tracks[track];
+    const uint8_t constant = _constant[track];
+    // A constant channel reads its first key: interpolating between equal keys could round.
+    if (wanted & CHANNEL_POSITION)
+        out.position = constant & CHANNEL_POSITION ? t.position.front().value : Vec3At(t.position, time);
+    if (wanted & CHANNEL_ROTATION)
+        out.rotation = constant & CHANNEL_ROTATION ? _rotations[track].keys.front() : RotationAt(track, time);
+    if (wanted & CHANNEL_SCALE)
+        out.scale = constant & CHANNEL_SCALE ? t.scale.front().value : Vec3At(t.scale, time);
+    if (wanted & CHANNEL_ACTIVE) out.active = SampleBool(t.active, time);
+}
+
 void AnimationClip::Sample(size_t track, float time, NodePose& out, uint8_t skip) const {
     SampleTrack(track, time, out, static_cast<uint8_t>(_channels[track] & ~skip));
 }
@@ -185,19 +199,6 @@ void AnimationClip::SampleAll(float time, const std::vector<int>& nodes, std::ve
     for (size_t i = 0; i < count; ++i)
         if (const uint8_t wanted = channels[i])
             SampleTrack(i, time, out[static_cast<size_t>(nodes[i])], wanted);
-}
-
-void AnimationClip::SampleTrack(size_t track, float time, NodePose& out, uint8_t wanted) const {
-    const AnimationTrack& t = _tracks[track];
-    const uint8_t constant = _constant[track];
-    // A constant channel reads its first key: interpolating between equal keys could round.
-    if (wanted & CHANNEL_POSITION)
-        out.position = constant & CHANNEL_POSITION ? t.position.front().value : Vec3At(t.position, time);
-    if (wanted & CHANNEL_ROTATION)
-        out.rotation = constant & CHANNEL_ROTATION ? _rotations[track].keys.front() : RotationAt(track, time);
-    if (wanted & CHANNEL_SCALE)
-        out.scale = constant & CHANNEL_SCALE ? t.scale.front().value : Vec3At(t.scale, time);
-    if (wanted & CHANNEL_ACTIVE) out.active = SampleBool(t.active, time);
 }
 
 } // namespace tl
