@@ -62,7 +62,10 @@ void PartsRenderer::BuildChain(const Animator& animator) const {
         Resolved& r = _resolved[i];
         r.chain = -1;
         const SceneObject* node = NodeOf(i);
-        if (!node) continue;
+        if (!node) {
+            _chainCovers = false; // one made later is drawn from its transform
+            continue;
+        }
         _chainPath.clear();
         const Transform* t = &node->GetTransform();
         for (; t && t != &root; t = t->Parent())
