@@ -8,7 +8,8 @@ Detail fits the level camera, where a stickman stands about 60 pixels tall and a
 pixels wide: limbs are 8-sided capsules with 2 bands per cap (64 triangles each), the torso 12 x 3
 (144), the head 16 x 8 (224) and the pelvis 10 x 4 (60); a whole body is 940 triangles. A crowd
 of 300 is then about 280,000 triangles instead of the 3.4 million the shapes' default detail gives.
-Their animators may write far and off-screen poses less often (_thinWhenFar).
+Their animators may write far and off-screen poses less often (_thinWhenFar), and keep their poses
+for the renderer, writing the nodes only when something reads them (_nodesOnDemand).
 """
 import copy
 import json
@@ -56,7 +57,8 @@ def stickman(skeleton):
         {"type": "CapsuleCollider", "_radius": 0.28, "_height": 1.8, "_center": [0, 0.9, 0]},
         {"type": "PhysicsBody", "_mass": 1, "_isKinematic": True, "_useGravity": True},
         {"type": "NavAgent", "_speed": 2.6, "_radius": 0.3, "_height": 1.8, "_acceleration": 12},
-        {"type": "Animator", "_controller": {"asset": "anim/stickman.controller.json"}, "_thinWhenFar": True},
+        {"type": "Animator", "_controller": {"asset": "anim/stickman.controller.json"}, "_thinWhenFar": True,
+         "_nodesOnDemand": True},
         {"type": "MoveAndAnimSpeedRatio", "_movementSpeedRatio": 2.6},
         {"type": "BlobShadow", "_radius": 0.45, "_opacity": 0.35},
         {"type": "Enemy",
@@ -83,7 +85,8 @@ def half(skeleton):
         "name": "StickmanHalf",
         "layer": "DeadEnemy",
         "components": [
-            {"type": "Animator", "_controller": {"asset": "anim/stickman_half.controller.json"}, "_thinWhenFar": True},
+            {"type": "Animator", "_controller": {"asset": "anim/stickman_half.controller.json"}, "_thinWhenFar": True,
+             "_nodesOnDemand": True},
             {"type": "EnemyHalfBody", "_animator": {"ref": ""}, "_renderer": {"ref": "Body"},
              "_dieAnimFramesCount": 18, "_greyscaleID": "StickmanHalf", "_whiteMult": 1.2, "_alphaCurve": "linear"},
         ],

@@ -70,7 +70,14 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
 }
 
 SceneObject* Enemy::HeadPoint() const {
+    ApplyPose();
     return _headPoint.Get();
+}
+
+// The body's nodes hold the pose only once asked (the renderer draws from the animator's): the
+// points read on them are read after this.
+void Enemy::ApplyPose() const {
+    _animator->ApplyPose();
 }
 PartsRenderer* Enemy::CurrentRenderer() const {
     return _currentRenderer.Get();
@@ -186,6 +193,7 @@ void Enemy::ShowSplash(bool realTime) {
     ParticleEffect* splash = pools ? pools->GetSplashEffect() : nullptr;
     if (!splash) return;
     if (realTime) ParticleEffect::SetClockInSubtree(splash->Object(), ParticleClock::Real);
+    ApplyPose();
     splash->GetTransform().SetPosition(_splashEffectPoint->GetTransform().Position());
     splash->Object().SetActive(true);
 }
@@ -327,6 +335,7 @@ Routine Enemy::Burning(bool unscaledTime) {
     } else if (PoolManager* pools = PoolManager::Instance()) {
         if (ParticleEffect* effect = pools->GetScatteringEffect()) {
             _ashEffect = effect;
+            ApplyPose();
             effect->GetTransform().SetPosition(_scatterEffectPoint->GetTransform().Position());
             effect->Object().SetActive(true);
             if (unscaledTime) ParticleEffect::SetClockInSubtree(effect->Object(), ParticleClock::Real);

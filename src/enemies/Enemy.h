@@ -41,6 +41,7 @@ public:
     void PostEnableDeath();
     void ReachFinish();
     void Disable();
+    // The head's node, holding the pose of this frame.
     SceneObject* HeadPoint() const;
 
     bool IsDead() const { return _isDead; }
@@ -73,6 +74,7 @@ protected:
     void OnSwitchOff() override;
 
 private:
+    void ApplyPose() const;
     void Throw(const glm::vec3& force);
     void ReportKill();
     void SelectRenderer(PartsRenderer* renderer);

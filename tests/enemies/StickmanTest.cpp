@@ -18,6 +18,7 @@
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PartsRenderer.h"
+#include "platform/render/RenderList.h"
 #include "platform/ui/UiSystem.h"
 #include "support/AllTypes.h"
 #include "support/TestEngine.h"
@@ -248,6 +249,33 @@ TEST_F(Track, APooledStickmanDrawsItsSpeedFromTheAuthoredSpeedAtEverySpawn) {
         pooled->Disable();
         t.Frames(1);
     }
+}
+
+// The body is drawn from its animator's pose while its nodes are written only when read: the
+// head point a tesla aims at stands on the drawn head in every frame of the run.
+TEST_F(Track, TheHeadPointStandsOnTheDrawnHead) {
+    Enemy& e = SpawnAt({0, 0, 3});
+    const PartsRenderer* body = e.Object().Find("FullBody")->Get<PartsRenderer>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->Parts().front().node, "Hips/Spine/Chest/Neck/Head");
+    const glm::vec3 offset = body->Parts().front().position;
+    const glm::vec3 point = e.HeadPoint()->GetTransform().LocalPosition();
+    float lowest = INFINITY, highest = -INFINITY;
+    for (int frame = 0; frame < 40; ++frame) {
+        t.Frames(1);
+        RenderList list;
+        body->AppendTo(list);
+        ASSERT_FALSE(list.Meshes().empty());
+        // The head part sits `offset` from its node, the head point `point` from it.
+        const glm::vec3 drawn = glm::vec3(list.Meshes().front().model * glm::vec4(point - offset, 1.0f));
+        const glm::vec3 read = e.HeadPoint()->GetTransform().Position();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(read[axis], drawn[axis], 1e-5f) << "frame " << frame << " axis " << axis;
+        const float height = read.y - e.GetTransform().Position().y;
+        lowest = std::min(lowest, height);
+        highest = std::max(highest, height);
+    }
+    EXPECT_GT(highest - lowest, 0.03f) << "the head bobs with the run";
 }
 
 } // namespace

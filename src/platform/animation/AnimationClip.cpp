@@ -33,12 +33,28 @@ template <class Key> bool AllKeysEqual(const std::vector<Key>& keys) {
     return true;
 }
 
+// The first key later than `time`, which lies after the first key and before the last: what a
+// binary search finds, found by walking a short curve (most have a handful of keys).
+template <class Key> [[gnu::always_inline]] inline size_t KeyAfter(const std::vector<Key>& keys, float time) {
+    if (keys.size() > 8) {
+        const auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                           [](float t, const Key& k) { return t < k.time; });
+        return static_cast<size_t>(next - keys.begin());
+    }
+    size_t i = 1;
+    while (!(time < keys[i].time))
+        ++i;
+    return i;
+}
+
 } // namespace
 
 void AnimationClip::BuildRotationCurves() {
     static const glm::vec3 AXES[3] = {AXIS_RIGHT, AXIS_UP, AXIS_FORWARD};
     _rotations.assign(_tracks.size(), RotationCurve{});
     _constant.assign(_tracks.size(), 0);
+    _channels.assign(_tracks.size(), 0);
+    _varying.assign(_tracks.size(), 0);
     for (size_t t = 0; t < _tracks.size(); ++t) {
         const AnimationTrack& track = _tracks[t];
         uint8_t constant = 0;
@@ -51,6 +67,8 @@ void AnimationClip::BuildRotationCurves() {
         for (size_t other = 0; other < _tracks.size(); ++other)
             if (other != t && _tracks[other].path == track.path) constant = 0;
         _constant[t] = constant;
+        _channels[t] = track.Channels();
+        _varying[t] = static_cast<uint8_t>(_channels[t] & ~constant);
 
         const std::vector<Vec3Key>& keys = track.rotation;
         RotationCurve& curve = _rotations[t];
@@ -95,45 +113,39 @@ int AnimationClip::FindTrack(std::string_view path) const {
     return -1;
 }
 
-void AnimationClip::Sample(size_t track, float time, NodePose& out, uint8_t skip) const {
-    const AnimationTrack& t = _tracks[track];
-    const uint8_t constant = _constant[track];
-    const uint8_t wanted = static_cast<uint8_t>(t.Channels() & ~skip);
-    // A constant channel reads its first key: interpolating between equal keys could round.
-    if (wanted & CHANNEL_POSITION)
-        out.position = constant & CHANNEL_POSITION ? t.position.front().value : SampleVec3(t.position, time);
-    if (wanted & CHANNEL_ROTATION)
-        out.rotation =
-            constant & CHANNEL_ROTATION ? _rotations[track].keys.front() : SampleRotation(track, time);
-    if (wanted & CHANNEL_SCALE)
-        out.scale = constant & CHANNEL_SCALE ? t.scale.front().value : SampleVec3(t.scale, time);
-    if (wanted & CHANNEL_ACTIVE) out.active = SampleBool(t.active, time);
-}
+namespace {
 
-glm::vec3 AnimationClip::SampleVec3(const std::vector<Vec3Key>& keys, float time) {
+[[gnu::always_inline]] inline glm::vec3 Vec3At(const std::vector<Vec3Key>& keys, float time) {
     if (keys.empty()) return glm::vec3(0.0f);
     // Written so a NaN time holds the first key: every comparison with NaN is false, and the
     // search below would run past the last key.
     if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Vec3Key& k) { return t < k.time; });
-    const Vec3Key& b = *next;
-    const Vec3Key& a = *(next - 1);
+    const size_t next = KeyAfter(keys, time);
+    const Vec3Key& b = keys[next];
+    const Vec3Key& a = keys[next - 1];
     const float span = b.time - a.time;
     if (span <= 0.0f) return b.value;
     return glm::mix(a.value, b.value, (time - a.time) / span);
 }
 
+} // namespace
+
+glm::vec3 AnimationClip::SampleVec3(const std::vector<Vec3Key>& keys, float time) {
+    return Vec3At(keys, time);
+}
+
 glm::quat AnimationClip::SampleRotation(size_t track, float time) const {
+    return RotationAt(track, time);
+}
+
+[[gnu::always_inline]] inline glm::quat AnimationClip::RotationAt(size_t track, float time) const {
     const std::vector<Vec3Key>& keys = _tracks[track].rotation;
     const RotationCurve& curve = _rotations[track];
     if (keys.empty()) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     if (!(time > keys.front().time)) return curve.keys.front(); // NaN too, as in SampleVec3
     if (time >= keys.back().time) return curve.keys.back();
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Vec3Key& k) { return t < k.time; });
-    const size_t i = static_cast<size_t>(next - keys.begin()) - 1;
+    const size_t i = KeyAfter(keys, time) - 1;
     const Vec3Key& a = keys[i];
     const Vec3Key& b = keys[i + 1];
     const float span = b.time - a.time;
@@ -160,6 +172,33 @@ bool AnimationClip::SampleBool(const std::vector<BoolKey>& keys, float time) {
                                        [](float t, const BoolKey& k) { return t < k.time; });
     if (next == keys.begin()) return keys.front().value;
     return (next - 1)->value;
+}
+
+[[gnu::always_inline]] inline void AnimationClip::SampleTrack(size_t track, float time, NodePose& out,
+                                                              uint8_t wanted) const {
+    const AnimationTrack& t = _tracks[track];
+    const uint8_t constant = _constant[track];
+    // A constant channel reads its first key: interpolating between equal keys could round.
+    if (wanted & CHANNEL_POSITION)
+        out.position = constant & CHANNEL_POSITION ? t.position.front().value : Vec3At(t.position, time);
+    if (wanted & CHANNEL_ROTATION)
+        out.rotation = constant & CHANNEL_ROTATION ? _rotations[track].keys.front() : RotationAt(track, time);
+    if (wanted & CHANNEL_SCALE)
+        out.scale = constant & CHANNEL_SCALE ? t.scale.front().value : Vec3At(t.scale, time);
+    if (wanted & CHANNEL_ACTIVE) out.active = SampleBool(t.active, time);
+}
+
+void AnimationClip::Sample(size_t track, float time, NodePose& out, uint8_t skip) const {
+    SampleTrack(track, time, out, static_cast<uint8_t>(_channels[track] & ~skip));
+}
+
+void AnimationClip::SampleAll(float time, const std::vector<int>& nodes, std::vector<NodePose>& out,
+                              bool skipConstant) const {
+    const std::vector<uint8_t>& channels = skipConstant ? _varying : _channels;
+    const size_t count = std::min(nodes.size(), _tracks.size());
+    for (size_t i = 0; i < count; ++i)
+        if (const uint8_t wanted = channels[i])
+            SampleTrack(i, time, out[static_cast<size_t>(nodes[i])], wanted);
 }
 
 } // namespace tl

@@ -88,6 +88,10 @@ public:
     // Samples track `track` at clip time `time` (seconds, not wrapped: callers wrap loops) into
     // `out`; channels the track lacks, and those named in `skip`, are left as they were.
     void Sample(size_t track, float time, NodePose& out, uint8_t skip = 0) const;
+    // Samples every track at once into the pose node `nodes[track]` of `out`, as Sample does
+    // track by track; with `skipConstant` the channels ConstantChannels names are left alone too.
+    void SampleAll(float time, const std::vector<int>& nodes, std::vector<NodePose>& out,
+                   bool skipConstant) const;
 
     static glm::vec3 SampleVec3(const std::vector<Vec3Key>& keys, float time);
     static bool SampleBool(const std::vector<BoolKey>& keys, float time);
@@ -112,6 +116,8 @@ private:
         std::vector<RotationSpan> spans; // spans[i] runs from key i to key i + 1
     };
     void BuildRotationCurves();
+    void SampleTrack(size_t track, float time, NodePose& out, uint8_t wanted) const;
+    glm::quat RotationAt(size_t track, float time) const;
 
     std::string _name;
     float _length = 0.0f;
@@ -121,6 +127,8 @@ private:
     std::vector<AnimationEvent> _events;
     std::vector<RotationCurve> _rotations; // one per track (empty for tracks without rotation)
     std::vector<uint8_t> _constant;        // one per track
+    std::vector<uint8_t> _channels;        // one per track: the channels it has
+    std::vector<uint8_t> _varying;         // one per track: those of them not constant
 };
 
 } // namespace tl

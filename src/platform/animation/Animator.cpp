@@ -17,6 +17,7 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
         .Field("_speed", &Animator::_speed)
         .Field("_keepStateOnDisable", &Animator::_keepStateOnDisable)
         .Field("_thinWhenFar", &Animator::_thinWhenFar)
+        .Field("_nodesOnDemand", &Animator::_nodesOnDemand)
         .Method("SetTrigger", &Animator::SetTriggerFromData)
         .Method("ResetTrigger", &Animator::ResetTriggerFromData)
         .Method("Rebind", &Animator::Rebind);
@@ -24,6 +25,8 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
 
 void Animator::SetController(AssetRef<AnimatorController> controller) {
     CatchUp();
+    ApplyPose();
+    ++_bindVersion;
     _changed = true;
     _controller = std::move(controller);
     _state.reset();
@@ -146,7 +149,8 @@ void Animator::OnSwitchOn() {
 
 void Animator::OnSwitchOff() {
     GetScene().System<AnimationSystem>().Remove(*this);
-    CatchUp(); // paused where it would be
+    CatchUp();   // paused where it would be
+    ApplyPose(); // the nodes show the frozen pose to whoever reads them from now on
     // A disabled animator only pauses; an object switched off comes back from the start.
     if (!Object().ActiveInHierarchy() && !_keepStateOnDisable && _state) {
         _state->Rebind();
@@ -158,6 +162,8 @@ void Animator::OnSwitchOff() {
 
 void Animator::Bind() {
     if (!_state) return;
+    ApplyPose(); // through the old bindings: the nodes stand where the last pose put them
+    ++_bindVersion;
     const AnimatorController& c = *_controller;
     const size_t count = c.NodePaths().size();
     // The previous bindings move to a kept buffer: rebinding a pooled object allocates nothing.
@@ -186,6 +192,36 @@ void Animator::Bind() {
     }
     _bindingsVersion = GetTransform().SubtreeVersion();
     _bound = true;
+    _nodesBehind = false;
+    _kept.assign(count, KeptPose{});
+    for (size_t i = 0; i < count; ++i) {
+        KeptPose& k = _kept[i];
+        k.channels = _bindings[i].channels;
+        if (const Transform* t = _bindings[i].transform) {
+            k.position = t->LocalPosition();
+            k.rotation = t->LocalRotation();
+            k.scale = t->LocalScale();
+        }
+    }
+}
+
+void Animator::SetNodesOnDemand(bool onDemand) {
+    if (onDemand == _nodesOnDemand) return;
+    ApplyPose();
+    _nodesOnDemand = onDemand;
+    _bound = false; // the kept pose starts from the nodes at the next evaluation
+}
+
+int Animator::BindingOf(const Transform& node) const {
+    for (size_t i = 0; i < _bindings.size(); ++i)
+        if (_bindings[i].transform == &node) return static_cast<int>(i);
+    return -1;
+}
+
+Transform* Animator::NodeTransform(const Binding& b) const {
+    if (b.transform) return b.transform;
+    SceneObject* moved = b.node.Get();
+    return moved ? &moved->GetTransform() : nullptr;
 }
 
 // A node left this object's subtree since the last check: keep the pointers only of the nodes
@@ -203,7 +239,7 @@ void Animator::Evaluate(float dt, bool writePose) {
     if (!EnsureState()) return;
     if (!_bound) Bind();
     // The nodes lie about the heap: start fetching them now, and sampling the pose hides the wait.
-    if (writePose && GetTransform().SubtreeVersion() == _bindingsVersion)
+    if (writePose && !_nodesOnDemand && GetTransform().SubtreeVersion() == _bindingsVersion)
         for (const Binding& b : _bindings)
             if (b.transform) b.transform->Prefetch();
     int steps = 1;
@@ -220,24 +256,21 @@ void Animator::Evaluate(float dt, bool writePose) {
 }
 
 void Animator::WritePose() {
+    if (_nodesOnDemand) {
+        KeepPose();
+        return;
+    }
     const std::vector<NodePose>& pose = _state->Pose();
     if (GetTransform().SubtreeVersion() != _bindingsVersion) CheckBindings();
     for (size_t i = 0; i < _bindings.size(); ++i) {
         Binding& b = _bindings[i];
-        Transform* bound = b.transform;
-        if (!bound) {
-            SceneObject* moved = b.node.Get();
-            if (!moved) continue;
-            bound = &moved->GetTransform();
-        }
+        Transform* bound = NodeTransform(b);
+        if (!bound) continue;
         const uint8_t ch = b.channels;
         const NodePose& p = pose[i];
         Transform& t = *bound;
         const bool position = (ch & CHANNEL_POSITION) && t.LocalPosition() != p.position;
-        const glm::quat& held = t.LocalRotation();
-        const bool rotation =
-            (ch & CHANNEL_ROTATION) && held != p.rotation &&
-            !(b.wroteRotation && held == b.storedRotation && p.rotation == b.writtenRotation);
+        const bool rotation = (ch & CHANNEL_ROTATION) && RotationMoves(b, t.LocalRotation(), p.rotation);
         if (position && rotation)
             t.SetLocalPose(p.position, p.rotation);
         else if (position)
@@ -250,11 +283,69 @@ void Animator::WritePose() {
             b.storedRotation = t.LocalRotation();
         }
         if ((ch & CHANNEL_SCALE) && t.LocalScale() != p.scale) t.SetLocalScale(p.scale);
-        SceneObject& node = t.Object();
-        if ((ch & CHANNEL_ACTIVE) && node.ActiveSelf() != p.active) {
-            node.SetActive(p.active); // its hooks may move nodes about
-            if (GetTransform().SubtreeVersion() != _bindingsVersion) CheckBindings();
+        if (ch & CHANNEL_ACTIVE) WriteActive(b, p.active);
+    }
+}
+
+void Animator::WriteActive(Binding& b, bool active) {
+    Transform* t = NodeTransform(b);
+    if (!t || t->Object().ActiveSelf() == active) return;
+    t->Object().SetActive(active); // its hooks may move nodes about
+    if (GetTransform().SubtreeVersion() != _bindingsVersion) CheckBindings();
+}
+
+// The same choices as WritePose, made against the kept pose instead of the nodes, so that
+// applying it leaves every node as writing each pose would have. (A kept rotation changes only
+// here, so it is always the one last stored.)
+void Animator::KeepPose() {
+    const NodePose* pose = _state->Pose().data();
+    KeptPose* kept = _kept.data();
+    const size_t count = _kept.size();
+    bool moved = false;
+    for (size_t i = 0; i < count; ++i) {
+        KeptPose& k = kept[i];
+        const NodePose& p = pose[i];
+        const uint8_t ch = k.channels;
+        if ((ch & CHANNEL_POSITION) && k.position != p.position) {
+            k.position = p.position;
+            moved = true;
         }
+        if ((ch & CHANNEL_ROTATION) && k.rotation != p.rotation && !(k.took && p.rotation == k.taken)) {
+            k.rotation = glm::normalize(p.rotation);
+            k.taken = p.rotation;
+            k.took = true;
+            moved = true;
+        }
+        if ((ch & CHANNEL_SCALE) && k.scale != p.scale) {
+            k.scale = p.scale;
+            moved = true;
+        }
+        if (ch & CHANNEL_ACTIVE) WriteActive(_bindings[i], p.active);
+    }
+    _nodesBehind = _nodesBehind || moved;
+}
+
+void Animator::ApplyPose() {
+    if (!_nodesBehind) return;
+    _nodesBehind = false;
+    if (GetTransform().SubtreeVersion() != _bindingsVersion) CheckBindings();
+    for (size_t i = 0; i < _bindings.size(); ++i) {
+        const Binding& b = _bindings[i];
+        const KeptPose& k = _kept[i];
+        Transform* t = NodeTransform(b);
+        if (!t) continue;
+        const uint8_t ch = b.channels;
+        const bool position = (ch & CHANNEL_POSITION) && t->LocalPosition() != k.position;
+        const bool rotation = (ch & CHANNEL_ROTATION) && t->LocalRotation() != k.rotation;
+        // The rotation as the pose gave it: the transform normalises it to the kept one.
+        const glm::quat& q = k.took ? k.taken : k.rotation;
+        if (position && rotation)
+            t->SetLocalPose(k.position, q);
+        else if (position)
+            t->SetLocalPosition(k.position);
+        else if (rotation)
+            t->SetLocalRotation(q);
+        if ((ch & CHANNEL_SCALE) && t->LocalScale() != k.scale) t->SetLocalScale(k.scale);
     }
 }
 

@@ -8,6 +8,11 @@
 // position and rotation of a node go in with one transform change. The nodes' transforms are
 // written through pointers kept from the bind, checked again whenever a node leaves this
 // object's subtree (Transform::SubtreeVersion), so a destroyed node is never written.
+// With `_nodesOnDemand` (crowd figures) the pose goes into a compact buffer per animator instead
+// (KeptPoses: what each node's transform would hold), which a PartsRenderer on this object draws
+// from; the nodes' transforms are written only when something asks (ApplyPose), and always before
+// the animator binds again or is switched off. Whoever reads or moves such an animator's nodes
+// calls ApplyPose first; the active channel is still written to the nodes at once.
 // Disabling the component freezes the pose where it is and keeps the state; switching its object
 // off starts it afresh (entry state, default parameters) unless `_keepStateOnDisable` is set.
 // There is one layer: layer arguments other than 0 and -1 are ignored with a warning.
@@ -65,6 +70,27 @@ public:
     bool ThinWhenFar() const { return _thinWhenFar; }
     void SetThinWhenFar(bool thin) { _thinWhenFar = thin; }
 
+    // The pose kept in a buffer, the nodes written on demand (see the top of this file).
+    bool NodesOnDemand() const { return _nodesOnDemand; }
+    void SetNodesOnDemand(bool onDemand);
+    // Brings the nodes' transforms up to the kept pose (nothing to do when they are).
+    void ApplyPose();
+    // What one bound node's transform holds, or would once the pose is applied: the channels
+    // the controller animates (others are the transform's own).
+    struct KeptPose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}; // normalised as the transform keeps it
+        glm::vec3 scale{1.0f};
+        uint8_t channels = 0;
+        bool took = false;                       // a pose's rotation was taken since the bind
+        glm::quat taken{1.0f, 0.0f, 0.0f, 0.0f}; // the last one, as the pose gave it
+    };
+    // One per bound path (BindingOf); valid while PoseKept() and BindVersion() stays the same.
+    bool PoseKept() const { return _nodesOnDemand && _bound; }
+    const std::vector<KeptPose>& KeptPoses() const { return _kept; }
+    int BindingOf(const Transform& node) const;
+    uint32_t BindVersion() const { return _bindVersion; }
+
     // Called by AnimationSystem in the animation phase. Without `writePose` time, state and
     // events advance but the pose is neither sampled nor written (see AnimationSystem's detail).
     // Frames it was told to wait (Wait) are advanced in this evaluation too.
@@ -109,6 +135,10 @@ private:
         glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::quat storedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
+    // Whether a node holding `held` must take the pose's rotation `pose`.
+    static bool RotationMoves(const Binding& b, const glm::quat& held, const glm::quat& pose) {
+        return held != pose && !(b.wroteRotation && held == b.storedRotation && pose == b.writtenRotation);
+    }
 
     static constexpr int MAX_WAIT_FRAMES = 60;
 
@@ -118,6 +148,9 @@ private:
     void Bind();
     void CheckBindings();
     void WritePose();
+    void KeepPose();
+    Transform* NodeTransform(const Binding& b) const;
+    void WriteActive(Binding& b, bool active);
     void DispatchEvents();
     void SetTriggerFromData(const std::string& name) { SetTrigger(name); }
     void ResetTriggerFromData(const std::string& name) { ResetTrigger(name); }
@@ -126,11 +159,15 @@ private:
     float _speed = 1.0f;
     bool _keepStateOnDisable = false;
     bool _thinWhenFar = false;
+    bool _nodesOnDemand = false;
 
     std::unique_ptr<AnimatorState> _state;
     std::vector<Binding> _bindings;         // one per pose node
     std::vector<Binding> _previousBindings; // the last ones, while binding again
     bool _bound = false;
+    std::vector<KeptPose> _kept; // parallel to _bindings while the nodes are written on demand
+    bool _nodesBehind = false;   // the kept pose has moved since it was last applied
+    uint32_t _bindVersion = 0;
     int _waitedFrames = 0; // frames of _waitedDt not yet advanced (see Wait)
     float _waitedDt = 0.0f;
     bool _changed = true;          // changed since the last evaluation

@@ -40,6 +40,7 @@ bool AnimatorState::SetBool(std::string_view name, bool value) {
     const int i = Parameter(name, AnimatorParameterType::Bool);
     if (i < 0) return false;
     _parameters[static_cast<size_t>(i)].b = value;
+    _settled = false;
     return true;
 }
 
@@ -47,6 +48,7 @@ bool AnimatorState::SetFloat(std::string_view name, float value) {
     const int i = Parameter(name, AnimatorParameterType::Float);
     if (i < 0) return false;
     _parameters[static_cast<size_t>(i)].f = value;
+    _settled = false;
     return true;
 }
 
@@ -54,6 +56,7 @@ bool AnimatorState::SetInteger(std::string_view name, int value) {
     const int i = Parameter(name, AnimatorParameterType::Int);
     if (i < 0) return false;
     _parameters[static_cast<size_t>(i)].i = value;
+    _settled = false;
     return true;
 }
 
@@ -82,6 +85,7 @@ bool AnimatorState::Play(int state, float normalisedTime) {
     if (state < 0 || state >= static_cast<int>(_controller->States().size())) return false;
     _fading = false;
     Enter(_current, state, normalisedTime);
+    _settled = false;
     return true;
 }
 
@@ -95,6 +99,7 @@ void AnimatorState::Rebind() {
     _fading = false;
     _fadeElapsed = 0.0f;
     _fadeDuration = 0.0f;
+    _settled = false;
     _previous = Playing{};
     if (_controller->States().empty()) {
         _current = Playing{};
@@ -131,7 +136,8 @@ void AnimatorState::Update(float dt, int steps, bool samplePose) {
     }
     if (steps > 0) {
         Advance(_current, dt, false, steps);
-        TryTransitions();
+        // Without an exit time only a parameter decides, and none changed since the last try.
+        if (!_settled) _settled = !TryTransitions();
     }
     if (samplePose) SamplePose();
 }
@@ -348,6 +354,7 @@ bool AnimatorState::TryTransitions() {
             _fadeDuration = t.duration;
         }
         Enter(_current, t.to, t.offset);
+        _settled = false;
         return true;
     }
     return false;
@@ -366,10 +373,8 @@ void AnimatorState::Sample(const Playing& p, std::vector<NodePose>& out, bool sk
     } else {
         t = std::clamp(t, 0.0, std::max(length, 0.0));
     }
-    const auto& nodes = _controller->States()[static_cast<size_t>(p.state)].trackNodes;
-    for (size_t i = 0; i < nodes.size(); ++i)
-        clip->Sample(i, static_cast<float>(t), out[static_cast<size_t>(nodes[i])],
-                     skipConstant ? clip->ConstantChannels(i) : 0);
+    clip->SampleAll(static_cast<float>(t), _controller->States()[static_cast<size_t>(p.state)].trackNodes,
+                    out, skipConstant);
 }
 
 void AnimatorState::SamplePose() {

@@ -139,6 +139,9 @@ private:
     Playing _current;
     Playing _previous;
     bool _fading = false;
+    // The last try of the transitions took none and no parameter or state changed since, so
+    // while the state has no exit time the next try would take none either.
+    bool _settled = false;
     float _fadeElapsed = 0.0f;
     float _fadeDuration = 0.0f;
 

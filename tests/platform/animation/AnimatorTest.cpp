@@ -163,6 +163,47 @@ TEST_F(AnimatorFrames, FarAndOffScreenAnimatorsWriteTheirPosesLessOften) {
     EXPECT_EQ(bodyY(off), bodyY(walker));
 }
 
+// An animator that keeps its pose leaves its nodes alone while it plays, and writes them, to the
+// bit as writing every pose would have, when asked, when it is disabled (the pose freezes where
+// it is shown) and before it binds again; its events are those of the writing one.
+TEST_F(AnimatorFrames, AKeptPoseReachesTheNodesWhenAskedDisabledOrRebound) {
+    SceneObject* kept = t.scene().Clone(*walker, nullptr);
+    Animator& keeper = *kept->Get<Animator>();
+    keeper.SetNodesOnDemand(true);
+    for (Animator* a : {animator, &keeper})
+        a->SetFloat("Speed", 1.0f);
+    auto same = [&](const char* when) {
+        for (const char* node : {"Body", "Body/Arm.L"}) {
+            const Transform& a = walker->Find(node)->GetTransform();
+            const Transform& b = kept->Find(node)->GetTransform();
+            EXPECT_EQ(b.LocalPosition(), a.LocalPosition()) << node << " " << when;
+            EXPECT_EQ(b.LocalRotation(), a.LocalRotation()) << node << " " << when;
+        }
+    };
+    const glm::vec3 rest = kept->Find("Body")->GetTransform().LocalPosition();
+    t.Frames(20);
+    EXPECT_EQ(kept->Find("Body")->GetTransform().LocalPosition(), rest) << "not written while it plays";
+    EXPECT_NE(BodyY(), rest.y);
+
+    t.Frames(13);
+    keeper.ApplyPose();
+    same("when asked");
+
+    t.Frames(13);
+    for (Animator* a : {animator, &keeper})
+        a->SetEnabled(false);
+    t.Frames(5);
+    same("when disabled");
+
+    for (Animator* a : {animator, &keeper})
+        a->SetEnabled(true);
+    t.Frames(13);
+    for (Animator* a : {animator, &keeper})
+        a->Rebind();
+    same("when bound again");
+    EXPECT_EQ(kept->Get<EventProbe>()->calls, probe->calls);
+}
+
 TEST_F(AnimatorFrames, LoopEventFiresOncePerLoop) {
     t.Frames(210); // 3.5 s of a 1 s idle loop with its event at 0
     EXPECT_EQ(probe->Count("idle"), 4);

@@ -1,8 +1,10 @@
 // The render components in a loaded scene: what the collector puts in the frame (only switched-on
 // objects and enabled renderers), the main camera and light, per-renderer materials, parts that
-// follow their nodes, and load errors in mesh and material fields.
+// follow their nodes or an animator's kept pose, and load errors in mesh and material fields.
 
 #include "platform/render/SceneCollector.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialIO.h"
@@ -181,4 +183,57 @@ TEST(RenderLoading, BadMeshesAndMaterialsNameTheirField) {
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         EXPECT_EQ(t.scene().ObjectCount(), 0u) << "a bad file leaves the scene as it was";
     }
+}
+
+// A walker that keeps its pose for its parts is drawn exactly as one that writes its nodes:
+// through the cross-fade into the run (a position and a full turn of the arm) and the death
+// whose clip switches the body off, every drawn matrix is the same to the bit, while its own
+// nodes stay where they were put until something asks for the pose, and then match too.
+TEST(RenderKeptPose, PartsDrawAKeptPoseAsTheyDrawWrittenNodes) {
+    RegisterRenderTypes();
+    RegisterAnimationTypes();
+    test::TestEngine t;
+    const auto error = SceneLoader(t.scene(), t.engine.Assets()).LoadScene("render/walkers.scene.json");
+    ASSERT_FALSE(error) << error->Message();
+    SceneObject& written = *t.scene().FindObject("Written");
+    SceneObject& kept = *t.scene().FindObject("Kept");
+    ASSERT_TRUE(kept.Get<Animator>()->NodesOnDemand());
+    for (SceneObject* walker : {&written, &kept})
+        walker->Get<Animator>()->SetFloat("Speed", 1.0f);
+    const Transform& keptBody = kept.Find("Body")->GetTransform();
+    const glm::vec3 rest = keptBody.LocalPosition();
+    glm::vec3 standing = rest; // where the kept walker's body node was last put
+
+    int moved = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        if (frame == 90)
+            for (SceneObject* walker : {&written, &kept})
+                walker->Get<Animator>()->SetTrigger("Die");
+        t.Frames(1);
+        RenderList list;
+        SceneCollector::Collect(t.scene(), list);
+        const std::vector<MeshDrawItem>& meshes = list.Meshes();
+        ASSERT_EQ(meshes.size() % 2, 0u) << "frame " << frame;
+        const size_t half = meshes.size() / 2; // the written walker's parts come first
+        for (size_t i = 0; i < half; ++i)
+            EXPECT_EQ(meshes[half + i].model, meshes[i].model) << "frame " << frame << ", part " << i;
+        if (frame == 120) {
+            EXPECT_EQ(half, 0u) << "the death switched both bodies off";
+        }
+        moved += written.Find("Body")->GetTransform().LocalPosition() != rest;
+        if (frame % 30 != 29) {
+            EXPECT_EQ(keptBody.LocalPosition(), standing) << "frame " << frame;
+            continue;
+        }
+        kept.Get<Animator>()->ApplyPose();
+        for (const char* node : {"Body", "Body/Arm.L", "Body/Arm.L/Hand"}) {
+            const Transform& a = written.Find(node)->GetTransform();
+            const Transform& b = kept.Find(node)->GetTransform();
+            EXPECT_EQ(b.LocalPosition(), a.LocalPosition()) << node << ", frame " << frame;
+            EXPECT_EQ(b.LocalRotation(), a.LocalRotation()) << node << ", frame " << frame;
+            EXPECT_EQ(b.LocalToWorld(), a.LocalToWorld()) << node << ", frame " << frame;
+        }
+        standing = keptBody.LocalPosition();
+    }
+    EXPECT_GT(moved, 100);
 }
