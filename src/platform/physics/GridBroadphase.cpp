@@ -48,6 +48,13 @@ GridBroadphase::ReservedPairCache::ReservedPairCache(int pairs) {
 
 GridBroadphase::GridBroadphase(float cellSize)
     : _inverseCell(1.0f / std::max(cellSize, 0.01f)), _pairs(RESERVED_PAIRS) {
+    // The lists that change as colliders move get room for a busy scene up front, so that moving
+    // about does not reach the heap.
+    _entries.reserve(4 * MIN_BUCKETS);
+    _large.reserve(64);
+    _active.reserve(256);
+    _overlaps.reserve(RESERVED_PAIRS);
+    _previous.reserve(RESERVED_PAIRS);
     Rehash(MIN_BUCKETS);
 }
 

@@ -33,6 +33,7 @@ constexpr size_t RESERVED_PAIRS = 1024;
 // Room in the solver's work arrays: bodies and contact points in touch in one step. About 0.8 MB.
 constexpr int RESERVED_SOLVER_BODIES = 512;
 constexpr int RESERVED_SOLVER_CONTACTS = 2048;
+constexpr int RESERVED_MANIFOLDS = 1024;
 
 enum class PairKind : uint8_t { Trigger, Contact };
 
@@ -142,7 +143,11 @@ struct PhysicsWorld::Impl {
     // kinematic body in its world.
     struct Dispatcher : btCollisionDispatcher {
         Impl* impl = nullptr;
-        explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {}
+        // Room for the manifolds of a busy step up front (the library grows the list to each
+        // new peak).
+        explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {
+            m_manifoldsPtr.reserve(RESERVED_MANIFOLDS);
+        }
         void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                        btDispatcher* dispatcher) override {
             impl->SaveKinematicVelocities(*pairs);
