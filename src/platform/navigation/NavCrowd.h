@@ -83,10 +83,8 @@ struct NavCrowdSettings {
     float rate = 30.0f;    // crowd steps a second, with FixedRate
     int slices = 2;        // groups taking turns, with Staggered (1 .. MAX_SLICES)
     int agentsPerStep = 0; // with Staggered, more groups once one would be larger (0: no limit)
-    // Sizes the neighbour grid (cells of three times this); agents may be larger, at some cost.
-    // Coarser cells than a stickman needs cost less in a dense crowd: each neighbour query walks
-    // fewer cells, and a crowd of a few hundred finds the same neighbours either way.
-    float maxAgentRadius = 1.0f;
+    // Sizes the neighbour grid; agents may be larger, at some cost.
+    float maxAgentRadius = 0.6f;
     // How far from a requested point the surface is looked for: placing (add, warp) and
     // destinations.
     glm::vec3 placementHalfExtents{1.0f, 2.0f, 1.0f};
