@@ -122,7 +122,17 @@ void GridBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
     p->m_aabbMin = aabbMin;
     p->m_aabbMax = aabbMax;
     if (!p->live) return;
-    // Most moves stay within the cells the collider is filed under.
+    // Most moves stay within the cells the collider is filed under: a corner whose scaled
+    // coordinate is still in [cell, cell + 1) has that cell as its floor (a NaN or an infinity
+    // fails the test and takes the full way, as does a height that is not finite).
+    const CellRange& r = p->cells;
+    const auto within = [this](float coordinate, int cell) {
+        const float scaled = coordinate * _inverseCell;
+        return scaled >= static_cast<float>(cell) && scaled < static_cast<float>(cell + 1);
+    };
+    if (within(aabbMin.x(), r.x0) && within(aabbMin.z(), r.z0) && within(aabbMax.x(), r.x1) &&
+        within(aabbMax.z(), r.z1) && std::isfinite(aabbMin.y()) && std::isfinite(aabbMax.y()))
+        return;
     if (CellsOf(*p) == p->cells) return;
     const uint32_t index = static_cast<uint32_t>(p->m_uniqueId - 1);
     Unfile(index);

@@ -962,6 +962,11 @@ void PhysicsWorld::SetKinematic(ColliderId id, bool kinematic) {
     _impl->Rejoin(*s);
 }
 
+bool PhysicsWorld::IsDynamic(ColliderId id) const {
+    const Impl::Slot* s = _impl->Find(id);
+    return s && s->Dynamic();
+}
+
 bool PhysicsWorld::IsKinematic(ColliderId id) const {
     const Impl::Slot* s = _impl->Find(id);
     return s && s->hasBody && s->body.kinematic;
