@@ -443,9 +443,26 @@ struct PhysicsWorld::Impl {
         for (uint32_t index : dirtyAabbs) {
             Slot& s = slots[index];
             s.aabbDirty = false;
-            if (s.live && s.inWorld && s.outside) world.updateSingleAabb(s.object.get());
+            if (s.live && s.inWorld && s.outside) UpdateOutsideAabb(*s.object);
         }
         dirtyAabbs.clear();
+    }
+
+    // What the world's own update of one box does for a static or kinematic collider (no swept
+    // box, as it has no velocity of its own), straight into the grid; a runaway box the size of a
+    // continent still takes the world's way, which takes the collider out of the simulation.
+    void UpdateOutsideAabb(btCollisionObject& o) {
+        btVector3 low, high;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        low -= threshold;
+        high += threshold;
+        if (o.isStaticObject() || (high - low).length2() < btScalar(1e12)) {
+            broadphase.setAabb(o.getBroadphaseHandle(), low, high, &dispatcher);
+        } else {
+            world.updateSingleAabb(&o);
+        }
     }
 
     // --- Kinematic velocities of outside bodies
