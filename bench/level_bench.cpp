@@ -13,6 +13,10 @@
 //
 // Counters: allocs_per_iter (heap allocations per frame), median_us (the median frame; the Time
 // column is the mean), stickmen.
+//
+// TRAPLINE_BENCH_ITERATIONS=n measures exactly n frames instead of running for 2 s. An instruction
+// count per frame then covers the same frames of the same run on any machine and under any load:
+// the crowd's jam builds up as it runs, so frames later in a run cost more.
 
 #include "AllocationCounter.h"
 #include "LevelCrowd.h"
@@ -35,6 +39,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -76,6 +81,15 @@ bool WidenTrack(Engine& engine, float width) {
         }
     scene.System<NavigationSystem>().MarkDirty();
     return true;
+}
+
+// A fixed count of frames when TRAPLINE_BENCH_ITERATIONS asks for one, else 2 s of them.
+void Timing(benchmark::internal::Benchmark* b) {
+    const char* iterations = std::getenv("TRAPLINE_BENCH_ITERATIONS");
+    if (iterations && std::atoll(iterations) > 0)
+        b->Iterations(std::atoll(iterations));
+    else
+        b->MinTime(2.0);
 }
 
 void RunLevel(benchmark::State& state, int n, float width) {
@@ -130,13 +144,13 @@ BENCHMARK(BM_LevelOneFrame)
     ->Arg(1000)
     ->Arg(3000)
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0);
+    ->Apply(Timing);
 
 void BM_LevelOneWideTrack(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     RunLevel(state, n, std::max(TRACK_WIDTH, 6.0f * static_cast<float>(n) / STICKMEN_PER_LANE + 2.0f));
 }
-BENCHMARK(BM_LevelOneWideTrack)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LevelOneWideTrack)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond)->Apply(Timing);
 
 // Sounds as the game asks for them, counted instead of mixed.
 class CountingAudio : public Audio {
@@ -239,7 +253,7 @@ void BM_LevelOneFrameWithKillsAndEffects(benchmark::State& state) {
                                                            benchmark::Counter::kAvgIterations);
     state.counters["stickmen"] = static_cast<double>(n);
 }
-BENCHMARK(BM_LevelOneFrameWithKillsAndEffects)->Arg(300)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LevelOneFrameWithKillsAndEffects)->Arg(300)->Unit(benchmark::kMicrosecond)->Apply(Timing);
 
 } // namespace
 

@@ -238,7 +238,19 @@ void NavAgent::Sync(const NavCrowd& crowd, float dt, ParentFrame& frame) {
         _yawOfBits = FloatBits(angle);
         _yaw = glm::angleAxis(glm::radians(angle), AXIS_UP);
     }
-    transform.SetLocalPose(local, parent ? parent->inverseRotation * _yaw : _yaw);
+    // The local rotation changes only with the yaw or the parent's rotation: the product and its
+    // normalisation are kept for the values they were taken of.
+    const glm::quat parentInverse = parent ? parent->inverseRotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    std::array<uint32_t, 4> parentBits;
+    std::memcpy(parentBits.data(), &parentInverse, sizeof parentBits);
+    if (_yawOfBits != _localYawBits || (parent != nullptr) != _localUnderParent ||
+        parentBits != _localParentBits) {
+        _localYawBits = _yawOfBits;
+        _localUnderParent = parent != nullptr;
+        _localParentBits = parentBits;
+        _localRotation = glm::normalize(parent ? parent->inverseRotation * _yaw : _yaw);
+    }
+    transform.SetLocalPoseNormalized(local, _localRotation);
     _turnedYaw = WrapDegrees(current + turn);
     _turnedVersion = transform.Version();
 }

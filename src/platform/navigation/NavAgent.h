@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
 #include <cstdint>
 
 namespace tl {
@@ -112,6 +113,12 @@ private:
     float _heading = 0.0f;
     uint32_t _yawOfBits = 0x7fc00001u;
     glm::quat _yaw{1.0f, 0.0f, 0.0f, 0.0f};
+    // The local rotation (normalised) last set for that yaw, with the bits of the parent's inverse
+    // rotation it was taken under (NaN bits to start; identity without a parent).
+    uint32_t _localYawBits = 0x7fc00001u;
+    bool _localUnderParent = false;
+    std::array<uint32_t, 4> _localParentBits{0x7fc00001u, 0x7fc00001u, 0x7fc00001u, 0x7fc00001u};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace tl

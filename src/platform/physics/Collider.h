@@ -81,6 +81,15 @@ private:
     uint32_t _syncedVersion = UINT32_MAX; // transform version last given to the simulation
     int _syncedLayer = -1;
     glm::vec3 _syncedScale{-1.0f}; // the scale last given (none yet)
+    // The world rotation last given, and what it and the scale were worked out from: the local
+    // rotation and scale, and the parent at the version it had then (the sync reads the whole
+    // chain up to date, so any later change above bumps that version).
+    glm::quat _syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat _syncedLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _syncedLocalScale{1.0f};
+    const Transform* _syncedParent = nullptr;
+    uint32_t _syncedParentVersion = 0;
+    bool _syncedFrame = false; // whether the four above describe the last sync
     bool _teleport = false;
     size_t _activeIndex = SIZE_MAX; // place in the system's list of switched-on colliders
 };

@@ -17,6 +17,8 @@ constexpr int MAX_SPAN = 8;
 // Cell coordinates are clamped here, far beyond any level, so a wild box cannot overflow them.
 constexpr float MAX_CELL = 1 << 20;
 constexpr uint32_t MIN_BUCKETS = 1024;
+// Room in the pair cache before it first grows (a power of two, as the cache grows by doubling).
+constexpr int RESERVED_PAIRS = 1024;
 
 // floor() by hand: the library call is most of a collider's cost per step.
 int CellOf(float coordinate, float inverseCell) {
@@ -31,7 +33,30 @@ bool Finite(const btVector3& v) {
 
 } // namespace
 
-GridBroadphase::GridBroadphase(float cellSize) : _inverseCell(1.0f / std::max(cellSize, 0.01f)) {}
+GridBroadphase::ReservedPairCache::ReservedPairCache(int pairs) {
+    // What the cache's own growth does at a new capacity, done once while it holds no pair: the
+    // hash table and the chain links are as long as the pair array's capacity, all empty.
+    getOverlappingPairArray().reserve(pairs);
+    const int capacity = getOverlappingPairArray().capacity();
+    m_hashTable.resize(capacity);
+    m_next.resize(capacity);
+    for (int i = 0; i < capacity; ++i) {
+        m_hashTable[i] = BT_NULL_PAIR;
+        m_next[i] = BT_NULL_PAIR;
+    }
+}
+
+GridBroadphase::GridBroadphase(float cellSize)
+    : _inverseCell(1.0f / std::max(cellSize, 0.01f)), _pairs(RESERVED_PAIRS) {
+    // The lists that change as colliders move get room for a busy scene up front, so that moving
+    // about does not reach the heap.
+    _entries.reserve(4 * MIN_BUCKETS);
+    _large.reserve(64);
+    _active.reserve(256);
+    _overlaps.reserve(RESERVED_PAIRS);
+    _previous.reserve(RESERVED_PAIRS);
+    Rehash(MIN_BUCKETS);
+}
 
 GridBroadphase::~GridBroadphase() = default;
 
@@ -54,8 +79,16 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
     p.m_uniqueId = static_cast<int>(index) + 1;
     p.m_aabbMin = aabbMin;
     p.m_aabbMax = aabbMax;
+    // Buckets stay at least twice as many as the colliders, so the lists stay short.
+    ++_liveCount;
+    if (2 * _liveCount > _bucketMask + 1) Rehash(std::bit_ceil(2 * _liveCount));
     p.live = true;
     p.passive = collisionFilterGroup == PASSIVE_GROUP;
+    if (!p.passive) {
+        p.activeIndex = static_cast<uint32_t>(_active.size());
+        _active.push_back(index);
+    }
+    File(index);
     return &p;
 }
 
@@ -69,15 +102,41 @@ void GridBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispat
         _pairs.removeOverlappingPair(&At(pair.a), &At(pair.b), dispatcher);
         return true;
     });
+    Unfile(index);
+    if (p->activeIndex != NONE) {
+        const uint32_t last = _active.back();
+        _active[p->activeIndex] = last;
+        At(last).activeIndex = p->activeIndex;
+        _active.pop_back();
+        p->activeIndex = NONE;
+    }
     p->live = false;
     p->m_clientObject = nullptr;
+    --_liveCount;
     _freeIndices.push_back(index);
 }
 
 void GridBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                              btDispatcher* /*dispatcher*/) {
-    proxy->m_aabbMin = aabbMin;
-    proxy->m_aabbMax = aabbMax;
+    auto* p = static_cast<Proxy*>(proxy);
+    p->m_aabbMin = aabbMin;
+    p->m_aabbMax = aabbMax;
+    if (!p->live) return;
+    // Most moves stay within the cells the collider is filed under: a corner whose scaled
+    // coordinate is still in [cell, cell + 1) has that cell as its floor (a NaN or an infinity
+    // fails the test and takes the full way, as does a height that is not finite).
+    const CellRange& r = p->cells;
+    const auto within = [this](float coordinate, int cell) {
+        const float scaled = coordinate * _inverseCell;
+        return scaled >= static_cast<float>(cell) && scaled < static_cast<float>(cell + 1);
+    };
+    if (within(aabbMin.x(), r.x0) && within(aabbMin.z(), r.z0) && within(aabbMax.x(), r.x1) &&
+        within(aabbMax.z(), r.z1) && std::isfinite(aabbMin.y()) && std::isfinite(aabbMax.y()))
+        return;
+    if (CellsOf(*p) == p->cells) return;
+    const uint32_t index = static_cast<uint32_t>(p->m_uniqueId - 1);
+    Unfile(index);
+    File(index);
 }
 
 void GridBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -139,58 +198,65 @@ bool GridBroadphase::Overlap(const Proxy& a, const Proxy& b) {
     return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
 }
 
-// Counting sort of the small active colliders' cells into buckets; passive ones only look them
-// up (FindPairs), so a crowd of them costs no grid entries at all.
-void GridBroadphase::BuildGrid() {
-    _large.clear();
-    _cells.resize(_count);
-    uint32_t active = 0;
-    for (uint32_t i = 0; i < _count; ++i) {
-        const Proxy& p = At(i);
-        if (!p.live) continue;
-        const CellRange r = _cells[i] = CellsOf(p);
-        if (Large(r))
-            _large.push_back(i);
-        else if (!p.passive)
-            ++active;
+void GridBroadphase::File(uint32_t index) {
+    Proxy& p = At(index);
+    const CellRange r = p.cells = CellsOf(p);
+    if (Large(r)) {
+        p.largeIndex = static_cast<uint32_t>(_large.size());
+        _large.push_back(index);
+        return;
     }
-    // Sized by all colliders, not the active ones, whose count comes and goes: the grid's
-    // arrays then settle at one size and stop reaching the heap.
-    const uint32_t buckets = std::max(MIN_BUCKETS, std::bit_ceil(2 * _count));
-    _bucketMask = buckets - 1;
-    _bucketStart.assign(buckets + 1, 0);
-    uint32_t entries = 0;
-    auto inGrid = [&](uint32_t i) {
-        const Proxy& p = At(i);
-        return p.live && !p.passive && !Large(_cells[i]);
-    };
-    for (uint32_t i = 0; i < _count; ++i) {
-        if (!inGrid(i)) continue;
-        const CellRange r = _cells[i];
-        for (int x = r.x0; x <= r.x1; ++x)
-            for (int z = r.z0; z <= r.z1; ++z) {
-                ++_bucketStart[Bucket(x, z) + 1];
-                ++entries;
+    for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z) {
+            uint32_t e = _freeEntry;
+            if (e != NONE) {
+                _freeEntry = _entries[e].nextOfProxy;
+            } else {
+                e = static_cast<uint32_t>(_entries.size());
+                _entries.emplace_back();
             }
+            const uint32_t bucket = Bucket(x, z);
+            const uint32_t head = _bucketHead[bucket];
+            _entries[e] = Entry{index, bucket, NONE, head, p.firstEntry};
+            if (head != NONE) _entries[head].previous = e;
+            _bucketHead[bucket] = e;
+            p.firstEntry = e;
+        }
+}
+
+void GridBroadphase::Unfile(uint32_t index) {
+    Proxy& p = At(index);
+    if (p.largeIndex != NONE) {
+        const uint32_t last = _large.back();
+        _large[p.largeIndex] = last;
+        At(last).largeIndex = p.largeIndex;
+        _large.pop_back();
+        p.largeIndex = NONE;
     }
-    for (uint32_t b = 0; b < buckets; ++b)
-        _bucketStart[b + 1] += _bucketStart[b];
-    if (_entries.capacity() < entries) _entries.reserve(std::max<size_t>(entries, 4 * size_t{_count}));
-    _entries.resize(entries);
-    // Filled back to front from each bucket's end, so each bucket lists its colliders in index
-    // order.
-    for (uint32_t i = _count; i-- > 0;) {
-        if (!inGrid(i)) continue;
-        const CellRange r = _cells[i];
-        for (int x = r.x1; x >= r.x0; --x)
-            for (int z = r.z1; z >= r.z0; --z)
-                _entries[--_bucketStart[Bucket(x, z) + 1]] = i;
+    for (uint32_t e = p.firstEntry; e != NONE;) {
+        Entry& entry = _entries[e];
+        if (entry.previous != NONE)
+            _entries[entry.previous].next = entry.next;
+        else
+            _bucketHead[entry.bucket] = entry.next;
+        if (entry.next != NONE) _entries[entry.next].previous = entry.previous;
+        const uint32_t next = entry.nextOfProxy;
+        entry.nextOfProxy = _freeEntry;
+        _freeEntry = e;
+        e = next;
     }
-    // Each bucket's end marker was counted back down to the bucket's start: move the markers
-    // down one place, so _bucketStart[b] is bucket b's first entry and _bucketStart[b + 1] its end.
-    for (uint32_t b = 0; b < buckets; ++b)
-        _bucketStart[b] = _bucketStart[b + 1];
-    _bucketStart[buckets] = entries;
+    p.firstEntry = NONE;
+    p.cells = {0, 0, -1, -1};
+}
+
+// A new count of buckets: every small collider is filed again under the new hashes.
+void GridBroadphase::Rehash(uint32_t buckets) {
+    for (uint32_t i = 0; i < _count; ++i)
+        if (At(i).live) Unfile(i);
+    _bucketMask = buckets - 1;
+    _bucketHead.assign(buckets, NONE);
+    for (uint32_t i = 0; i < _count; ++i)
+        if (At(i).live) File(i);
 }
 
 void GridBroadphase::Collect(uint32_t self, uint32_t other) {
@@ -205,30 +271,13 @@ uint32_t GridBroadphase::NextQuery() {
     return _query;
 }
 
+// Only active colliders look: a small one meets everything filed in its cells and the large ones,
+// a large one tests every collider. Two passive colliders never pair, so nothing is lost.
 void GridBroadphase::FindPairs() {
     _overlaps.clear();
-    for (uint32_t i = 0; i < _count; ++i) {
+    for (const uint32_t i : _active) {
         const Proxy& p = At(i);
-        if (!p.live) continue;
-        const CellRange r = _cells[i];
-        if (p.passive) {
-            // A small passive collider meets the small active ones in its cells; large ones meet
-            // it from their side.
-            if (Large(r)) continue;
-            const uint32_t query = NextQuery();
-            for (int x = r.x0; x <= r.x1; ++x)
-                for (int z = r.z0; z <= r.z1; ++z) {
-                    const uint32_t b = Bucket(x, z);
-                    for (uint32_t e = _bucketStart[b]; e < _bucketStart[b + 1]; ++e) {
-                        const uint32_t j = _entries[e];
-                        if (_seen[j] == query) continue;
-                        _seen[j] = query;
-                        if (Overlap(p, At(j))) Collect(i, j);
-                    }
-                }
-            continue;
-        }
-        if (Large(r)) {
+        if (p.largeIndex != NONE) {
             for (uint32_t j = 0; j < _count; ++j) {
                 const Proxy& q = At(j);
                 if (j != i && q.live && Overlap(p, q)) Collect(i, j);
@@ -237,18 +286,17 @@ void GridBroadphase::FindPairs() {
         }
         const uint32_t query = NextQuery();
         _seen[i] = query;
+        const CellRange r = p.cells;
         for (int x = r.x0; x <= r.x1; ++x)
-            for (int z = r.z0; z <= r.z1; ++z) {
-                const uint32_t b = Bucket(x, z);
-                for (uint32_t e = _bucketStart[b]; e < _bucketStart[b + 1]; ++e) {
-                    const uint32_t j = _entries[e];
+            for (int z = r.z0; z <= r.z1; ++z)
+                for (uint32_t e = _bucketHead[Bucket(x, z)]; e != NONE; e = _entries[e].next) {
+                    const uint32_t j = _entries[e].proxy;
                     if (_seen[j] == query) continue;
                     _seen[j] = query;
                     if (Overlap(p, At(j))) Collect(i, j);
                 }
-            }
         for (uint32_t j : _large)
-            if (j != i && Overlap(p, At(j))) Collect(i, j);
+            if (Overlap(p, At(j))) Collect(i, j);
     }
     // Two active colliders find each other twice, and a large active one may meet a large one
     // from both sides.
@@ -257,7 +305,6 @@ void GridBroadphase::FindPairs() {
 }
 
 void GridBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    BuildGrid();
     FindPairs();
     // Both lists are sorted: walk them side by side.
     auto now = _overlaps.begin();

@@ -7,6 +7,7 @@
 #include "platform/scene/Scene.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tl {
 
@@ -14,6 +15,11 @@ namespace {
 
 Collider* ColliderOf(uint64_t userValue) {
     return reinterpret_cast<Collider*>(static_cast<uintptr_t>(userValue));
+}
+
+// Equal to the bit (a NaN equals itself, and 0 differs from -0).
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 } // namespace
@@ -55,12 +61,14 @@ void PhysicsSystem::ColliderSwitchedOn(Collider& c) {
         }
         c._syncedLayer = d.layer;
         c._syncedScale = d.scale;
+        c._syncedFrame = false;
         c._syncedVersion = t.Version();
     } else {
         // Wherever it was put while off, it appears there now: a jump, not a move.
         _world.Teleport(c._id, t.TransformPoint(c._center), t.Rotation());
         c._syncedScale = t.LossyScale();
         _world.SetScale(c._id, c._syncedScale);
+        c._syncedFrame = false;
         c._syncedVersion = t.Version();
         _world.SetEnabled(c._id, true);
         Sync(c);
@@ -126,16 +134,33 @@ void PhysicsSystem::Sync(Collider& c) {
     }
     const Transform& t = c.GetTransform();
     if (t.Version() != c._syncedVersion) {
+        // Reading the position brings the transform and all its parents up to date.
+        const glm::vec3 position = t.TransformPoint(c._center);
+        // A runner mostly moves without turning, and its parents stay put: the world rotation and
+        // scale are then what they were, to the bit, without walking up the hierarchy again.
+        const Transform* parent = t.Parent();
+        const uint32_t parentVersion = parent ? parent->Version() : 0;
+        const bool sameFrame =
+            c._syncedFrame && parent == c._syncedParent && parentVersion == c._syncedParentVersion;
+        const bool sameRotation = sameFrame && SameBits(t.LocalRotation(), c._syncedLocalRotation);
+        if (!sameRotation) c._syncedRotation = t.Rotation();
         if (c._teleport)
-            _world.Teleport(c._id, t.TransformPoint(c._center), t.Rotation());
+            _world.Teleport(c._id, position, c._syncedRotation);
         else
-            _world.SetPose(c._id, t.TransformPoint(c._center), t.Rotation());
+            _world.SetPose(c._id, position, c._syncedRotation);
         c._teleport = false;
         // The same scale again would change nothing: most moves keep it.
-        if (const glm::vec3 scale = t.LossyScale(); scale != c._syncedScale) {
-            _world.SetScale(c._id, scale);
-            c._syncedScale = scale;
+        if (!sameRotation || !SameBits(t.LocalScale(), c._syncedLocalScale)) {
+            if (const glm::vec3 scale = t.LossyScale(); scale != c._syncedScale) {
+                _world.SetScale(c._id, scale);
+                c._syncedScale = scale;
+            }
         }
+        c._syncedLocalRotation = t.LocalRotation();
+        c._syncedLocalScale = t.LocalScale();
+        c._syncedParent = parent;
+        c._syncedParentVersion = parentVersion;
+        c._syncedFrame = true;
         c._syncedVersion = t.Version();
     }
 }

@@ -33,6 +33,7 @@ constexpr size_t RESERVED_PAIRS = 1024;
 // Room in the solver's work arrays: bodies and contact points in touch in one step. About 0.8 MB.
 constexpr int RESERVED_SOLVER_BODIES = 512;
 constexpr int RESERVED_SOLVER_CONTACTS = 2048;
+constexpr int RESERVED_MANIFOLDS = 1024;
 
 enum class PairKind : uint8_t { Trigger, Contact };
 
@@ -142,7 +143,11 @@ struct PhysicsWorld::Impl {
     // kinematic body in its world.
     struct Dispatcher : btCollisionDispatcher {
         Impl* impl = nullptr;
-        explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {}
+        // Room for the manifolds of a busy step up front (the library grows the list to each
+        // new peak).
+        explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {
+            m_manifoldsPtr.reserve(RESERVED_MANIFOLDS);
+        }
         void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                        btDispatcher* dispatcher) override {
             impl->SaveKinematicVelocities(*pairs);
@@ -438,9 +443,26 @@ struct PhysicsWorld::Impl {
         for (uint32_t index : dirtyAabbs) {
             Slot& s = slots[index];
             s.aabbDirty = false;
-            if (s.live && s.inWorld && s.outside) world.updateSingleAabb(s.object.get());
+            if (s.live && s.inWorld && s.outside) UpdateOutsideAabb(*s.object);
         }
         dirtyAabbs.clear();
+    }
+
+    // What the world's own update of one box does for a static or kinematic collider (no swept
+    // box, as it has no velocity of its own), straight into the grid; a runaway box the size of a
+    // continent still takes the world's way, which takes the collider out of the simulation.
+    void UpdateOutsideAabb(btCollisionObject& o) {
+        btVector3 low, high;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        low -= threshold;
+        high += threshold;
+        if (o.isStaticObject() || (high - low).length2() < btScalar(1e12)) {
+            broadphase.setAabb(o.getBroadphaseHandle(), low, high, &dispatcher);
+        } else {
+            world.updateSingleAabb(&o);
+        }
     }
 
     // --- Kinematic velocities of outside bodies
@@ -955,6 +977,11 @@ void PhysicsWorld::SetKinematic(ColliderId id, bool kinematic) {
     _impl->ApplyBodyState(*s);
     _impl->ZeroVelocities(*s);
     _impl->Rejoin(*s);
+}
+
+bool PhysicsWorld::IsDynamic(ColliderId id) const {
+    const Impl::Slot* s = _impl->Find(id);
+    return s && s->Dynamic();
 }
 
 bool PhysicsWorld::IsKinematic(ColliderId id) const {

@@ -74,7 +74,7 @@ public:
     // Switching either way zeroes both velocities.
     void SetKinematic(ColliderId id, bool kinematic);
     bool IsKinematic(ColliderId id) const;
-    bool IsDynamic(ColliderId id) const { return HasBody(id) && !IsKinematic(id); }
+    bool IsDynamic(ColliderId id) const; // a body, not kinematic
     void SetMass(ColliderId id, float mass);
     float Mass(ColliderId id) const;
     void SetUseGravity(ColliderId id, bool useGravity);

@@ -56,6 +56,11 @@ void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q) {
     _localRotation = glm::normalize(q);
     MarkDirty();
 }
+void Transform::SetLocalPoseNormalized(const glm::vec3& p, const glm::quat& unit) {
+    _localPosition = p;
+    _localRotation = unit;
+    MarkDirty();
+}
 
 glm::vec3 Transform::Position() const {
     return glm::vec3(LocalToWorld()[3]);

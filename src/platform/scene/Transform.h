@@ -32,6 +32,9 @@ public:
     void SetLocalScale(const glm::vec3& s);
     void SetLocalEulerAngles(const glm::vec3& degrees);
     void SetLocalPose(const glm::vec3& p, const glm::quat& q);
+    // SetLocalPose with a rotation the caller has already normalised (glm::normalize), kept as it
+    // is: a caller that sets the same rotation frame after frame normalises it once.
+    void SetLocalPoseNormalized(const glm::vec3& p, const glm::quat& unit);
 
     // World space.
     glm::vec3 Position() const;

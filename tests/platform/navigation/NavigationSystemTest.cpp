@@ -146,6 +146,19 @@ TEST(NavigationSystem, AgentTurnsTowardsWhereItGoesAtItsAngularSpeed) {
     EXPECT_EQ(f.GetTransform().Rotation(), before);
 }
 
+TEST(NavigationSystem, AnAgentHoldingItsHeadingKeepsFacingItWhenItsParentTurns) {
+    TrackScene s;
+    NavAgent& a = s.Agent("E");
+    ASSERT_TRUE(a.SetDestination({7, 0, 28})); // straight ahead on open ground: its yaw stays
+    s.t.Frames(30);
+    const glm::vec3 heading = a.GetTransform().Forward();
+    Transform& runners = a.GetTransform().Parent()->Object().GetTransform();
+    runners.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    s.t.Frames(1);
+    EXPECT_GT(glm::dot(a.GetTransform().Forward(), heading), 0.99f) << "turned with its parent";
+    EXPECT_NEAR(a.GetTransform().Up().y, 1.0f, 1e-5f);
+}
+
 TEST(NavigationSystem, WarpMovesTheObjectAtOnceAndKeepsTheDestination) {
     TrackScene s;
     NavAgent& a = s.Agent("A");

@@ -313,5 +313,39 @@ TEST_F(PhysicsScene, ShapeAndScaleChangesReachTheSimulation) {
     EXPECT_NEAR(hit->distance, 4.0f, 1e-3f);
 }
 
+// A collider that stays put on its own object while the parent above it turns and grows: the
+// simulation follows every change above, on the moves of its own object too.
+TEST_F(PhysicsScene, ACollidersPoseAndScaleFollowTheParentsAboveIt) {
+    Load("physics/queries.scene.json");
+    SceneObject& root = t.scene().CreateObject("Arm");
+    SceneObject& elbow = t.scene().CreateObject("Elbow", &root);
+    SceneObject& hand = t.scene().CreateObject("Hand", &elbow);
+    hand.SetLayer(9);
+    hand.GetTransform().SetLocalPosition({2, 0, 0});
+    hand.Add<BoxCollider>().SetSize({2, 0.5f, 0.5f});
+    PhysicsWorld& world = Physics().World();
+    const ColliderId id = hand.Get<BoxCollider>()->Id();
+    auto expectInStep = [&](const char* when) {
+        t.Frames(1);
+        const Transform& h = hand.GetTransform();
+        EXPECT_EQ(world.Position(id), h.Position()) << when;
+        EXPECT_LT(1.0f - std::abs(glm::dot(world.Rotation(id), h.Rotation())), 1e-6f) << when;
+        EXPECT_EQ(world.Scale(id), h.LossyScale()) << when;
+    };
+    expectInStep("at first");
+    const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    for (int i = 0; i < 3; ++i) {
+        root.GetTransform().SetLocalRotation(root.GetTransform().LocalRotation() * quarter);
+        expectInStep("the root turned");
+        hand.GetTransform().SetLocalPosition({2.0f + 0.1f * static_cast<float>(i), 0, 0});
+        expectInStep("the hand moved");
+    }
+    elbow.GetTransform().SetLocalScale({1, 3, 1});
+    hand.GetTransform().SetLocalPosition({1, 0, 0});
+    expectInStep("the elbow grew");
+    elbow.GetTransform().SetLocalRotation(quarter);
+    expectInStep("the elbow turned");
+}
+
 } // namespace
 } // namespace tl
