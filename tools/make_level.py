@@ -310,13 +310,14 @@ def canvas():
         "_cardsSelector": ref("CardsSelector"), "_wallet": ref("Wallet")}}}})
     hud.append({"prefab": "prefabs/card_panel.json"})
     hud.append({"prefab": "prefabs/card_pointer.json"})
-    # The tutorial's hint, hands and step lines belong to the play under the menus: a panel opened
-    # over the level (the pause menu, the campaign's end, the finish screen) covers them too.
+    # The tutorial's hint, hands and step lines and the money counter belong to the play under the
+    # menus: a panel opened over the level (the pause menu, the campaign's end, the finish screen)
+    # covers them too.
     hud.append({"prefab": "prefabs/tutorial.json", "overrides": {"": {"Tutorial": {
         "_cardPanel": ref("CardsSelector"), "_cardPointer": ref("CardPointer")}}}})
-    # The menus and controls, the money counter and the finish screen, each from its own prefab.
-    hud.append({"prefab": "prefabs/level_menus.json"})
     hud.append({"prefab": "prefabs/wallet.json"})
+    # The menus and controls, then the finish screen, each from its own prefab.
+    hud.append({"prefab": "prefabs/level_menus.json"})
     hud.append({"prefab": "prefabs/finish_screen.json", "overrides": {
         "": {"FinishMenu": {"_wallet": ref("Wallet")}},
         "Money": {"MoneyPuller": {"_wallet": ref("Wallet"), "_canvas": ref("."), "_target": ref("Wallet/Counter/Coin")}}}})

@@ -9,6 +9,7 @@
 #include "enemies/WaveProgress.h"
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/outside/Platform.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -228,9 +229,19 @@ void Enemy::PostEnableDeath() {
     StartRoutine(Disappearing(_scatterDuration, _scatterCurve, true));
 }
 
+namespace {
+struct HeldAttackerSlot {
+    const std::string* attacker = nullptr;
+};
+} // namespace
+
+const std::string*& Enemy::HeldAttacker() {
+    return Platform::Current().Slot<HeldAttackerSlot>().attacker;
+}
+
 void Enemy::RecordAttacker() {
-    if (s_attacker)
-        _killedBy = *s_attacker;
+    if (const std::string* attacker = HeldAttacker())
+        _killedBy = *attacker;
     else
         _killedBy.clear();
 }

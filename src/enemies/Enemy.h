@@ -54,15 +54,18 @@ public:
 
     // Names the attacker of the verbs called while it lives (a trap kind's catalogue name); a verb
     // called outside any scope is the player's tap. The first lethal verb's attacker is the one
-    // the kill event names.
+    // the kill event names. The attacker named is the run's own (kept by its platform).
     class AttackerScope {
     public:
-        explicit AttackerScope(const std::string* attacker) : _previous(s_attacker) { s_attacker = attacker; }
-        ~AttackerScope() { s_attacker = _previous; }
+        explicit AttackerScope(const std::string* attacker) : _held(HeldAttacker()), _previous(_held) {
+            _held = attacker;
+        }
+        ~AttackerScope() { _held = _previous; }
         AttackerScope(const AttackerScope&) = delete;
         AttackerScope& operator=(const AttackerScope&) = delete;
 
     private:
+        const std::string*& _held;
         const std::string* _previous;
     };
     const std::string& KilledBy() const { return _killedBy; }
@@ -123,7 +126,8 @@ private:
     std::string _killVerb; // how this life was ended, for the events record
     std::string _killedBy; // and by whom: a trap kind's name, or "tap"
 
-    static inline const std::string* s_attacker = nullptr;
+    // The attacker named by the innermost live scope of this run, or nullptr.
+    static const std::string*& HeldAttacker();
 
     // The material set keys of a body part (made once: dying allocates nothing after that).
     struct MaterialKey {

@@ -1,6 +1,7 @@
 #include "screens/HomeScreen.h"
 
 #include "core/LevelManager.h"
+#include "platform/outside/Platform.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 
@@ -9,6 +10,24 @@
 #include <string>
 
 namespace tl {
+
+namespace {
+struct HomeAsked {
+    bool asked = false;
+};
+
+bool& HeldAsked() {
+    return Platform::Current().Slot<HomeAsked>().asked;
+}
+} // namespace
+
+void HomeScreen::AskToShow() {
+    HeldAsked() = true;
+}
+
+bool HomeScreen::Asked() {
+    return HeldAsked();
+}
 
 void HomeScreen::Reflect(TypeBuilder<HomeScreen>& t) {
     t.Field("_panel", &HomeScreen::_panel)
@@ -19,8 +38,9 @@ void HomeScreen::Reflect(TypeBuilder<HomeScreen>& t) {
 }
 
 void HomeScreen::OnStart() {
-    if (!s_asked) return;
-    s_asked = false;
+    bool& asked = HeldAsked();
+    if (!asked) return;
+    asked = false;
     _shown = true;
     const int level = CurrentLevelNumber();
     _levelText->SetText("LEVEL " + std::to_string(level));

@@ -13,10 +13,10 @@ class Text;
 
 class HomeScreen : public Component {
 public:
-    // The next start scene shows the panel instead of going on to the level (asked on leaving a
-    // level for home).
-    static void AskToShow() { s_asked = true; }
-    static bool Asked() { return s_asked; }
+    // The next start scene of this run shows the panel instead of going on to the level (asked on
+    // leaving a level for home).
+    static void AskToShow();
+    static bool Asked();
 
     void Play();
     bool Shown() const { return _shown; }
@@ -30,8 +30,6 @@ private:
     Ref<SceneObject> _panel;
     Ref<Text> _levelText;
     bool _shown = false;
-
-    static inline bool s_asked = false;
 };
 
 } // namespace tl

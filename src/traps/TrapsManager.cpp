@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/LevelManager.h"
+#include "platform/outside/Platform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
@@ -20,7 +21,19 @@ namespace {
 
 constexpr const char* POST_STATUS_TYPE = "PostStatusController";
 
+struct SizeMultiplier {
+    float value = 1.0f;
+};
+
+float& HeldScaleMult() {
+    return Platform::Current().Slot<SizeMultiplier>().value;
+}
+
 } // namespace
+
+float TrapsManager::ScaleMult() {
+    return HeldScaleMult();
+}
 
 void TrapsManager::Reflect(TypeBuilder<TrapsManager>& t) {
     t.Field("_sizeUpgradePreset", &TrapsManager::_sizeUpgradePreset)
@@ -201,9 +214,10 @@ void TrapsManager::UpgradeTraps(bool testUpgrade) {
 
 void TrapsManager::UpgradeTraps(UpgradeType type, int level, bool testUpgrade) {
     if (type == UpgradeType::Size) {
-        s_scaleMult = _sizeUpgradePreset->Growing(level);
+        float& scaleMult = HeldScaleMult();
+        scaleMult = _sizeUpgradePreset->Growing(level);
         for (const Ref<TrapPost>& ref : _trapPosts)
-            if (TrapPost* post = ref.Get()) post->UpgradeSize(s_scaleMult);
+            if (TrapPost* post = ref.Get()) post->UpgradeSize(scaleMult);
     } else {
         for (const Ref<TrapPost>& ref : _trapPosts)
             if (TrapPost* post = ref.Get()) post->UpgradeTrap(type, level);

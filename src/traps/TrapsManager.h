@@ -2,7 +2,7 @@
 // Connects the player's choices to the posts: a tap on a free post in the post-selection stage
 // selects it and either places the picked trap or opens the card offer; picked upgrades reach all
 // posts; free posts rise after a cleared wave and sink when a wave starts. It also decides from
-// the level number how many posts may carry a trap, and owns the process-wide size multiplier.
+// the level number how many posts may carry a trap, and owns the run's size multiplier.
 
 #include "core/GameStatesManager.h"
 #include "platform/scene/AssetCache.h"
@@ -25,9 +25,9 @@ class TrapsManager : public Component {
 public:
     static constexpr float TAP_RAY_LENGTH = 100.0f;
 
-    // Size multiplier of posts, projectiles, area radii and effects. Survives level loads; only a
-    // Size upgrade changes it.
-    static float ScaleMult() { return s_scaleMult; }
+    // Size multiplier of posts, projectiles, area radii and effects. Kept by the run's platform:
+    // it survives level loads, only a Size upgrade changes it, and a new run starts at 1.
+    static float ScaleMult();
     // The curve of the size upgrade, or none.
     const MinMaxUpgradesPreset* SizeUpgradePreset() const { return _sizeUpgradePreset.get(); }
 
@@ -71,8 +71,6 @@ private:
     void HandleTap();
     TrapsSelection* Selection();
     void CallPostStatus(const char* method, MethodArg arg = {});
-
-    static inline float s_scaleMult = 1.0f;
 
     AssetRef<MinMaxUpgradesPreset> _sizeUpgradePreset;
     AssetRef<PostsCountPreset> _postsCountPreset;

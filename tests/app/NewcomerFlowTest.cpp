@@ -466,6 +466,18 @@ TEST(CampaignComplete, ThePanelShowsOnceAfterLevelTwentyAndPaysItsReward) {
         const int shade = PaintedAt(painted, panel->Get<Image>()->GetColor());
         ASSERT_GE(shade, 0) << c.level;
         EXPECT_LT(hint, shade) << "the hint is drawn over the campaign-complete panel";
+        // The money counter at the top is covered too (the last painted run of its balance: a shop
+        // price may read the same and come earlier).
+        const SceneObject* balance = g.engine->GetScene().FindObject("Canvas/Wallet/Counter/Value");
+        ASSERT_TRUE(balance && balance->Get<Text>());
+        int wallet = -1;
+        for (size_t i = 0; i < painted.UiOrder().size(); ++i)
+            if (const RenderList::UiEntry e = painted.UiOrder()[i];
+                e.kind == RenderList::UiKind::Text &&
+                painted.UiTexts()[e.index].text == balance->Get<Text>()->GetText())
+                wallet = static_cast<int>(i);
+        ASSERT_GE(wallet, 0) << c.level;
+        EXPECT_LT(wallet, shade) << "the wallet is drawn over the campaign-complete panel";
         // It covers the level: a post tap does not go through it.
         const std::vector<glm::vec2> posts = FreePostPoints(*g.engine);
         ASSERT_FALSE(posts.empty());

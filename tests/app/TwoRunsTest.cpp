@@ -5,8 +5,11 @@
 #include "app/GameRun.h"
 #include "enemies/ColorsManager.h"
 #include "platform/outside/Platform.h"
+#include "platform/scene/Engine.h"
+#include "screens/HomeScreen.h"
 #include "services/VantrelLogger.h"
 #include "support/TestEngine.h"
+#include "traps/TrapsManager.h"
 #include "ui/SafeArea.h"
 #include "ui/TargetFrameRate.h"
 
@@ -44,6 +47,11 @@ TEST(TwoRuns, TheSecondStartsFromNothingTheFirstSet) {
         ASSERT_TRUE(VantrelLogger::AddSecret(secret));
         Platform::Current().Console().Run("help");
         Platform::Current().Links().OpenLink("https://example.org/terms");
+        TrapsManager* traps = first->GetEngine().GetScene().FindFirst<TrapsManager>();
+        ASSERT_NE(traps, nullptr);
+        traps->UpgradeTraps(UpgradeType::Size, 4, true);
+        ASSERT_NE(TrapsManager::ScaleMult(), 1.0f);
+        HomeScreen::AskToShow(); // as the pause menu's Home does, with the start scene never reached
     }
     EXPECT_EQ(Platform::Installed(), nullptr) << "the run's platform goes with it";
 
@@ -57,6 +65,8 @@ TEST(TwoRuns, TheSecondStartsFromNothingTheFirstSet) {
     EXPECT_EQ(VantrelLogger::Masked("key " + secret), "key " + secret);
     EXPECT_TRUE(Platform::Current().Console().History().empty());
     EXPECT_EQ(Platform::Current().Links().LastLink(), "");
+    EXPECT_EQ(TrapsManager::ScaleMult(), 1.0f) << "the traps start at their own size";
+    EXPECT_FALSE(HomeScreen::Asked()) << "the home panel is not waiting for the second run";
     second.reset();
     std::error_code ec;
     fs::remove_all(folder, ec);

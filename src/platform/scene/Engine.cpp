@@ -27,7 +27,17 @@ Engine::Engine(EngineSettings settings)
 
 Engine::~Engine() {
     _scene.reset();
-    if (g_current == this) g_current = _previous;
+    // Out of the chain of live engines, wherever this one stands in it: the newest live one stays
+    // current, and none is left pointing at this one.
+    if (g_current == this) {
+        g_current = _previous;
+        return;
+    }
+    for (Engine* e = g_current; e; e = e->_previous)
+        if (e->_previous == this) {
+            e->_previous = _previous;
+            return;
+        }
 }
 
 Engine* Engine::Current() {

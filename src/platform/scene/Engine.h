@@ -43,7 +43,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine being run (the most recently constructed live one).
+    // The engine being run: the most recently constructed live one. When it goes, the one made
+    // before it comes back, in whatever order engines go.
     static Engine* Current();
 
     Clock& Time() { return _clock; }
@@ -88,7 +89,7 @@ private:
     std::optional<LoadError> _fault;
     int _pendingLoad = -1;
     int _currentScene = -1;
-    Engine* _previous = nullptr;
+    Engine* _previous = nullptr; // the one made before this, while this is live
 };
 
 } // namespace tl
