@@ -33,10 +33,13 @@ template <class Key> bool AllKeysEqual(const std::vector<Key>& keys) {
     return true;
 }
 
+// Curves up to this many keys are walked key by key: that costs less than a binary search.
+constexpr size_t WALKED_KEYS = 16;
+
 // The first key later than `time`, which lies after the first key and before the last: what a
 // binary search finds, found by walking a short curve (most have a handful of keys).
 template <class Key> [[gnu::always_inline]] inline size_t KeyAfter(const std::vector<Key>& keys, float time) {
-    if (keys.size() > 8) {
+    if (keys.size() > WALKED_KEYS) {
         const auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                            [](float t, const Key& k) { return t < k.time; });
         return static_cast<size_t>(next - keys.begin());
@@ -156,7 +159,7 @@ glm::quat AnimationClip::SampleRotation(size_t track, float time) const {
     if (!(time > keys[0].time)) return keys[0].rotation; // NaN too, as in SampleVec3
     if (time >= keys[last].time) return keys[last].rotation;
     size_t next = 1;
-    if (range.count > 8)
+    if (range.count > WALKED_KEYS)
         next =
             static_cast<size_t>(std::upper_bound(keys, keys + range.count, time,
                                                  [](float t, const RotationKey& k) { return t < k.time; }) -
