@@ -143,13 +143,7 @@ void AnimatorState::Update(float dt, int steps, bool samplePose) {
 }
 
 bool AnimatorState::HasTimedExit() const {
-    if (_current.state < 0) return false;
-    const auto& all = _controller->Transitions();
-    for (int t : _controller->States()[static_cast<size_t>(_current.state)].transitions)
-        if (all[static_cast<size_t>(t)].hasExitTime) return true;
-    for (int t : _controller->AnyStateTransitions())
-        if (all[static_cast<size_t>(t)].hasExitTime) return true;
-    return false;
+    return _current.state >= 0 && _controller->States()[static_cast<size_t>(_current.state)].timedExit;
 }
 
 // ---- time -------------------------------------------------------------------------------------

@@ -339,6 +339,38 @@ TEST(AnimatorState, EventsOfTheStateFadingOutStillFire) {
     EXPECT_FALSE(state.Events()[1].fadingOut);
 }
 
+// Whether time alone may take a transition decides whether several steps go at once; an exit
+// time on a transition from any state counts for every state.
+TEST(AnimatorState, TimedExitCountsTheStatesOwnAndAnyStateTransitions) {
+    struct Case {
+        const char* name;
+        const char* anyState;
+        bool a, b, c; // expected for states A (own exit time), B (own, without), C (none)
+    };
+    const Case cases[] = {
+        {"no any-state transitions", "[]", true, false, false},
+        {"any-state without an exit time", R"([{"to": "C", "conditions": [{"param": "t"}]}])", true, false,
+         false},
+        {"any-state with an exit time", R"([{"to": "C", "exitTime": 0.5}])", true, true, true},
+    };
+    for (const Case& c : cases) {
+        const auto controller = ControllerFromText(std::string(R"({
+            "parameters": [{"name": "t", "type": "trigger"}],
+            "clips": [{"name": "L", "length": 1, "loop": true}],
+            "states": [{"name": "A", "clip": "L", "transitions": [{"to": "B", "exitTime": 0.5}]},
+                       {"name": "B", "clip": "L", "transitions": [{"to": "A", "conditions": [{"param": "t"}]}]},
+                       {"name": "C", "clip": "L"}],
+            "anyState": )") + c.anyState + "}");
+        AnimatorState state(controller);
+        const bool expected[] = {c.a, c.b, c.c};
+        const char* names[] = {"A", "B", "C"};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(state.Play(names[i])) << c.name;
+            EXPECT_EQ(state.HasTimedExit(), expected[i]) << c.name << ", state " << names[i];
+        }
+    }
+}
+
 const char* ANY_STATE_CONTROLLER = R"({
     "parameters": [{"name": "die", "type": "trigger"}, {"name": "t", "type": "trigger"}],
     "clips": [{"name": "D", "length": 1}],
