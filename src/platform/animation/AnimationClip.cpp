@@ -33,10 +33,13 @@ template <class Key> bool AllKeysEqual(const std::vector<Key>& keys) {
     return true;
 }
 
+// Curves up to this many keys are walked key by key: that costs less than a binary search.
+constexpr size_t WALKED_KEYS = 16;
+
 // The first key later than `time`, which lies after the first key and before the last: what a
 // binary search finds, found by walking a short curve (most have a handful of keys).
 template <class Key> [[gnu::always_inline]] inline size_t KeyAfter(const std::vector<Key>& keys, float time) {
-    if (keys.size() > 8) {
+    if (keys.size() > WALKED_KEYS) {
         const auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                            [](float t, const Key& k) { return t < k.time; });
         return static_cast<size_t>(next - keys.begin());
@@ -51,7 +54,8 @@ template <class Key> [[gnu::always_inline]] inline size_t KeyAfter(const std::ve
 
 void AnimationClip::BuildRotationCurves() {
     static const glm::vec3 AXES[3] = {AXIS_RIGHT, AXIS_UP, AXIS_FORWARD};
-    _rotations.assign(_tracks.size(), RotationCurve{});
+    _rotations.assign(_tracks.size(), KeyRange{});
+    _rotationKeys.clear();
     _constant.assign(_tracks.size(), 0);
     _channels.assign(_tracks.size(), 0);
     _varying.assign(_tracks.size(), 0);
@@ -71,10 +75,18 @@ void AnimationClip::BuildRotationCurves() {
         _varying[t] = static_cast<uint8_t>(_channels[t] & ~constant);
 
         const std::vector<Vec3Key>& keys = track.rotation;
-        RotationCurve& curve = _rotations[t];
-        curve.keys.reserve(keys.size());
-        for (const Vec3Key& k : keys)
-            curve.keys.push_back(EulerToQuat(k.value));
+        _rotations[t] = {static_cast<uint32_t>(_rotationKeys.size()), static_cast<uint32_t>(keys.size())};
+        RotationKey* curve = nullptr;
+        {
+            const size_t first = _rotationKeys.size();
+            _rotationKeys.resize(first + keys.size());
+            curve = _rotationKeys.data() + first;
+        }
+        for (size_t i = 0; i < keys.size(); ++i) {
+            curve[i].time = keys[i].time;
+            curve[i].euler = keys[i].value;
+            curve[i].rotation = EulerToQuat(keys[i].value);
+        }
         for (size_t i = 0; i + 1 < keys.size(); ++i) {
             const glm::vec3& from = keys[i].value;
             const glm::vec3& to = keys[i + 1].value;
@@ -88,7 +100,7 @@ void AnimationClip::BuildRotationCurves() {
                 }
             if (count == 0) {
                 span.sweep = RotationSweep::Hold;
-                span.a = curve.keys[i];
+                span.a = curve[i].rotation;
             } else if (count == 1) {
                 const glm::vec3 r = glm::radians(from);
                 glm::quat q[3];
@@ -102,7 +114,7 @@ void AnimationClip::BuildRotationCurves() {
                 span.b = b[1] * b[0] * b[2];
                 span.sweep = static_cast<RotationSweep>(static_cast<int>(RotationSweep::AboutX) + turning);
             }
-            curve.spans.push_back(span);
+            curve[i].span = span;
         }
     }
 }
@@ -140,26 +152,35 @@ glm::quat AnimationClip::SampleRotation(size_t track, float time) const {
 }
 
 [[gnu::always_inline]] inline glm::quat AnimationClip::RotationAt(size_t track, float time) const {
-    const std::vector<Vec3Key>& keys = _tracks[track].rotation;
-    const RotationCurve& curve = _rotations[track];
-    if (keys.empty()) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    if (!(time > keys.front().time)) return curve.keys.front(); // NaN too, as in SampleVec3
-    if (time >= keys.back().time) return curve.keys.back();
-    const size_t i = KeyAfter(keys, time) - 1;
-    const Vec3Key& a = keys[i];
-    const Vec3Key& b = keys[i + 1];
+    const KeyRange range = _rotations[track];
+    if (range.count == 0) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const RotationKey* keys = _rotationKeys.data() + range.first;
+    const size_t last = range.count - 1;
+    if (!(time > keys[0].time)) return keys[0].rotation; // NaN too, as in SampleVec3
+    if (time >= keys[last].time) return keys[last].rotation;
+    size_t next = 1;
+    if (range.count > WALKED_KEYS)
+        next =
+            static_cast<size_t>(std::upper_bound(keys, keys + range.count, time,
+                                                 [](float t, const RotationKey& k) { return t < k.time; }) -
+                                keys);
+    else
+        while (!(time < keys[next].time))
+            ++next;
+    const RotationKey& a = keys[next - 1];
+    const RotationKey& b = keys[next];
     const float span = b.time - a.time;
-    if (span <= 0.0f) return curve.keys[i + 1];
+    if (span <= 0.0f) return b.rotation;
     const float f = (time - a.time) / span;
-    const RotationSpan& s = curve.spans[i];
+    const RotationSpan& s = a.span;
     switch (s.sweep) {
     case RotationSweep::Hold:
         return s.a;
     case RotationSweep::Euler:
-        return EulerToQuat(glm::mix(a.value, b.value, f));
+        return EulerToQuat(glm::mix(a.euler, b.euler, f));
     default: {
         const int axis = static_cast<int>(s.sweep) - static_cast<int>(RotationSweep::AboutX);
-        const float h = glm::radians(glm::mix(a.value[axis], b.value[axis], f)) * 0.5f;
+        const float h = glm::radians(glm::mix(a.euler[axis], b.euler[axis], f)) * 0.5f;
         return s.a * std::cos(h) + s.b * std::sin(h);
     }
     }
@@ -182,7 +203,8 @@ bool AnimationClip::SampleBool(const std::vector<BoolKey>& keys, float time) {
     if (wanted & CHANNEL_POSITION)
         out.position = constant & CHANNEL_POSITION ? t.position.front().value : Vec3At(t.position, time);
     if (wanted & CHANNEL_ROTATION)
-        out.rotation = constant & CHANNEL_ROTATION ? _rotations[track].keys.front() : RotationAt(track, time);
+        out.rotation = constant & CHANNEL_ROTATION ? _rotationKeys[_rotations[track].first].rotation
+                                                   : RotationAt(track, time);
     if (wanted & CHANNEL_SCALE)
         out.scale = constant & CHANNEL_SCALE ? t.scale.front().value : Vec3At(t.scale, time);
     if (wanted & CHANNEL_ACTIVE) out.active = SampleBool(t.active, time);

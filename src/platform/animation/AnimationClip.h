@@ -111,9 +111,17 @@ private:
         glm::quat b{0.0f, 0.0f, 0.0f, 0.0f};
         RotationSweep sweep = RotationSweep::Euler;
     };
-    struct RotationCurve {
-        std::vector<glm::quat> keys;     // each key's rotation
-        std::vector<RotationSpan> spans; // spans[i] runs from key i to key i + 1
+    // One rotation key with what sampling needs of it side by side: its time, its Euler angles,
+    // its rotation and the span to the next key. A track's keys lie together in _rotationKeys.
+    struct RotationKey {
+        float time = 0.0f;
+        glm::vec3 euler{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        RotationSpan span; // to the next key (unused on the last)
+    };
+    struct KeyRange {
+        uint32_t first = 0;
+        uint32_t count = 0;
     };
     void BuildRotationCurves();
     void SampleTrack(size_t track, float time, NodePose& out, uint8_t wanted) const;
@@ -125,10 +133,11 @@ private:
     bool _looping = false;
     std::vector<AnimationTrack> _tracks;
     std::vector<AnimationEvent> _events;
-    std::vector<RotationCurve> _rotations; // one per track (empty for tracks without rotation)
-    std::vector<uint8_t> _constant;        // one per track
-    std::vector<uint8_t> _channels;        // one per track: the channels it has
-    std::vector<uint8_t> _varying;         // one per track: those of them not constant
+    std::vector<RotationKey> _rotationKeys; // every track's rotation keys, track after track
+    std::vector<KeyRange> _rotations;       // one per track: its keys in _rotationKeys
+    std::vector<uint8_t> _constant;         // one per track
+    std::vector<uint8_t> _channels;         // one per track: the channels it has
+    std::vector<uint8_t> _varying;          // one per track: those of them not constant
 };
 
 } // namespace tl

@@ -23,6 +23,14 @@ AnimatorController::AnimatorController(std::string name,
         else
             _states[static_cast<size_t>(from)].transitions.push_back(static_cast<int>(i));
     }
+    bool anyTimed = false;
+    for (int t : _anyState)
+        anyTimed = anyTimed || _transitions[static_cast<size_t>(t)].hasExitTime;
+    for (AnimatorControllerState& state : _states) {
+        state.timedExit = anyTimed;
+        for (int t : state.transitions)
+            state.timedExit = state.timedExit || _transitions[static_cast<size_t>(t)].hasExitTime;
+    }
 
     // Pose nodes in first-seen order over the states, so the layout follows the authored file.
     for (AnimatorControllerState& state : _states) {
@@ -60,13 +68,6 @@ int AnimatorController::FindClip(std::string_view name) const {
     for (size_t i = 0; i < _clips.size(); ++i)
         if (_clips[i]->Name() == name) return static_cast<int>(i);
     return -1;
-}
-
-const AnimationClip* AnimatorController::StateClip(int state) const {
-    if (state < 0 || state >= static_cast<int>(_states.size())) return nullptr;
-    const int clip = _states[static_cast<size_t>(state)].clip;
-    if (clip < 0 || clip >= static_cast<int>(_clips.size())) return nullptr;
-    return _clips[static_cast<size_t>(clip)].get();
 }
 
 } // namespace tl

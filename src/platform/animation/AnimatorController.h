@@ -59,6 +59,8 @@ struct AnimatorControllerState {
     int speedParameter = -1;      // a float parameter that multiplies the speed, or -1
     std::vector<int> transitions; // indices into Transitions(), in priority order
     std::vector<int> trackNodes;  // for each track of the clip, its pose node
+    // Set by the controller: some transition from this state or from any state has an exit time.
+    bool timedExit = false;
 };
 
 class AnimatorController {
@@ -80,7 +82,12 @@ public:
     int FindParameter(std::string_view name) const;
     int FindState(std::string_view name) const;
     int FindClip(std::string_view name) const;
-    const AnimationClip* StateClip(int state) const;
+    const AnimationClip* StateClip(int state) const {
+        if (state < 0 || state >= static_cast<int>(_states.size())) return nullptr;
+        const int clip = _states[static_cast<size_t>(state)].clip;
+        if (clip < 0 || clip >= static_cast<int>(_clips.size())) return nullptr;
+        return _clips[static_cast<size_t>(clip)].get();
+    }
 
     // The pose layout: every animated path and the channels some clip animates on it.
     const std::vector<std::string>& NodePaths() const { return _nodePaths; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tl {
 
@@ -143,13 +144,7 @@ void AnimatorState::Update(float dt, int steps, bool samplePose) {
 }
 
 bool AnimatorState::HasTimedExit() const {
-    if (_current.state < 0) return false;
-    const auto& all = _controller->Transitions();
-    for (int t : _controller->States()[static_cast<size_t>(_current.state)].transitions)
-        if (all[static_cast<size_t>(t)].hasExitTime) return true;
-    for (int t : _controller->AnyStateTransitions())
-        if (all[static_cast<size_t>(t)].hasExitTime) return true;
-    return false;
+    return _current.state >= 0 && _controller->States()[static_cast<size_t>(_current.state)].timedExit;
 }
 
 // ---- time -------------------------------------------------------------------------------------
@@ -362,13 +357,36 @@ bool AnimatorState::TryTransitions() {
 
 // ---- pose -------------------------------------------------------------------------------------
 
+// A remainder is exact, so any exact way to it gives fmod's bits. With q loops below 2^29 and a
+// length of 24 significant bits (a float's), q * length has at most 53 and is exact; the
+// remainder t - q * length lies in [0, length) and, as q * length <= t < 2 * q * length, the
+// subtraction is exact too (Sterbenz). The quotient's rounding can make q one too many or too
+// few, which the remainder's sign or size tells.
+double AnimatorState::LoopRemainder(double time, double length) {
+    constexpr double MAX_LOOPS = 536870912.0; // 2^29
+    if (!(time >= 0.0 && length > 0.0 && time < length * MAX_LOOPS) ||
+        static_cast<double>(static_cast<float>(length)) != length)
+        return std::fmod(time, length);
+    if (time < length) return time;
+    double loops = static_cast<double>(static_cast<int64_t>(time / length));
+    double rest = time - loops * length;
+    if (rest < 0.0) {
+        loops -= 1.0;
+        rest = time - loops * length;
+    } else if (rest >= length) {
+        loops += 1.0;
+        rest = time - loops * length;
+    }
+    return rest;
+}
+
 void AnimatorState::Sample(const Playing& p, std::vector<NodePose>& out, bool skipConstant) const {
     const AnimationClip* clip = _controller->StateClip(p.state);
     if (!clip) return;
     const double length = clip->Length();
     double t = p.time;
     if (clip->Looping() && length > 0.0) {
-        t = std::fmod(t, length);
+        t = LoopRemainder(t, length);
         if (t < 0.0) t += length;
     } else {
         t = std::clamp(t, 0.0, std::max(length, 0.0));

@@ -85,6 +85,9 @@ public:
     // at once (the same time to the bit) with transitions tried after the last: their conditions
     // cannot change in between, since nothing sets a parameter within one call.
     void Update(float dt, int steps, bool samplePose);
+    // std::fmod(time, length) to the bit, for a clip length held in a float (as clips keep it),
+    // without a library call for the usual times: those past the start and a few million loops.
+    static double LoopRemainder(double time, double length);
     // Whether the current state has a transition that time alone may take (an exit time).
     bool HasTimedExit() const;
 

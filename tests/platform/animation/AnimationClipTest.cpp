@@ -83,6 +83,35 @@ TEST(AnimationClip, RotationMatchesInterpolatedEulerAnglesForEveryKindOfKeyPair)
     }
 }
 
+// Tracks keep their rotation keys side by side in one clip, and long curves are searched
+// instead of walked: every track, short or long, must find its own keys.
+TEST(AnimationClip, EveryTrackSamplesItsOwnRotationKeysWhateverTheirNumber) {
+    const int counts[] = {2, 16, 17, 40, 3};
+    std::vector<AnimationTrack> tracks;
+    for (const int count : counts) {
+        AnimationTrack track;
+        track.path = "Node" + std::to_string(count);
+        for (int k = 0; k < count; ++k) {
+            const float angle = static_cast<float>((k * 37 + count * 11) % 170) - 85.0f;
+            // Alternating between one-axis turns and turns about all three.
+            const glm::vec3 euler =
+                k % 3 == 2 ? glm::vec3(angle, -angle * 0.5f, 10.0f + angle) : glm::vec3(angle, 15.0f, 10.0f);
+            track.rotation.push_back({static_cast<float>(k) / static_cast<float>(count - 1), euler});
+        }
+        tracks.push_back(track);
+    }
+    const AnimationClip clip("Long", 1.0f, 30.0f, false, tracks, {});
+    for (size_t t = 0; t < tracks.size(); ++t)
+        for (int step = -2; step <= 202; ++step) {
+            const float time = static_cast<float>(step) * 0.005f;
+            const glm::quat expected = EulerToQuat(AnimationClip::SampleVec3(tracks[t].rotation, time));
+            const glm::quat actual = clip.SampleRotation(t, time);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(actual[i], expected[i], 2e-6f)
+                    << "track " << tracks[t].path << " time " << time << " component " << i;
+        }
+}
+
 TEST(AnimationClip, SampleLeavesMissingChannelsAlone) {
     AnimationTrack t;
     t.position = {{0.0f, {1, 2, 3}}};

@@ -339,6 +339,73 @@ TEST(AnimatorState, EventsOfTheStateFadingOutStillFire) {
     EXPECT_FALSE(state.Events()[1].fadingOut);
 }
 
+// Whether time alone may take a transition decides whether several steps go at once; an exit
+// time on a transition from any state counts for every state.
+TEST(AnimatorState, TimedExitCountsTheStatesOwnAndAnyStateTransitions) {
+    struct Case {
+        const char* name;
+        const char* anyState;
+        bool a, b, c; // expected for states A (own exit time), B (own, without), C (none)
+    };
+    const Case cases[] = {
+        {"no any-state transitions", "[]", true, false, false},
+        {"any-state without an exit time", R"([{"to": "C", "conditions": [{"param": "t"}]}])", true, false,
+         false},
+        {"any-state with an exit time", R"([{"to": "C", "exitTime": 0.5}])", true, true, true},
+    };
+    for (const Case& c : cases) {
+        const auto controller = ControllerFromText(std::string(R"({
+            "parameters": [{"name": "t", "type": "trigger"}],
+            "clips": [{"name": "L", "length": 1, "loop": true}],
+            "states": [{"name": "A", "clip": "L", "transitions": [{"to": "B", "exitTime": 0.5}]},
+                       {"name": "B", "clip": "L", "transitions": [{"to": "A", "conditions": [{"param": "t"}]}]},
+                       {"name": "C", "clip": "L"}],
+            "anyState": )") + c.anyState + "}");
+        AnimatorState state(controller);
+        const bool expected[] = {c.a, c.b, c.c};
+        const char* names[] = {"A", "B", "C"};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(state.Play(names[i])) << c.name;
+            EXPECT_EQ(state.HasTimedExit(), expected[i]) << c.name << ", state " << names[i];
+        }
+    }
+}
+
+// A looping clip's time is wrapped every frame: it must be the library remainder's bits exactly,
+// for times on and either side of loop ends, far into a run, and for lengths a float holds.
+TEST(AnimatorState, LoopRemainderIsTheLibraryRemainderToTheBit) {
+    const float lengths[] = {0.8f, 1.0f, 1.0f / 3.0f, 0.0333333f, 2.5f, 7.0f / 9.0f};
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0; // [0, 1)
+    };
+    for (const float f : lengths) {
+        const double length = f;
+        std::vector<double> times = {0.0,     length, 2.0 * length, 3.0 * length, 1e6 * length, -0.5,
+                                     -length, 1e300,  INFINITY,     -INFINITY,    NAN};
+        for (int k = 1; k < 2000; ++k) {
+            const double end = k * length;
+            times.insert(times.end(), {end, std::nextafter(end, 0.0), std::nextafter(end, INFINITY)});
+        }
+        for (int k = 0; k < 20000; ++k)
+            times.push_back(next() * std::pow(10.0, next() * 9.0 - 3.0)); // up to a billion seconds
+        double dt = 0.0; // and a frame clock as one adds it up
+        for (int k = 0; k < 5000; ++k)
+            times.push_back(dt += 1.0 / 60.0);
+        for (const double t : times) {
+            const double expected = std::fmod(t, length);
+            const double actual = AnimatorState::LoopRemainder(t, length);
+            if (std::isnan(expected)) {
+                EXPECT_TRUE(std::isnan(actual)) << "time " << t << " length " << length;
+                continue;
+            }
+            EXPECT_EQ(std::signbit(actual), std::signbit(expected)) << "time " << t << " length " << length;
+            ASSERT_EQ(actual, expected) << std::hexfloat << "time " << t << " length " << length;
+        }
+    }
+}
+
 const char* ANY_STATE_CONTROLLER = R"({
     "parameters": [{"name": "die", "type": "trigger"}, {"name": "t", "type": "trigger"}],
     "clips": [{"name": "D", "length": 1}],
