@@ -890,10 +890,12 @@ bool Finite(const glm::quat& q) {
 
 void PhysicsWorld::SetPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
     Impl::Slot* s = _impl->Find(id);
-    if (!s || !Finite(position) || !Finite(rotation)) return;
+    if (!s || !Finite(position)) return;
     std::array<uint32_t, 4> rotationBits;
     std::memcpy(rotationBits.data(), &rotation, sizeof rotationBits);
+    // The rotation kept was finite.
     if (!s->outside || !s->poseCached || rotationBits != s->poseRotationBits) {
+        if (!Finite(rotation)) return;
         s->poseBasis = ToBt(position, glm::normalize(rotation)).getBasis();
         s->poseRotationBits = rotationBits;
         s->poseCached = s->outside;
