@@ -9,9 +9,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -118,6 +120,12 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<MeshStorage> mesh;
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btCollisionObject> object; // a btRigidBody when hasBody
+        // An outside collider's rotation as last given and the basis it was turned into: nothing
+        // but a new pose changes an outside object's basis, so a move that keeps the rotation
+        // keeps the basis, to the bit. Forgotten whenever the collider leaves the world.
+        std::array<uint32_t, 4> poseRotationBits{};
+        btMatrix3x3 poseBasis;
+        bool poseCached = false;
 
         // upcast checks the object really is a body (it is not yet while one is being attached).
         btRigidBody* Body() const { return hasBody ? btRigidBody::upcast(object.get()) : nullptr; }
@@ -300,6 +308,7 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveFromWorld(Slot& s) {
+        s.poseCached = false;
         if (!s.inWorld) return;
         if (s.outside) {
             btCollisionObject* o = s.object.get();
@@ -881,8 +890,17 @@ bool Finite(const glm::quat& q) {
 
 void PhysicsWorld::SetPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
     Impl::Slot* s = _impl->Find(id);
-    if (!s || !Finite(position) || !Finite(rotation)) return;
-    const btTransform pose = ToBt(position, glm::normalize(rotation));
+    if (!s || !Finite(position)) return;
+    std::array<uint32_t, 4> rotationBits;
+    std::memcpy(rotationBits.data(), &rotation, sizeof rotationBits);
+    // The rotation kept was finite.
+    if (!s->outside || !s->poseCached || rotationBits != s->poseRotationBits) {
+        if (!Finite(rotation)) return;
+        s->poseBasis = ToBt(position, glm::normalize(rotation)).getBasis();
+        s->poseRotationBits = rotationBits;
+        s->poseCached = s->outside;
+    }
+    const btTransform pose(s->poseBasis, ToBt(position));
     // A kinematic body keeps its last stepped pose as the start of the move; the rest jump.
     if (_impl->OutsideKinematic(*s)) _impl->StartMove(*s);
     s->object->setWorldTransform(pose);
@@ -894,6 +912,7 @@ void PhysicsWorld::Teleport(ColliderId id, const glm::vec3& position, const glm:
     Impl::Slot* s = _impl->Find(id);
     if (!s || !Finite(position) || !Finite(rotation)) return;
     const btTransform pose = ToBt(position, glm::normalize(rotation));
+    s->poseCached = false;
     s->object->setWorldTransform(pose);
     s->object->setInterpolationWorldTransform(pose);
     if (_impl->OutsideKinematic(*s)) s->movedStep = _impl->stepCount; // a move that starts here

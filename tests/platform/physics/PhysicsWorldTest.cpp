@@ -458,6 +458,33 @@ TEST(PhysicsQueries, SeePosesAsJustSetWithoutAStep) {
     EXPECT_NEAR(hit->distance, 3.0f, 1e-3f);
 }
 
+TEST(PhysicsQueries, ABarTurnedBackAndForthIsWhereItsLastRotationPutsIt) {
+    // A bar along x; turned a quarter about y it lies along z. A ray down z at x = 2 meets it only
+    // while it lies along x. Each move keeps or changes the rotation of the one before it.
+    World w;
+    ColliderId bar = w.Box({0, 0, 0}, {3, 0.2f, 0.2f}, 1);
+    const glm::quat along{1, 0, 0, 0};
+    const glm::quat across = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    struct Move {
+        glm::quat rotation;
+        bool teleport;
+        bool hit;
+    };
+    const Move moves[] = {{across, false, false}, {across, false, false}, {along, false, true},
+                          {along, true, true},    {across, true, false},  {across, false, false},
+                          {along, false, true}};
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        const glm::vec3 at{0.0f, 0.0f, 0.01f * static_cast<float>(i)};
+        if (moves[i].teleport)
+            w.world.Teleport(bar, at, moves[i].rotation);
+        else
+            w.world.SetPose(bar, at, moves[i].rotation);
+        EXPECT_EQ(w.world.Raycast({2, 0, -10}, {0, 0, 1}, 100).has_value(), moves[i].hit) << "move " << i;
+        EXPECT_NEAR(std::abs(glm::dot(w.world.Rotation(bar), moves[i].rotation)), 1.0f, 1e-5f)
+            << "move " << i;
+    }
+}
+
 TEST(PhysicsQueries, OverlapSphereListsCollidersInIdOrderTruncatedToTheBuffer) {
     World w;
     // Ids 0..5, placed so that distance order and id order differ.
