@@ -21,6 +21,11 @@ namespace {
 // queries and the avoidance samples grow with every agent in range).
 constexpr float COLLISION_QUERY_RADII = 4.0f;
 constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
+// A crowd with room for more agents than this is a jam in the making: its neighbour grid takes
+// cells sized for agents of DENSE_GRID_AGENT_RADIUS, so a neighbour query walks fewer of them.
+// Crowds of a level's size keep the finer grid, on which they are cheaper.
+constexpr int DENSE_CROWD_ROOM = 512;
+constexpr float DENSE_GRID_AGENT_RADIUS = 1.0f;
 // The per-frame visibility shortcut (a raycast per agent) is left out for its cost; the corners
 // are string-pulled anyway and the corridor's topology is re-optimised every half second.
 constexpr unsigned char UPDATE_FLAGS =
@@ -75,7 +80,10 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings) : _mes
 
 NavCrowd::DetourCrowd NavCrowd::MakeDetourCrowd(int capacity) const {
     DetourCrowd crowd(dtAllocCrowd());
-    if (!crowd || !crowd->init(capacity, _settings.maxAgentRadius, _mesh._mesh.get())) {
+    const float gridAgentRadius = capacity > DENSE_CROWD_ROOM
+                                      ? std::max(_settings.maxAgentRadius, DENSE_GRID_AGENT_RADIUS)
+                                      : _settings.maxAgentRadius;
+    if (!crowd || !crowd->init(capacity, gridAgentRadius, _mesh._mesh.get())) {
         Log::Error("navigation: could not create a crowd of {} agents", capacity);
         return nullptr;
     }
