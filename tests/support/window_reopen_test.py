@@ -22,7 +22,13 @@ from pathlib import Path
 
 SKIP = 77
 REOPENINGS = 4
+STARTS = 3
 WINDOW_AT = re.compile(r"window at (-?\d+),(-?\d+) size (\d+)x(\d+)")
+
+
+class ManagerExited(RuntimeError):
+    def __init__(self, code):
+        super().__init__(f"the window manager exited with {code}")
 
 
 def start_display():
@@ -44,7 +50,7 @@ def wait_for_manager(env, manager):
     deadline = time.monotonic() + 10
     while time.monotonic() < deadline:
         if manager.poll() is not None:
-            raise RuntimeError("the window manager exited")
+            raise ManagerExited(manager.returncode)
         if shutil.which("xprop"):
             probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
                                    capture_output=True, text=True)
@@ -81,15 +87,29 @@ def main(argv):
         print(f"skipped: {' and '.join(missing)} not installed (Debian packages xvfb, openbox)")
         return SKIP
 
-    server, display = start_display()
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-    env.pop("SDL_VIDEODRIVER", None)
-    env.pop("WAYLAND_DISPLAY", None)
-    manager = None
+    server = manager = None
     failures = []
     try:
-        manager = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for_manager(env, manager)
+        # On a busy machine the window manager now and then quits as it starts, saying nothing
+        # useful; a fresh display and manager are tried then, a few times, before giving up.
+        for attempt in range(1, STARTS + 1):
+            server, display = start_display()
+            env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+            env.pop("SDL_VIDEODRIVER", None)
+            env.pop("WAYLAND_DISPLAY", None)
+            said_file = tempfile.TemporaryFile(mode="w+")
+            manager = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=said_file)
+            try:
+                wait_for_manager(env, manager)
+                break
+            except ManagerExited as exited:
+                said_file.seek(0)
+                said = said_file.read().strip()
+                server.kill()
+                server.wait()
+                if attempt == STARTS:
+                    raise RuntimeError(f"{exited} on each of {STARTS} tries; it said: {said or 'nothing'}")
+                print(f"{exited} (try {attempt}); it said: {said or 'nothing'}; trying again", file=sys.stderr)
         # (what the preferences hold at the start, or None for a first launch)
         cases = [None, {"WindowX": 200, "WindowY": 150, "WindowWidth": 400, "WindowHeight": 700}]
         for start in cases:
