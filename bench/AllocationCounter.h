@@ -1,6 +1,7 @@
 #pragma once
-// Counts heap allocations made through the global operator new, for "no allocation per frame"
-// checks. Include in exactly one benchmark source per program.
+// Counts heap allocations made through the global operator new (the whole family of plain and
+// nothrow forms, so every delete meets the new it belongs to), for "no allocation per frame"
+// checks. Include in exactly one source per program: a benchmark's, or a test's.
 
 #include <atomic>
 #include <cstdlib>
@@ -18,8 +19,15 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
 void* operator new[](std::size_t size) {
     return operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -31,5 +39,11 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }

@@ -1,6 +1,7 @@
 #include "platform/outside/Platform.h"
 
 #include "platform/log/Log.h"
+#include "platform/math/LiveChain.h"
 
 #include <cstdlib>
 
@@ -10,8 +11,8 @@ namespace {
 Platform* g_installed = nullptr;
 } // namespace
 
-Platform::Platform() : _audio(Audio::Silent()), _haptics(Haptics::None()), _previous(g_installed) {
-    g_installed = this;
+Platform::Platform() : _audio(Audio::Silent()), _haptics(Haptics::None()) {
+    LinkNewest(g_installed, *this, &Platform::_previous);
 }
 
 Platform::~Platform() {
@@ -19,16 +20,7 @@ Platform::~Platform() {
     for (auto it = _slots.rbegin(); it != _slots.rend(); ++it)
         it->destroy(it->value);
     _slots.clear();
-    // Out of the chain of installed platforms, wherever this one stands in it.
-    if (g_installed == this) {
-        g_installed = _previous;
-        return;
-    }
-    for (Platform* p = g_installed; p; p = p->_previous)
-        if (p->_previous == this) {
-            p->_previous = _previous;
-            return;
-        }
+    Unlink(g_installed, *this, &Platform::_previous);
 }
 
 Platform& Platform::Current() {

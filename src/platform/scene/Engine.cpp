@@ -3,6 +3,7 @@
 #include "platform/storage/AtomicFile.h"
 
 #include "platform/log/Log.h"
+#include "platform/math/LiveChain.h"
 #include "platform/scene/SceneLoader.h"
 
 #include <nlohmann/json.hpp>
@@ -19,25 +20,15 @@ const Clock& EngineClock(const Engine& engine) {
 
 Engine::Engine(EngineSettings settings)
     : _settings(std::move(settings)), _random(_settings.seed), _assets(_settings.assetsFolder) {
-    _previous = g_current;
-    g_current = this;
+    LinkNewest(g_current, *this, &Engine::_previous);
     _scene = std::make_unique<Scene>(*this);
     if (!_settings.dataFolder.empty()) RemoveStaleTemporaries(_settings.dataFolder);
 }
 
 Engine::~Engine() {
     _scene.reset();
-    // Out of the chain of live engines, wherever this one stands in it: the newest live one stays
-    // current, and none is left pointing at this one.
-    if (g_current == this) {
-        g_current = _previous;
-        return;
-    }
-    for (Engine* e = g_current; e; e = e->_previous)
-        if (e->_previous == this) {
-            e->_previous = _previous;
-            return;
-        }
+    // The newest live engine stays current, and none is left pointing at this one.
+    Unlink(g_current, *this, &Engine::_previous);
 }
 
 Engine* Engine::Current() {

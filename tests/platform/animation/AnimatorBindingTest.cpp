@@ -12,53 +12,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-namespace {
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-// Counts the heap allocations of this test program (the whole family of plain operator new, so
-// every delete meets the new it belongs to).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+// Counts the heap allocations of this test program.
+#include "../bench/AllocationCounter.h"
 
 namespace tl {
 namespace {
@@ -159,12 +118,12 @@ TEST_F(AnimatorBindings, PooledObjectRebindsWithoutAllocating) {
     };
     cycle(); // the first rebind sizes the kept buffers
     t.Frames(2);
-    const long long before = g_allocations.load();
+    const long long before = bench::g_allocations.load();
     for (int i = 0; i < 5; ++i) {
         cycle();
         animator->Evaluate(1.0f / 60.0f);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(bench::g_allocations.load() - before, 0);
     EXPECT_EQ(animator->BoundNodeCount(), 2u);
     const float before2 = Y(body);
     t.Frames(20);
